@@ -1,0 +1,1 @@
+// The game's component types are registered here, one list per subsystem.

@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+
+using engine::Log;
+
+TEST(Log, KeepsLinesForSearchAndPrefixesWarningsAndErrors) {
+    Log::SetEcho(false);
+    Log::Clear();
+    Log::Info("Inside win panal : ", 3);
+    Log::Warning("scene.json: missing field");
+    Log::Error("boom");
+    EXPECT_TRUE(Log::Contains("Inside win panal : 3"));
+    EXPECT_FALSE(Log::Contains("Inside win panal : 4"));
+    EXPECT_EQ(Log::Lines()[1], "warning: scene.json: missing field");
+    EXPECT_EQ(Log::Lines()[2], "error: boom");
+    EXPECT_EQ(Log::CountContaining("i"), 2u);
+}
