@@ -43,7 +43,9 @@ void Log::Write(LogLevel level, std::string_view line) {
     }
 }
 
-bool Log::Contains(std::string_view text) { return CountContaining(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return CountContaining(text) > 0;
+}
 
 size_t Log::CountContaining(std::string_view text) {
     size_t count = 0;
@@ -55,10 +57,16 @@ size_t Log::CountContaining(std::string_view text) {
     return count;
 }
 
-const std::vector<std::string>& Log::Lines() { return State().lines; }
+const std::vector<std::string>& Log::Lines() {
+    return State().lines;
+}
 
-void Log::Clear() { State().lines.clear(); }
+void Log::Clear() {
+    State().lines.clear();
+}
 
-void Log::SetEcho(bool toStderr) { State().echo = toStderr; }
+void Log::SetEcho(bool toStderr) {
+    State().echo = toStderr;
+}
 
 }  // namespace engine

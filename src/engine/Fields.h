@@ -1,0 +1,219 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+// Designer fields are set in scene files and copied by Instantiate. State is runtime state
+// that only the scenario runner (and an inspector) reads and writes.
+enum class FieldRole { Designer, State };
+
+class FieldVisitor;
+struct EnumField;
+struct ReferenceField;
+struct ListField;
+struct RecordField;
+
+// A typed, non-owning view of one field of a component or record.
+using FieldRef = std::variant<int*, float*, bool*, std::string*, Vector2*, Vector3*, Quaternion*,
+                              Color*, EnumField, ReferenceField, ListField, RecordField>;
+
+// Optional names for an enum's values in scene files: specialise with
+// `static constexpr std::array names{"MACHINE_GUN", ...}` indexed by value.
+template <class E>
+struct EnumNames;
+
+struct EnumField {
+    void* target;
+    int (*get)(const void* target);
+    void (*set)(void* target, int value);
+    const char* const* names;  // null when the enum has no names
+    int nameCount;
+};
+
+// A Ref<T> field. A scene file names the target object; for a component type the field takes
+// that object's component of its type.
+struct ReferenceField {
+    void* target;
+    Object* (*get)(const void* target);
+    // Points the reference at the object (or at its component of the field's type); false
+    // when the object carries no such component.
+    bool (*setFromObject)(void* target, GameObject* object);
+    void (*clear)(void* target);
+    // Points the reference at an object or component of a matching type; false otherwise.
+    bool (*setDirect)(void* target, Object* value);
+    const char* typeName;
+};
+
+struct ListField {
+    void* target;
+    size_t (*size)(const void* target);
+    void (*resize)(void* target, size_t size);
+    FieldRef (*element)(void* target, size_t index);
+};
+
+struct RecordField {
+    void* target;
+    void (*visit)(void* target, FieldVisitor& visitor);
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void Visit(std::string_view name, FieldRole role, const FieldRef& field) = 0;
+};
+
+// Declares one field inside `void Fields(FieldVisitor& visitor)`: the identifier is the key.
+#define FIELD(member) \
+    visitor.Visit(#member, ::engine::FieldRole::Designer, ::engine::MakeFieldRef(member))
+#define STATE(member) \
+    visitor.Visit(#member, ::engine::FieldRole::State, ::engine::MakeFieldRef(member))
+
+template <class T>
+concept FieldRecord = requires(T& record, FieldVisitor& visitor) {
+    record.Fields(visitor);
+};
+
+template <class T>
+FieldRef MakeFieldRef(T& member);
+
+namespace fields_detail {
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+
+template <class E>
+concept NamedEnum = requires {
+    EnumNames<E>::names;
+};
+
+template <class E>
+EnumField MakeEnum(E& member) {
+    EnumField field{&member,
+                    [](const void* t) { return static_cast<int>(*static_cast<const E*>(t)); },
+                    [](void* t, int v) { *static_cast<E*>(t) = static_cast<E>(v); }, nullptr, 0};
+    if constexpr (NamedEnum<E>) {
+        field.names = EnumNames<E>::names.data();
+        field.nameCount = static_cast<int>(EnumNames<E>::names.size());
+    }
+    return field;
+}
+
+template <class T>
+ReferenceField MakeReference(Ref<T>& member) {
+    ReferenceField field;
+    field.target = &member;
+    field.get = [](const void* t) -> Object* { return static_cast<const Ref<T>*>(t)->get(); };
+    field.setFromObject = [](void* t, GameObject* object) {
+        auto& ref = *static_cast<Ref<T>*>(t);
+        if constexpr (std::is_same_v<T, GameObject>) {
+            ref.Reset(object);
+        } else {
+            T* component = object ? object->GetComponent<T>() : nullptr;
+            ref.Reset(component);
+            if (object && !component) {
+                return false;
+            }
+        }
+        return true;
+    };
+    field.clear = [](void* t) { static_cast<Ref<T>*>(t)->Reset(nullptr); };
+    field.setDirect = [](void* t, Object* value) {
+        T* typed = dynamic_cast<T*>(value);
+        if (value && !typed) {
+            return false;
+        }
+        static_cast<Ref<T>*>(t)->Reset(typed);
+        return true;
+    };
+    field.typeName = typeid(T).name();
+    return field;
+}
+
+template <class V>
+ListField MakeList(V& member) {
+    return ListField{&member, [](const void* t) { return static_cast<const V*>(t)->size(); },
+                     [](void* t, size_t n) { static_cast<V*>(t)->resize(n); },
+                     [](void* t, size_t i) { return MakeFieldRef((*static_cast<V*>(t))[i]); }};
+}
+
+}  // namespace fields_detail
+
+template <class T>
+FieldRef MakeFieldRef(T& member) {
+    using namespace fields_detail;
+    if constexpr (std::is_enum_v<T>) {
+        return MakeEnum(member);
+    } else if constexpr (IsRef<T>::value) {
+        return MakeReference(member);
+    } else if constexpr (IsVector<T>::value) {
+        static_assert(!std::is_same_v<typename IsVector<T>::Element, bool>,
+                      "use std::vector<int> for a list of flags");
+        return MakeList(member);
+    } else if constexpr (FieldRecord<T>) {
+        return RecordField{&member,
+                           [](void* t, FieldVisitor& v) { static_cast<T*>(t)->Fields(v); }};
+    } else {
+        return FieldRef{&member};
+    }
+}
+
+struct FoundField {
+    FieldRef field;
+    FieldRole role;
+};
+
+// Finds a field by name among those that `visit` (a call of some Fields method) declares.
+template <class Visit>
+std::optional<FoundField> FindField(Visit&& visit, std::string_view name) {
+    struct Finder : FieldVisitor {
+        std::string_view wanted;
+        std::optional<FoundField> found;
+        void Visit(std::string_view fieldName, FieldRole role, const FieldRef& field) override {
+            if (!found && fieldName == wanted) {
+                found = FoundField{field, role};
+            }
+        }
+    } finder;
+    finder.wanted = name;
+    visit(finder);
+    return finder.found;
+}
+
+// What a scene file must hold for the field ("integer", "vector3 [x, y, z]", ...).
+std::string FieldTypeName(const FieldRef& field);
+
+// Copies the designer fields of one component onto another of the same type (Instantiate).
+void CopyDesignerFields(Component& to, Component& from);
+// Calls `each` for every reference among the component's designer fields, inside lists and
+// records too.
+void ForEachDesignerReference(Component& component,
+                              const std::function<void(const ReferenceField&)>& each);
+
+}  // namespace engine
