@@ -143,6 +143,9 @@ void Engine::RunFrame(double realSeconds) {
     scene.RunPendingStarts();
     scene.Update();
     scheduler.RunDue(time.time, time.realtime, time.frameCount);
+    for (EngineSystem* system : systems_) {
+        system->AfterUpdate(scene);
+    }
     scene.LateUpdate();
     for (EngineSystem* system : systems_) {
         system->Render(scene);

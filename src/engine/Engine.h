@@ -29,6 +29,8 @@ public:
     virtual void SceneUnloading(Scene& /*scene*/) {}
     // After FixedUpdate of all behaviours, once per fixed step.
     virtual void FixedStep(Scene& /*scene*/, float /*deltaTime*/) {}
+    // After Update and the resumption pass, before LateUpdate (animation).
+    virtual void AfterUpdate(Scene& /*scene*/) {}
     // After LateUpdate.
     virtual void Render(Scene& /*scene*/) {}
     virtual void BeginGuiPass(GuiPass /*pass*/) {}

@@ -48,6 +48,9 @@ void Assign(const FieldRef& to, const FieldRef& from) {
                 target.set(target.target, source.get(source.target));
             } else if constexpr (std::is_same_v<Kind, ReferenceField>) {
                 target.setDirect(target.target, source.get(source.target));
+            } else if constexpr (std::is_same_v<Kind, AssetField>) {
+                std::string ignored;  // the source holds the same path, already loaded
+                target.setPath(target.target, source.getPath(source.target), ignored);
             } else if constexpr (std::is_same_v<Kind, ListField>) {
                 const size_t size = source.size(source.target);
                 target.resize(target.target, size);
@@ -120,6 +123,8 @@ std::string FieldTypeName(const FieldRef& field) {
                 return "reference";
             } else if constexpr (std::is_same_v<Kind, ListField>) {
                 return "array";
+            } else if constexpr (std::is_same_v<Kind, AssetField>) {
+                return "asset path";
             } else {
                 return "object";
             }

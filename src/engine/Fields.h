@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/AssetRef.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -28,10 +29,12 @@ struct EnumField;
 struct ReferenceField;
 struct ListField;
 struct RecordField;
+struct AssetField;
 
 // A typed, non-owning view of one field of a component or record.
-using FieldRef = std::variant<int*, float*, bool*, std::string*, Vector2*, Vector3*, Quaternion*,
-                              Color*, EnumField, ReferenceField, ListField, RecordField>;
+using FieldRef =
+    std::variant<int*, float*, bool*, std::string*, Vector2*, Vector3*, Quaternion*, Color*,
+                 EnumField, ReferenceField, ListField, RecordField, AssetField>;
 
 // Optional names for an enum's values in scene files: specialise with
 // `static constexpr std::array names{"MACHINE_GUN", ...}` indexed by value.
@@ -72,6 +75,14 @@ struct RecordField {
     void (*visit)(void* target, FieldVisitor& visitor);
 };
 
+// An AssetRef<T> field: a scene file names the asset by its path.
+struct AssetField {
+    void* target;
+    std::string (*getPath)(const void* target);
+    bool (*setPath)(void* target, std::string_view path, std::string& error);
+    const char* kind;  // "asset"; the asset type's name for messages
+};
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
@@ -100,6 +111,11 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
+
+template <class T>
+struct IsAsset : std::false_type {};
+template <class T>
+struct IsAsset<AssetRef<T>> : std::true_type {};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -156,6 +172,15 @@ ReferenceField MakeReference(Ref<T>& member) {
     return field;
 }
 
+template <class A>
+AssetField MakeAsset(A& member) {
+    return AssetField{&member, [](const void* t) { return static_cast<const A*>(t)->path(); },
+                      [](void* t, std::string_view path, std::string& error) {
+                          return static_cast<A*>(t)->SetPath(path, error);
+                      },
+                      typeid(A).name()};
+}
+
 template <class V>
 ListField MakeList(V& member) {
     return ListField{&member, [](const void* t) { return static_cast<const V*>(t)->size(); },
@@ -172,6 +197,8 @@ FieldRef MakeFieldRef(T& member) {
         return MakeEnum(member);
     } else if constexpr (IsRef<T>::value) {
         return MakeReference(member);
+    } else if constexpr (IsAsset<T>::value) {
+        return MakeAsset(member);
     } else if constexpr (IsVector<T>::value) {
         static_assert(!std::is_same_v<typename IsVector<T>::Element, bool>,
                       "use std::vector<int> for a list of flags");
