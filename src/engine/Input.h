@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/KeyCode.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;       // small id, 0 for the first finger down
+    Vector2 position;       // pixels, y from the bottom of the screen
+    Vector2 deltaPosition;  // pixels moved since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+    int tapCount = 1;  // every touch counts as one tap; the game counts no multi-taps
+};
+
+// Keyboard, mouse and touch input as the game reads it: one consistent state per frame.
+//
+// Events from the SDL source, the scenario runner and tests arrive through the injection
+// methods at any time and take effect at the next BeginFrame. A key, button or finger
+// changes state at most once per frame, so a key pressed and released between two frames
+// is down (and held) in one frame and up in the next; the same holds for a touch that began
+// and ended between two frames. Later events wait for the following frame.
+class Input {
+public:
+    // Frame: called by the main loop once, first thing in every frame.
+    static void BeginFrame();
+
+    // Keys by KeyCode: held, went down this frame, went up this frame.
+    static bool GetKey(int code);
+    static bool GetKeyDown(int code);
+    static bool GetKeyUp(int code);
+
+    // Buttons by name: "Fire1" (left mouse button, left control), "Fire2" (right mouse
+    // button, left alt), "Jump" (space), "Submit" (return), "Cancel" (escape). Unknown
+    // names are never held.
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+
+    // Axes by name, for this frame; unknown names read 0. "Horizontal" (a/d, left/right
+    // arrows) and "Vertical" (s/w, down/up arrows) in -1..1; "Mouse X" and "Mouse Y" are the
+    // mouse motion since the previous frame in pixels * 0.1, positive right and up;
+    // "Mouse ScrollWheel" is the wheel steps, positive away from the player. No smoothing is
+    // applied, so GetAxis and GetAxisRaw agree.
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name);
+
+    // Mouse buttons: 0 left, 1 right, 2 middle, 3 and 4 the side buttons.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();     // pixels, y from the bottom
+    static Vector2 mouseScrollDelta();  // wheel steps this frame, y positive away
+
+    // Touches of this frame in the order they began. Without a real touch the left mouse
+    // button acts as touch 0 at the pointer position.
+    static int touchCount();
+    static Touch GetTouch(int index);  // out of range: logs and reads as a cancelled touch
+    static const std::vector<Touch>& touches();
+
+    // Injection: the SDL source, the scenario runner and tests feed events here.
+    static void PressKey(int code);
+    static void ReleaseKey(int code);
+    static void PressMouseButton(int button);
+    static void ReleaseMouseButton(int button);
+    static void MoveMouse(Vector2 position);         // pointer position, pixels, y from bottom
+    static void AddMouseMotion(float dx, float dy);  // pixels, positive right and up
+    static void AddScroll(Vector2 steps);            // wheel steps, y positive away
+    static void TouchEvent(int fingerId, Vector2 position, TouchPhase phase);
+
+    // Overrides replace an axis value or a button's held state from the next frame on until
+    // cleared; they also make up names the tables do not know.
+    static void SetAxisOverride(std::string_view name, float value);
+    static void ClearAxisOverrides();
+    static void SetButtonOverride(std::string_view name, bool held);
+    static void ClearButtonOverrides();
+
+    // Forgets every event, held key, touch and override. Scene loads do not call this.
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+#include "engine/backend/SdlEvents.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "engine/Input.h"
+
+namespace engine {
+namespace {
+
+std::optional<int> KeyCodeFromSdl(SDL_Keycode sym) {
+    // SDL names printable keys, backspace, tab, return, escape and delete by their ASCII code,
+    // as the game does.
+    if (sym >= 0 && sym < 128) {
+        return static_cast<int>(sym);
+    }
+    switch (sym) {
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_INSERT:
+            return KeyCode::Insert;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        case SDLK_PAGEDOWN:
+            return KeyCode::PageDown;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the phone's back key pauses and leaves menus
+        default:
+            break;
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return KeyCode::F1 + static_cast<int>(sym - SDLK_F1);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> MouseButtonFromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The window an event belongs to, in pixels. SDL reports pointer positions in window points,
+// which differ from pixels on high-density screens. Without any window the size reads 0.
+struct Screen {
+    float width = 0;   // pixels
+    float height = 0;  // pixels
+    float pixelsPerPointX = 1;
+    float pixelsPerPointY = 1;
+};
+
+Screen ScreenOf(Uint32 windowId) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (window == nullptr) {
+        window = SDL_GetKeyboardFocus();
+    }
+    if (window == nullptr) {
+        window = SDL_GetMouseFocus();
+    }
+    Screen screen;
+    if (window == nullptr) {
+        return screen;
+    }
+    int points[2] = {0, 0};
+    int pixels[2] = {0, 0};
+    SDL_GetWindowSize(window, &points[0], &points[1]);
+    SDL_GetWindowSizeInPixels(window, &pixels[0], &pixels[1]);
+    screen.width = static_cast<float>(pixels[0]);
+    screen.height = static_cast<float>(pixels[1]);
+    if (points[0] > 0 && points[1] > 0) {
+        screen.pixelsPerPointX = screen.width / static_cast<float>(points[0]);
+        screen.pixelsPerPointY = screen.height / static_cast<float>(points[1]);
+    }
+    return screen;
+}
+
+Vector2 PointerPixels(Uint32 windowId, float x, float y) {
+    Screen screen = ScreenOf(windowId);
+    return Vector2{x * screen.pixelsPerPointX, screen.height - y * screen.pixelsPerPointY};
+}
+
+// SDL's finger ids are large and device-bound; the game sees small ids, the lowest free one
+// at touch-down, as phones number fingers.
+struct FingerKey {
+    SDL_TouchID device;
+    SDL_FingerID finger;
+    auto operator<=>(const FingerKey&) const = default;
+};
+
+std::map<FingerKey, int>& Fingers() {
+    static std::map<FingerKey, int> fingers;
+    return fingers;
+}
+
+int SmallFingerId(FingerKey key) {
+    std::map<FingerKey, int>& fingers = Fingers();
+    auto found = fingers.find(key);
+    if (found != fingers.end()) {
+        return found->second;
+    }
+    int id = 0;
+    while (std::ranges::any_of(fingers, [id](const auto& entry) { return entry.second == id; })) {
+        ++id;
+    }
+    fingers.emplace(key, id);
+    return id;
+}
+
+void FeedKeyDown(const SDL_KeyboardEvent& key, PlatformEvents& out) {
+    if (key.repeat != 0) {
+        return;
+    }
+    SDL_Keycode sym = key.keysym.sym;
+    bool altEnter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+    if (sym == SDLK_F11 || altEnter) {
+        out.toggleFullscreen = true;  // the window's own key, not the game's
+        return;
+    }
+    if (std::optional<int> code = KeyCodeFromSdl(sym)) {
+        Input::PressKey(*code);
+    }
+}
+
+void FeedKeyUp(const SDL_KeyboardEvent& key) {
+    if (std::optional<int> code = KeyCodeFromSdl(key.keysym.sym)) {
+        Input::ReleaseKey(*code);
+    }
+}
+
+// SDL also reports touches as mouse events; the touch events already carry them.
+void FeedMouseButton(const SDL_MouseButtonEvent& button) {
+    std::optional<int> index = MouseButtonFromSdl(button.button);
+    if (button.which == SDL_TOUCH_MOUSEID || !index) {
+        return;
+    }
+    Input::MoveMouse(
+        PointerPixels(button.windowID, static_cast<float>(button.x), static_cast<float>(button.y)));
+    if (button.state == SDL_PRESSED) {
+        Input::PressMouseButton(*index);
+    } else {
+        Input::ReleaseMouseButton(*index);
+    }
+}
+
+// The relative motion keeps coming while the pointer is captured for looking around.
+void FeedMouseMotion(const SDL_MouseMotionEvent& motion) {
+    if (motion.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    Screen screen = ScreenOf(motion.windowID);
+    Input::MoveMouse(
+        PointerPixels(motion.windowID, static_cast<float>(motion.x), static_cast<float>(motion.y)));
+    Input::AddMouseMotion(static_cast<float>(motion.xrel) * screen.pixelsPerPointX,
+                          -static_cast<float>(motion.yrel) * screen.pixelsPerPointY);
+}
+
+void FeedMouseWheel(const SDL_MouseWheelEvent& wheel) {
+    if (wheel.which == SDL_TOUCH_MOUSEID) {
+        return;
+    }
+    float sign = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    Input::AddScroll(Vector2{wheel.preciseX * sign, wheel.preciseY * sign});
+}
+
+// Touches synthesised from the mouse are skipped: the mouse already acts as touch 0.
+void FeedFinger(const SDL_TouchFingerEvent& finger) {
+    if (finger.touchId == SDL_MOUSE_TOUCHID) {
+        return;
+    }
+    FingerKey key{finger.touchId, finger.fingerId};
+    int id = SmallFingerId(key);
+    Screen screen = ScreenOf(finger.windowID);
+    Vector2 position{finger.x * screen.width, (1.0f - finger.y) * screen.height};
+    switch (finger.type) {
+        case SDL_FINGERDOWN:
+            Input::TouchEvent(id, position, TouchPhase::Began);
+            break;
+        case SDL_FINGERMOTION:
+            Input::TouchEvent(id, position, TouchPhase::Moved);
+            break;
+        default:
+            Input::TouchEvent(id, position, TouchPhase::Ended);
+            Fingers().erase(key);
+            break;
+    }
+}
+
+void FeedWindowEvent(const SDL_WindowEvent& window, PlatformEvents& out) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.focusGained = true;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            Screen screen = ScreenOf(window.windowID);
+            out.resizedWidth = static_cast<int>(screen.width);
+            out.resizedHeight = static_cast<int>(screen.height);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Feed(const SDL_Event& event, PlatformEvents& out) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            out.quit = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            out.enteredBackground = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.enteredForeground = true;
+            break;
+        case SDL_WINDOWEVENT:
+            FeedWindowEvent(event.window, out);
+            break;
+        case SDL_KEYDOWN:
+            FeedKeyDown(event.key, out);
+            break;
+        case SDL_KEYUP:
+            FeedKeyUp(event.key);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            FeedMouseButton(event.button);
+            break;
+        case SDL_MOUSEMOTION:
+            FeedMouseMotion(event.motion);
+            break;
+        case SDL_MOUSEWHEEL:
+            FeedMouseWheel(event.wheel);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            FeedFinger(event.tfinger);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+PlatformEvents PumpSdlEvents() {
+    PlatformEvents out;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Feed(event, out);
+    }
+    return out;
+}
+
+}  // namespace engine

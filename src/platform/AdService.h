@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Screen places of the banners; the two large ones hold a bigger banner.
+enum class BannerSlot { TopLeft, TopRight, TopRightLarge, BottomRightLarge };
+
+inline constexpr int kBannerSlotCount = 4;
+
+std::string_view BannerSlotName(BannerSlot slot);
+
+// The advertising service: the game calls it fire-and-forget and reads nothing back. Every
+// call returns at once and cannot fail; showing a shown banner or hiding a hidden one does
+// nothing more. The windowed build draws house banners and a full-screen card from the state
+// kept here; each call is also logged ("AdService: ShowBannerAd(TopLeft)").
+class AdService {
+public:
+    // The one shared service, created on first use; it outlives scene loads.
+    static AdService& Instance();
+
+    // Called by the game.
+    void ShowBannerAd(BannerSlot slot);
+    void HideBannerAd(BannerSlot slot);
+    void ShowInterstitialAd();
+    void GameplayBreakAd();
+
+    // Called by the app: every frame with the real time, and for a tap on the card.
+    void Tick(double realtimeSeconds);
+    void TapCard();
+    // Off for a build without ads (--no-ads): no card opens, calls are still logged.
+    void SetDrawingEnabled(bool enabled);
+
+    // Read by the drawer, tests and scenarios.
+    bool drawingEnabled() const { return isDrawing; }
+    bool IsBannerShown(BannerSlot slot) const;
+    bool IsCardShowing() const { return cardShowing; }
+    double cardShownSince() const { return cardSince; }  // real seconds, while showing
+    const std::vector<std::string>& Calls() const { return calls; }
+    void ClearCalls() { calls.clear(); }
+
+private:
+    AdService() = default;
+    void Record(std::string call);
+    void OpenCard();
+
+    std::array<bool, kBannerSlotCount> bannersShown{};
+    bool isDrawing = true;
+    bool cardShowing = false;
+    double cardSince = 0;  // real seconds when the card opened
+    double now = 0;        // real seconds of the last Tick
+    std::vector<std::string> calls;
+};
+
+}  // namespace platform
