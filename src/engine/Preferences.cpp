@@ -307,8 +307,10 @@ Parsed Parse(std::string_view contents) {
 
 // ---- Files
 
+// Call right after the failed system call: building the text may change errno.
 std::string SystemError(std::string_view what, const std::filesystem::path& file) {
-    return std::string(what) + " " + file.string() + ": " + std::strerror(errno);
+    const char* reason = std::strerror(errno);
+    return std::string(what) + " " + file.string() + ": " + reason;
 }
 
 enum class LoadStatus { Missing, Good, Damaged };
@@ -325,7 +327,8 @@ Loaded LoadFile(const std::filesystem::path& file) {
         if (errno == ENOENT) {
             return {};
         }
-        return {LoadStatus::Damaged, {}, std::string("cannot open: ") + std::strerror(errno)};
+        const char* reason = std::strerror(errno);
+        return {LoadStatus::Damaged, {}, std::string("cannot open: ") + reason};
     }
     std::string contents;
     char buffer[4096];
@@ -335,7 +338,8 @@ Loaded LoadFile(const std::filesystem::path& file) {
             continue;
         }
         if (count < 0) {
-            std::string problem = std::string("cannot read: ") + std::strerror(errno);
+            const char* reason = std::strerror(errno);
+            std::string problem = std::string("cannot read: ") + reason;
             ::close(fd);
             return {LoadStatus::Damaged, {}, problem};
         }
@@ -402,7 +406,8 @@ std::optional<std::string> SyncDirectory(const std::filesystem::path& file) {
 std::optional<std::string> MoveAside(const std::filesystem::path& from,
                                      const std::filesystem::path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT) {
-        return SystemError("cannot move", from) + " to " + to.string();
+        const char* reason = std::strerror(errno);
+        return "cannot move " + from.string() + " to " + to.string() + ": " + reason;
     }
     return std::nullopt;
 }
@@ -557,7 +562,8 @@ bool PreferenceStore::WriteFile(const std::string& contents) {
         }
     }
     if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        problem = SystemError("cannot rename", temporary) + " to " + path.string();
+        const char* reason = std::strerror(errno);
+        problem = "cannot rename " + temporary.string() + " to " + path.string() + ": " + reason;
     }
     if (problem) {
         ::unlink(temporary.c_str());
