@@ -24,10 +24,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Commits LevelsUnlocked = k and Score = 200 * k together, reporting each finished k.
+// Reports 0 once loaded, then commits LevelsUnlocked = k and Score = 200 * k together,
+// reporting each finished k.
 [[noreturn]] void RunWriter(const fs::path& file, int reportFd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test that failed midway
     PreferenceStore store(file);
+    int ready = 0;
+    if (write(reportFd, &ready, sizeof ready) != sizeof ready) {
+        _exit(2);
+    }
     for (int k = store.GetInt("LevelsUnlocked") + 1;; ++k) {
         store.SetInt("LevelsUnlocked", k);
         store.SetInt("Score", 200 * k);
@@ -56,9 +61,11 @@ TEST(PreferencesCrash, KilledWriterLeavesTheLastOrTheInFlightCommit) {
     const fs::path file = dir / "prefs.txt";
 
     std::mt19937 random(1234);
-    // Spans a writer's start-up and several commits, so kills land in every step of a commit.
+    // Counted from the writer's report that it loaded; spans a few commits, so kills land in
+    // every step of a commit however fast the disk is.
     std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
     int known = 0;  // LevelsUnlocked found after the previous kill
+    int finishedFound = 0;
     int inFlightFound = 0;
     for (int round = 0; round < 1000; ++round) {
         int pipeFds[2];
@@ -70,6 +77,8 @@ TEST(PreferencesCrash, KilledWriterLeavesTheLastOrTheInFlightCommit) {
             RunWriter(file, pipeFds[1]);
         }
         close(pipeFds[1]);
+        int ready = -1;
+        ASSERT_EQ(read(pipeFds[0], &ready, sizeof ready), sizeof ready) << "round " << round;
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(writer, SIGKILL);
         int status = 0;
@@ -86,11 +95,12 @@ TEST(PreferencesCrash, KilledWriterLeavesTheLastOrTheInFlightCommit) {
         ASSERT_TRUE(level == reported || level == reported + 1)
             << "round " << round << ": found " << level << ", last reported " << reported;
         ASSERT_EQ(store.GetInt("Score"), 200 * level) << "round " << round;
+        finishedFound += level == reported && level > 0;
         inFlightFound += level == reported + 1;
         known = level;
     }
     // The kills did land both between and inside commits.
-    EXPECT_GT(known, 1000);
+    EXPECT_GT(finishedFound, 0);
     EXPECT_GT(inFlightFound, 0);
     fs::remove_all(dir);
 }
