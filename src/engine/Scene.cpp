@@ -374,7 +374,11 @@ void Scene::LateUpdate() {
 }
 
 void Scene::OnGUI() {
-    Dispatch([](Behaviour& b) { b.OnGUI(); });
+    Dispatch([](Behaviour& b) {
+        onGuiBehaviour_ = &b;
+        b.OnGUI();
+    });
+    onGuiBehaviour_ = nullptr;
 }
 
 // Lookups --------------------------------------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     void LateUpdate();
     void OnGUI();
     void FlushDestroyed();
+    // The behaviour whose OnGUI runs now, null outside OnGUI: the GUI keeps each component's
+    // controls and layout apart by it.
+    static Behaviour* onGuiBehaviour() { return onGuiBehaviour_; }
     // Switches everything off and destroys it with callbacks (scene change, quit).
     void Unload();
 
@@ -102,6 +105,7 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     bool removedBehaviours_ = false;
     Scheduler scheduler_;
+    static inline Behaviour* onGuiBehaviour_ = nullptr;
 };
 
 template <class T>

@@ -1,0 +1,100 @@
+#include "engine/Texture.h"
+
+#include <stb_image.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/AssetRef.h"
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+// Larger sides than this are refused: no GPU the game runs on takes them.
+constexpr int kMaxSide = 16384;
+constexpr int kPlaceholderSide = 64;  // pixels
+constexpr int kPlaceholderCheck = 8;  // pixels per check
+
+bool SizeFits(int width, int height, size_t bytes) {
+    return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+           bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+}
+
+std::vector<uint8_t> Checks() {
+    std::vector<uint8_t> rgba(kPlaceholderSide * kPlaceholderSide * 4);
+    for (int y = 0; y < kPlaceholderSide; ++y) {
+        for (int x = 0; x < kPlaceholderSide; ++x) {
+            const bool magenta = ((x / kPlaceholderCheck) + (y / kPlaceholderCheck)) % 2 == 0;
+            uint8_t* pixel = &rgba[(static_cast<size_t>(y) * kPlaceholderSide + x) * 4];
+            pixel[0] = magenta ? 255 : 0;
+            pixel[1] = 0;
+            pixel[2] = magenta ? 255 : 0;
+            pixel[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+}  // namespace
+
+Texture2D::Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+Texture2D::~Texture2D() {
+    if (gpuHandle_ != 0 && releaseGpuHandle) {
+        releaseGpuHandle(gpuHandle_);
+    }
+}
+
+std::shared_ptr<Texture2D> Texture2D::Placeholder() {
+    static const std::shared_ptr<Texture2D> placeholder = [] {
+        std::shared_ptr<Texture2D> texture(
+            new Texture2D("placeholder", kPlaceholderSide, kPlaceholderSide, Checks()));
+        texture->isPlaceholder_ = true;
+        return texture;
+    }();
+    return placeholder;
+}
+
+std::shared_ptr<Texture2D> Texture2D::White() {
+    static const std::shared_ptr<Texture2D> white(
+        new Texture2D("white", 1, 1, std::vector<uint8_t>{255, 255, 255, 255}));
+    return white;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromPixels(std::string name, int width, int height,
+                                                 std::vector<uint8_t> rgba) {
+    if (!SizeFits(width, height, rgba.size())) {
+        Log::Error("texture '", name, "': ", width, " x ", height, " pixels with ", rgba.size(),
+                   " bytes refused (it needs 1..", kMaxSide,
+                   " pixels a side and 4 bytes a pixel); showing the placeholder");
+        return Placeholder();
+    }
+    return std::shared_ptr<Texture2D>(
+        new Texture2D(std::move(name), width, height, std::move(rgba)));
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::string& /*error*/) {
+    const std::filesystem::path file = AssetCache::FileOf(path);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        Log::Warning("texture ", file.string(), ": no such file; showing the placeholder");
+        return Placeholder();
+    }
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_uc* decoded = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    if (!decoded) {
+        Log::Warning("texture ", file.string(), ": not a picture that can be read (",
+                     stbi_failure_reason(), "); showing the placeholder");
+        return Placeholder();
+    }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    std::vector<uint8_t> rgba(decoded, decoded + bytes);
+    stbi_image_free(decoded);
+    return FromPixels(std::string(path), width, height, std::move(rgba));
+}
+
+}  // namespace engine

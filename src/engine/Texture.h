@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A picture for the GUI and for materials: RGBA8 pixels kept in memory, row 0 the top row,
+// so the uv (0, 0) is the top-left pixel. The renderer uploads it on first use and keeps its
+// own handle in the texture.
+class Texture2D {
+public:
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+
+    // Making textures.
+    // A PNG (or any picture stb_image reads) under the assets folder. A missing or broken
+    // file logs one line naming it and gives the placeholder, so this never returns null.
+    static std::shared_ptr<Texture2D> LoadAsset(std::string_view path, std::string& error);
+    // Pixels made in code, width * height * 4 bytes. Sizes that do not fit log one line and
+    // give the placeholder.
+    static std::shared_ptr<Texture2D> FromPixels(std::string name, int width, int height,
+                                                 std::vector<uint8_t> rgba);
+    // Magenta and black checks that stand out on screen where a picture is missing.
+    static std::shared_ptr<Texture2D> Placeholder();
+    // One opaque white pixel: flat colour fills.
+    static std::shared_ptr<Texture2D> White();
+
+    // Contents.
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    bool isPlaceholder() const { return isPlaceholder_; }
+
+    // Renderer side: its handle for this texture, 0 until uploaded. When a texture with a
+    // handle goes away, `releaseGpuHandle` (set by the renderer) gets the handle back.
+    uint32_t gpuHandle() const { return gpuHandle_; }
+    void SetGpuHandle(uint32_t handle) const { gpuHandle_ = handle; }
+    static inline void (*releaseGpuHandle)(uint32_t handle) = nullptr;
+
+private:
+    Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba);
+
+    std::string name_;
+    int width_;   // pixels, >= 1
+    int height_;  // pixels, >= 1
+    std::vector<uint8_t> pixels_;
+    bool isPlaceholder_ = false;
+    mutable uint32_t gpuHandle_ = 0;
+};
+
+}  // namespace engine
