@@ -67,6 +67,11 @@ struct OwnerLayout {
     uint64_t usedFrame = 0;
 };
 
+GUISkin& DefaultSkin() {
+    static GUISkin skin;
+    return skin;
+}
+
 struct Context {
     bool inPass = false;
     GuiPass pass = GuiPass::Layout;
@@ -79,7 +84,7 @@ struct Context {
     int controlIndex = 0;
     size_t layoutIndex = 0;
     OwnerLayout* layout = nullptr;
-    GUISkin* skin = nullptr;
+    GUISkin* skin = &DefaultSkin();
     Color color = Color::white();
     int depth = 0;
     std::vector<Group> groups;
@@ -95,11 +100,6 @@ struct Context {
 Context& State() {
     static Context context;
     return context;
-}
-
-GUISkin& DefaultSkin() {
-    static GUISkin skin;
-    return skin;
 }
 
 Rect ScreenRect() {
@@ -134,11 +134,14 @@ void BeginOwner(Context& c, const Behaviour* owner) {
 // outside the passes, where controls only hand back what they were given.
 bool Enter() {
     Context& c = State();
+    if (!c.inPass) {
+        return false;
+    }
     const Behaviour* caller = Scene::onGuiBehaviour();
     if (!c.ownerBegun || caller != c.owner) {
         BeginOwner(c, caller);
     }
-    return c.inPass;
+    return true;
 }
 
 bool Repainting() {
@@ -417,16 +420,17 @@ float GUI::VerticalSlider(Rect position, float value, float topValue, float bott
 }
 
 void GUI::BeginGroup(Rect position) {
-    Enter();
+    if (!Enter()) {
+        return;
+    }
     Context& c = State();
     const Rect rect = ToScreen(position);
     c.groups.push_back(Group{rect, Rect::Intersect(rect, Clip())});
 }
 
 void GUI::EndGroup() {
-    Enter();
     Context& c = State();
-    if (c.groups.size() > 1) {
+    if (Enter() && c.groups.size() > 1) {
         c.groups.pop_back();
     }
 }
@@ -472,6 +476,10 @@ void GUI::EndPass() {
     c.inPass = false;
     c.drawList = nullptr;
     c.ownerBegun = false;
+    // The last skin may belong to a component that goes before the next pass.
+    c.skin = &DefaultSkin();
+    c.color = Color::white();
+    c.depth = 0;
 }
 
 void GUI::Reset() {
@@ -572,13 +580,18 @@ GUILayoutOption GUILayout::ExpandWidth(bool expand) {
 }
 
 void GUILayout::BeginArea(Rect screenRect) {
+    if (!Enter()) {
+        return;
+    }
     GUI::BeginGroup(screenRect);
     Context& c = State();
     c.containers.push_back(Container{false, c.groups.back().rect, c.groups.back().rect.y, 0, 0});
 }
 
 void GUILayout::EndArea() {
-    Enter();
+    if (!Enter()) {
+        return;
+    }
     Context& c = State();
     static bool warned = false;
     if (c.containers.size() < 2 || c.containers.back().horizontal) {
@@ -590,7 +603,9 @@ void GUILayout::EndArea() {
 }
 
 void GUILayout::BeginHorizontal() {
-    Enter();
+    if (!Enter()) {
+        return;
+    }
     Context& c = State();
     static bool warned = false;
     if (c.containers.back().horizontal) {
@@ -609,7 +624,9 @@ void GUILayout::BeginHorizontal() {
 }
 
 void GUILayout::EndHorizontal() {
-    Enter();
+    if (!Enter()) {
+        return;
+    }
     Context& c = State();
     if (c.ignoredRows > 0) {
         --c.ignoredRows;
