@@ -24,7 +24,9 @@ namespace {
 constexpr size_t kMaxQuotedLength = 60;
 
 std::string Quote(std::string_view text) {
-    std::string quoted = json(std::string(text.substr(0, kMaxQuotedLength))).dump();
+    // The cut may split a UTF-8 sequence; the broken tail prints as a replacement character.
+    std::string quoted = json(std::string(text.substr(0, kMaxQuotedLength)))
+                             .dump(-1, ' ', false, json::error_handler_t::replace);
     if (text.size() > kMaxQuotedLength) {
         quoted.insert(quoted.size() - 1, "...");
     }

@@ -254,12 +254,17 @@ const SourceFile* Loader::ReadFile(const std::filesystem::path& path) {
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     try {
         file.root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." reads as
-        // "line 3, column 5: ..." after the file name.
+        // "line 3, column 5: ..." after the file name; a number too large to hold has no
+        // position and keeps its own words.
         const std::string what = e.what();
         const size_t at = what.find("at line ");
-        error_ = file.display + ": " + (at == std::string::npos ? what : what.substr(at + 3));
+        const size_t tag = what.find("] ");
+        error_ = file.display + ": " +
+                 (at != std::string::npos    ? what.substr(at + 3)
+                  : tag != std::string::npos ? what.substr(tag + 2)
+                                             : what);
         return nullptr;
     }
     return &file;

@@ -294,6 +294,13 @@ TEST_F(FieldJson, LongStringsAreCutInMessages) {
     EXPECT_FALSE(ReadField(Field("speed"), json(longText), resolver, error));
     EXPECT_LT(error.size(), 120u);
     EXPECT_NE(error.find("xxx...\""), std::string::npos) << error;
+
+    std::string accented = "x";
+    for (int i = 0; i < 60; ++i) {
+        accented += "\u00e9";  // two bytes each, so the cut falls inside one
+    }
+    EXPECT_FALSE(ReadField(Field("speed"), json(accented), resolver, error));
+    EXPECT_EQ(error.rfind("expected number, found string \"x", 0), 0u) << error;
 }
 
 TEST_F(FieldJson, DesignerFieldsOfAComponentRefuseStateAndUnknownKeys) {
