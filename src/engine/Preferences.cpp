@@ -416,55 +416,55 @@ std::optional<std::string> MoveAside(const std::filesystem::path& from,
 
 // ---- PreferenceStore
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : path(std::move(file)) {
-    committed.emplace();
-    if (!path.empty()) {
+PreferenceStore::PreferenceStore(std::filesystem::path file) : path_(std::move(file)) {
+    committed_.emplace();
+    if (!path_.empty()) {
         Load();
     }
 }
 
 void PreferenceStore::Load() {
-    Loaded main = LoadFile(path);
+    Loaded main = LoadFile(path_);
     if (main.status == LoadStatus::Good) {
-        values = std::move(main.values);
-        committed = values;
-        fileState = FileState::Good;
+        values_ = std::move(main.values);
+        committed_ = values_;
+        fileState_ = FileState::Good;
         return;
     }
-    fileState = main.status == LoadStatus::Damaged ? FileState::Damaged : FileState::Absent;
-    std::filesystem::path backupPath = WithSuffix(path, ".bak");
+    fileState_ = main.status == LoadStatus::Damaged ? FileState::Damaged : FileState::Absent;
+    std::filesystem::path backupPath = WithSuffix(path_, ".bak");
     Loaded backup = LoadFile(backupPath);
     if (backup.status == LoadStatus::Good) {
-        values = std::move(backup.values);
+        values_ = std::move(backup.values);
     }
     if (main.status == LoadStatus::Missing && backup.status == LoadStatus::Missing) {
         return;  // a fresh installation: the empty store matches the absent file
     }
-    committed.reset();
+    committed_.reset();
 
     std::string outcome = backup.status == LoadStatus::Good
                               ? "; loaded the backup " + backupPath.string()
                               : "; starting with no saved values";
     if (main.status == LoadStatus::Missing) {
         if (backup.status == LoadStatus::Good) {
-            Log::Info("Preferences file ", path.string(), " is missing", outcome);
+            Log::Info("Preferences file ", path_.string(), " is missing", outcome);
         } else {
             Log::Warning("Preferences backup ", backupPath.string(), " is damaged (",
-                         backup.problem, ") and ", path.string(), " is missing", outcome);
+                         backup.problem, ") and ", path_.string(), " is missing", outcome);
         }
     } else if (backup.status == LoadStatus::Damaged) {
-        Log::Warning("Preferences file ", path.string(), " is damaged (", main.problem,
+        Log::Warning("Preferences file ", path_.string(), " is damaged (", main.problem,
                      ") and so is its backup ", backupPath.string(), " (", backup.problem, ")",
                      outcome);
     } else {
-        Log::Warning("Preferences file ", path.string(), " is damaged (", main.problem, ")",
+        Log::Warning("Preferences file ", path_.string(), " is damaged (", main.problem, ")",
                      backup.status == LoadStatus::Missing ? "; no backup" : "", outcome);
     }
 }
 
 int PreferenceStore::GetInt(std::string_view key, int def) const {
-    auto found = values.find(key);
-    if (found == values.end()) {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
         return def;
     }
     const int* number = std::get_if<int>(&found->second);
@@ -472,8 +472,8 @@ int PreferenceStore::GetInt(std::string_view key, int def) const {
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float def) const {
-    auto found = values.find(key);
-    if (found == values.end()) {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
         return def;
     }
     const float* number = std::get_if<float>(&found->second);
@@ -481,7 +481,7 @@ float PreferenceStore::GetFloat(std::string_view key, float def) const {
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
-    return values.contains(key);
+    return values_.contains(key);
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -493,85 +493,85 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 void PreferenceStore::Set(std::string_view key, Value value) {
-    auto found = values.find(key);
-    if (found == values.end()) {
-        values.emplace(std::string(key), value);
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        values_.emplace(std::string(key), value);
     } else if (!SameValue(found->second, value)) {
         found->second = value;
     } else {
         return;
     }
-    changedSinceAttempt = true;
+    changedSinceAttempt_ = true;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    auto found = values.find(key);
-    if (found == values.end()) {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
         return;
     }
-    values.erase(found);
-    changedSinceAttempt = true;
+    values_.erase(found);
+    changedSinceAttempt_ = true;
 }
 
 void PreferenceStore::DeleteAll() {
-    if (values.empty()) {
+    if (values_.empty()) {
         return;
     }
-    values.clear();
-    changedSinceAttempt = true;
+    values_.clear();
+    changedSinceAttempt_ = true;
 }
 
 bool PreferenceStore::CommitIfChanged() {
-    if (!changedSinceAttempt) {
+    if (!changedSinceAttempt_) {
         return false;
     }
-    changedSinceAttempt = false;
+    changedSinceAttempt_ = false;
     return !InSync() && Write();
 }
 
 void PreferenceStore::Commit() {
-    changedSinceAttempt = false;
+    changedSinceAttempt_ = false;
     if (!InSync()) {
         Write();
     }
 }
 
 bool PreferenceStore::InSync() const {
-    return committed && SameValues(values, *committed);
+    return committed_ && SameValues(values_, *committed_);
 }
 
 bool PreferenceStore::Write() {
-    if (!path.empty() && !WriteFile(Serialize(values))) {
+    if (!path_.empty() && !WriteFile(Serialize(values_))) {
         return false;
     }
-    committed = values;
-    ++commits;
+    committed_ = values_;
+    ++commits_;
     return true;
 }
 
 bool PreferenceStore::WriteFile(const std::string& contents) {
-    std::filesystem::path temporary = WithSuffix(path, ".tmp");
+    std::filesystem::path temporary = WithSuffix(path_, ".tmp");
     std::optional<std::string> problem = WriteDurably(temporary, contents);
     // Only a file known to be good may replace the backup; a damaged one is kept apart.
-    if (!problem && fileState != FileState::Absent) {
-        bool good = fileState == FileState::Good;
-        problem = MoveAside(path, WithSuffix(path, good ? ".bak" : ".damaged"));
+    if (!problem && fileState_ != FileState::Absent) {
+        bool good = fileState_ == FileState::Good;
+        problem = MoveAside(path_, WithSuffix(path_, good ? ".bak" : ".damaged"));
         if (!problem) {
-            fileState = FileState::Absent;
-            committed.reset();
+            fileState_ = FileState::Absent;
+            committed_.reset();
         }
     }
-    if (!problem && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!problem && ::rename(temporary.c_str(), path_.c_str()) != 0) {
         const char* reason = std::strerror(errno);
-        problem = "cannot rename " + temporary.string() + " to " + path.string() + ": " + reason;
+        problem = "cannot rename " + temporary.string() + " to " + path_.string() + ": " + reason;
     }
     if (problem) {
         ::unlink(temporary.c_str());
         Log::Error("Preferences not saved, values kept in memory: ", *problem);
         return false;
     }
-    fileState = FileState::Good;
-    problem = SyncDirectory(path);
+    fileState_ = FileState::Good;
+    problem = SyncDirectory(path_);
     if (problem) {
         Log::Error("Preferences saved but maybe not durable: ", *problem);
         return false;

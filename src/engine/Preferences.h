@@ -55,8 +55,8 @@ public:
     void Commit();
 
     // Successful commits since this store was made.
-    int commitCount() const { return commits; }
-    const std::filesystem::path& file() const { return path; }
+    int commitCount() const { return commits_; }
+    const std::filesystem::path& file() const { return path_; }
 
 private:
     using Value = std::variant<int, float>;
@@ -69,14 +69,14 @@ private:
     bool Write();
     bool WriteFile(const std::string& contents);
 
-    std::filesystem::path path;  // empty: in memory only
-    Values values;
+    std::filesystem::path path_;  // empty: in memory only
+    Values values_;
     // What the file on disk holds; empty when the file does not hold the loaded values (it is
     // damaged or missing and they came from the backup).
-    std::optional<Values> committed;
-    FileState fileState = FileState::Absent;
-    bool changedSinceAttempt = false;
-    int commits = 0;
+    std::optional<Values> committed_;
+    FileState fileState_ = FileState::Absent;
+    bool changedSinceAttempt_ = false;
+    int commits_ = 0;
 };
 
 // The store the game calls: Preferences::GetInt("Score", 0). Before Open it holds an

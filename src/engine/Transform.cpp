@@ -23,30 +23,35 @@ Vector3 DivideByScale(Vector3 v, Vector3 scale) {
     return {divide(v.x, scale.x), divide(v.y, scale.y), divide(v.z, scale.z)};
 }
 
+// A value that is not a number would spread through every child and collider; it is
+// refused with one log line and the transform keeps its pose.
+template <class Value>
+bool Accept(const Transform& transform, const Value& value, const char* what) {
+    if (IsFinite(value)) {
+        return true;
+    }
+    Log::Warning(transform.gameObject()->Path(), ": ", what, " that is not a number ignored");
+    return false;
+}
+
 }  // namespace
 
 void Transform::SetLocalPosition(Vector3 position) {
-    if (!IsFinite(position)) {
-        Log::Warning(gameObject()->Path(), ": position that is not a number ignored");
-        return;
+    if (Accept(*this, position, "position")) {
+        localPosition_ = position;
     }
-    localPosition_ = position;
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    if (!IsFinite(rotation)) {
-        Log::Warning(gameObject()->Path(), ": rotation that is not a number ignored");
-        return;
+    if (Accept(*this, rotation, "rotation")) {
+        localRotation_ = rotation.normalized();
     }
-    localRotation_ = rotation.normalized();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
-    if (!IsFinite(scale)) {
-        Log::Warning(gameObject()->Path(), ": scale that is not a number ignored");
-        return;
+    if (Accept(*this, scale, "scale")) {
+        localScale_ = scale;
     }
-    localScale_ = scale;
 }
 
 void Transform::SetLocalEulerAngles(Vector3 angles) {

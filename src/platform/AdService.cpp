@@ -35,12 +35,12 @@ AdService& AdService::Instance() {
 
 void AdService::ShowBannerAd(BannerSlot slot) {
     Record("ShowBannerAd(" + std::string(BannerSlotName(slot)) + ")");
-    bannersShown[SlotIndex(slot)] = true;
+    bannersShown_[SlotIndex(slot)] = true;
 }
 
 void AdService::HideBannerAd(BannerSlot slot) {
     Record("HideBannerAd(" + std::string(BannerSlotName(slot)) + ")");
-    bannersShown[SlotIndex(slot)] = false;
+    bannersShown_[SlotIndex(slot)] = false;
 }
 
 void AdService::ShowInterstitialAd() {
@@ -54,39 +54,39 @@ void AdService::GameplayBreakAd() {
 }
 
 void AdService::Tick(double realtimeSeconds) {
-    now = realtimeSeconds;
-    if (cardShowing && now - cardSince >= kCardSeconds) {
-        cardShowing = false;
+    now_ = realtimeSeconds;
+    if (cardShowing_ && now_ - cardSince_ >= kCardSeconds) {
+        cardShowing_ = false;
     }
 }
 
 void AdService::TapCard() {
-    cardShowing = false;
+    cardShowing_ = false;
 }
 
 void AdService::SetDrawingEnabled(bool enabled) {
-    isDrawing = enabled;
+    isDrawing_ = enabled;
     if (!enabled) {
-        cardShowing = false;
+        cardShowing_ = false;
     }
 }
 
 bool AdService::IsBannerShown(BannerSlot slot) const {
-    return bannersShown[SlotIndex(slot)];
+    return bannersShown_[SlotIndex(slot)];
 }
 
 void AdService::Record(std::string call) {
     engine::Log::Info("AdService: ", call);
-    calls.push_back(std::move(call));
+    calls_.push_back(std::move(call));
 }
 
 // A house card is always ready when ads are drawn; one already showing keeps its time.
 void AdService::OpenCard() {
-    if (!isDrawing || cardShowing) {
+    if (!isDrawing_ || cardShowing_) {
         return;
     }
-    cardShowing = true;
-    cardSince = now;
+    cardShowing_ = true;
+    cardSince_ = now_;
 }
 
 }  // namespace platform

@@ -36,24 +36,24 @@ public:
     void SetDrawingEnabled(bool enabled);
 
     // Read by the drawer, tests and scenarios.
-    bool drawingEnabled() const { return isDrawing; }
+    bool drawingEnabled() const { return isDrawing_; }
     bool IsBannerShown(BannerSlot slot) const;
-    bool IsCardShowing() const { return cardShowing; }
-    double cardShownSince() const { return cardSince; }  // real seconds, while showing
-    const std::vector<std::string>& Calls() const { return calls; }
-    void ClearCalls() { calls.clear(); }
+    bool IsCardShowing() const { return cardShowing_; }
+    double cardShownSince() const { return cardSince_; }  // real seconds, while showing
+    const std::vector<std::string>& Calls() const { return calls_; }
+    void ClearCalls() { calls_.clear(); }
 
 private:
     AdService() = default;
     void Record(std::string call);
     void OpenCard();
 
-    std::array<bool, kBannerSlotCount> bannersShown{};
-    bool isDrawing = true;
-    bool cardShowing = false;
-    double cardSince = 0;  // real seconds when the card opened
-    double now = 0;        // real seconds of the last Tick
-    std::vector<std::string> calls;
+    std::array<bool, kBannerSlotCount> bannersShown_{};
+    bool isDrawing_ = true;
+    bool cardShowing_ = false;
+    double cardSince_ = 0;  // real seconds when the card opened
+    double now_ = 0;        // real seconds of the last Tick
+    std::vector<std::string> calls_;
 };
 
 }  // namespace platform

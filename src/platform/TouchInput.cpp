@@ -31,10 +31,10 @@ TouchControl::~TouchControl() {
 }
 
 void TouchControl::SetSwitchedOn(bool on) {
-    if (on == isOn) {
+    if (on == isOn_) {
         return;
     }
-    isOn = on;
+    isOn_ = on;
     if (on) {
         TouchInput::Add(this);
     } else {

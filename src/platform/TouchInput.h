@@ -18,7 +18,7 @@ public:
 
     // Called from the control's OnEnable / OnDisable.
     void SetSwitchedOn(bool on);
-    bool switchedOn() const { return isOn; }
+    bool switchedOn() const { return isOn_; }
 
     virtual std::optional<bool> KeyDown(int /*code*/) const { return std::nullopt; }
     virtual std::optional<bool> ButtonDown(std::string_view /*name*/) const { return std::nullopt; }
@@ -26,7 +26,7 @@ public:
     virtual std::optional<float> Axis(std::string_view /*name*/) const { return std::nullopt; }
 
 private:
-    bool isOn = false;
+    bool isOn_ = false;
 };
 
 // The four input queries of the game. The switched-on controls that map the query answer it
