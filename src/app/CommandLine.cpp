@@ -11,7 +11,7 @@ namespace {
 // Turns an option's argument into its field; false with `problem` saying what was wrong.
 using Apply = bool (*)(Options& options, std::string_view value, std::string& problem);
 
-struct OptionSpec {
+struct OptionRow {
     std::string_view name;
     std::string_view argument;  // empty for a switch
     std::string_view defaultText;
@@ -72,7 +72,7 @@ bool Switch(Options& options, std::string_view, std::string&) {
     return true;
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--headless", "", "off", "run without a window (scenarios, CI)", Switch<&Options::headless>},
     {"--scenario", "FILE", "none", "run the scenario file; exit 0 passed, 1 failed, 2 bad file",
      Text<&Options::scenario>},
@@ -91,8 +91,8 @@ constexpr OptionSpec kOptions[] = {
     {"--help", "", "", "print this list and exit", Switch<&Options::help>},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-    for (const OptionSpec& option : kOptions) {
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& option : kOptions) {
         if (option.name == name) {
             return &option;
         }
@@ -105,7 +105,7 @@ const OptionSpec* FindOption(std::string_view name) {
 bool ParseCommandLine(std::span<const std::string_view> args, Options& options,
                       std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* option = FindOption(args[i]);
+        const OptionRow* option = FindOption(args[i]);
         if (!option) {
             error = args[i].starts_with("-") ? "unknown option " + std::string(args[i])
                                              : "unexpected argument \"" + std::string(args[i]) +
@@ -134,7 +134,7 @@ bool ParseCommandLine(std::span<const std::string_view> args, Options& options,
 std::string CommandLineHelp() {
     std::ostringstream text;
     text << "usage: longshot [options]\n\n";
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionRow& option : kOptions) {
         std::string left = std::string(option.name);
         if (!option.argument.empty()) {
             left += " " + std::string(option.argument);

@@ -478,8 +478,7 @@ AddressTarget ClockTarget(std::string_view name) {
                 }};
     }
     if (name == "time") {
-        // TODO(engine clock): Time offers no setter for the scene clock yet, so a scenario can
-        // read Time.time but not write it.
+        // Time offers no setter for the scene clock, so Time.time can be read but not written.
         return {[] { return ScenarioReading{Time::time()}; },
                 [](const json&, std::string& error) {
                     error = "Time.time cannot be written: the engine has no way to set the clock";
