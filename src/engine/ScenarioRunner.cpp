@@ -446,43 +446,36 @@ bool ReadNumber(const json& value, double& out, std::string& error) {
     return true;
 }
 
+// The clock fields a scenario may read and set; each setter refuses what the clock cannot take.
+struct ClockField {
+    std::string_view name;
+    float (*get)();
+    bool (*set)(float);
+    const char* rule;
+};
+constexpr ClockField kClockFields[] = {
+    {"timeScale", Time::timeScale, Time::SetTimeScale, "the time scale must be 0 or more"},
+    {"fixedDeltaTime", Time::fixedDeltaTime, Time::SetFixedDeltaTime,
+     "the fixed step must be above 0 seconds"},
+    {"time", Time::time, Time::SetTime, "the time must be 0 or more"},
+};
+
 AddressTarget ClockTarget(std::string_view name) {
-    if (name == "timeScale") {
-        return {[] { return ScenarioReading{Time::timeScale()}; },
-                [](const json& value, std::string& error) {
-                    double scale = 0;
-                    if (!ReadNumber(value, scale, error)) {
+    for (const ClockField& field : kClockFields) {
+        if (field.name != name) {
+            continue;
+        }
+        return {[&field] { return ScenarioReading{field.get()}; },
+                [&field](const json& value, std::string& error) {
+                    double number = 0;
+                    if (!ReadNumber(value, number, error)) {
                         return false;
                     }
-                    if (!(scale >= 0) || !std::isfinite(scale)) {
-                        error = "the time scale must be 0 or more";
+                    if (!field.set(static_cast<float>(number))) {
+                        error = field.rule;
                         return false;
                     }
-                    Time::SetTimeScale(static_cast<float>(scale));
                     return true;
-                }};
-    }
-    if (name == "fixedDeltaTime") {
-        return {[] { return ScenarioReading{Time::fixedDeltaTime()}; },
-                [](const json& value, std::string& error) {
-                    double step = 0;
-                    if (!ReadNumber(value, step, error)) {
-                        return false;
-                    }
-                    if (!(step > 0) || !std::isfinite(step)) {
-                        error = "the fixed step must be above 0 seconds";
-                        return false;
-                    }
-                    Time::SetFixedDeltaTime(static_cast<float>(step));
-                    return true;
-                }};
-    }
-    if (name == "time") {
-        // Time offers no setter for the scene clock, so Time.time can be read but not written.
-        return {[] { return ScenarioReading{Time::time()}; },
-                [](const json&, std::string& error) {
-                    error = "Time.time cannot be written: the engine has no way to set the clock";
-                    return false;
                 }};
     }
     Refuse("Time has no field " + Quoted(name) + " (it has timeScale, fixedDeltaTime, time)");

@@ -231,6 +231,9 @@ TEST_F(ScenarioAddress, WritesGoThroughTheSamePaths) {
     Write("Time.timeScale", 0.5);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
     Write("Time.timeScale", 1);
+    Write("Time.time", 12.5);
+    EXPECT_FLOAT_EQ(Time::time(), 12.5f);
+    EXPECT_FLOAT_EQ(Time::fixedTime(), 12.5f) << "the fixed clock moves with it";
     TestManager::shared = 7;
 }
 
@@ -247,7 +250,7 @@ TEST_F(ScenarioAddress, AValueThatDoesNotFitIsRefusedAndChangesNothing) {
         {"prefs.Score", 3000000000LL, "does not fit"},
         {"Time.timeScale", -1, "0 or more"},
         {"Time.fixedDeltaTime", 0, "above 0"},
-        {"Time.time", 5, "cannot be written"},
+        {"Time.time", -5, "0 or more"},
     };
     for (const auto& c : cases) {
         AddressTarget target = Resolve(c.address);
