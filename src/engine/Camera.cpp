@@ -39,8 +39,9 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::main() {
-    const auto tagged = std::find_if(enabledCameras.begin(), enabledCameras.end(),
-                                     [](Camera* camera) { return camera->CompareTag("MainCamera"); });
+    const auto tagged =
+        std::find_if(enabledCameras.begin(), enabledCameras.end(),
+                     [](Camera* camera) { return camera->CompareTag("MainCamera"); });
     if (tagged != enabledCameras.end()) {
         return *tagged;
     }

@@ -108,10 +108,10 @@ void PathMover::TurnTowardsTarget(float deltaTime) {
         return;  // on the point, or straight above or below it: keep facing as it is
     }
     const engine::Quaternion facing = engine::Quaternion::LookRotation(heading);
-    transform()->SetRotation(turnSpeed > 0 ? engine::Quaternion::RotateTowards(
-                                                 transform()->rotation(), facing,
-                                                 turnSpeed * deltaTime)
-                                           : facing);
+    transform()->SetRotation(turnSpeed > 0
+                                 ? engine::Quaternion::RotateTowards(transform()->rotation(),
+                                                                     facing, turnSpeed * deltaTime)
+                                 : facing);
 }
 
 }  // namespace platform

@@ -214,7 +214,8 @@ TEST_F(AnimationTest, CrossFadeQueuedFadesInBeforeTheCurrentClipEnds) {
     animation->Play("Reload");
     animation->CrossFadeQueued("Idle", 0.25f);
     Frames(14);
-    EXPECT_FALSE(animation->IsPlaying("Idle")) << "0.267 s left of the reload: longer than the fade";
+    EXPECT_FALSE(animation->IsPlaying("Idle"))
+        << "0.267 s left of the reload: longer than the fade";
     Frames(1);
     EXPECT_TRUE(animation->IsPlaying("Idle"));
     Frames(16);
@@ -255,7 +256,8 @@ TEST_F(AnimationTest, ClipForAMissingObjectIsReportedOnceAndItsOtherCurvesPlay) 
 
 TEST_F(AnimationTest, SecondClipOfTheSameNameIsRefused) {
     animation->AddClip(Slide("Idle", 1, 0, 1));
-    animation->AddClip(AssetRef<AnimationClip>("test/other", std::make_shared<AnimationClip>("Idle", 2)));
+    animation->AddClip(
+        AssetRef<AnimationClip>("test/other", std::make_shared<AnimationClip>("Idle", 2)));
     EXPECT_EQ(animation->clips.size(), 1u);
     EXPECT_FLOAT_EQ(animation->State("Idle")->length(), 1);
     EXPECT_TRUE(Log::Contains("two clips are named 'Idle'"));
@@ -291,8 +293,9 @@ TEST_F(AnimationTest, DefaultClipPlaysWhenSwitchedOnAndClonesCarryTheirClips) {
 class AnimationClipFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("longshot_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("longshot_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         std::filesystem::create_directories(folder / "animations");
         AssetCache::SetFolder(folder);
     }

@@ -233,7 +233,8 @@ protected:
         u16(static_cast<uint16_t>(bitsPerSample));
         out.write("data", 4);
         u32(static_cast<uint32_t>(data.size()));
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        out.write(reinterpret_cast<const char*>(data.data()),
+                  static_cast<std::streamsize>(data.size()));
     }
     std::filesystem::path folder;
 };

@@ -35,7 +35,7 @@ public:
     float speed = 1;   // playback rate; 0.5 is half speed, negative plays backwards
     float time = 0;    // seconds from the clip's start; grows past the end in Loop and ClampForever
     float weight = 0;  // 0..1 share in the blended pose
-    bool enabled = false;  // playing
+    bool enabled = false;                   // playing
     WrapMode wrapMode = WrapMode::Default;  // Default: the player's
 
 private:
@@ -104,10 +104,10 @@ public:
     static constexpr float kDefaultFade = 0.3f;  // seconds
 
     // Designer fields
-    AssetRef<AnimationClip> clip;                 // the default clip
-    std::vector<AssetRef<AnimationClip>> clips;   // every clip it can play by name
-    bool playAutomatically = true;                // plays the default clip when switched on
-    WrapMode wrapMode = WrapMode::Default;        // for states whose own mode is Default
+    AssetRef<AnimationClip> clip;                // the default clip
+    std::vector<AssetRef<AnimationClip>> clips;  // every clip it can play by name
+    bool playAutomatically = true;               // plays the default clip when switched on
+    WrapMode wrapMode = WrapMode::Default;       // for states whose own mode is Default
 
 private:
     // The blended local pose of one driven transform in one pass.
