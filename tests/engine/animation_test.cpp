@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "EngineFixture.h"
 #include "engine/AssetRef.h"
 #include "engine/Time.h"
@@ -293,9 +295,10 @@ TEST_F(AnimationTest, DefaultClipPlaysWhenSwitchedOnAndClonesCarryTheirClips) {
 class AnimationClipFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() /
-            ("longshot_clips_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        // One folder per process and test: ctest runs tests side by side.
+        folder = std::filesystem::temp_directory_path() /
+                 ("longshot_clips_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "animations");
         AssetCache::SetFolder(folder);
     }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 #include "EngineFixture.h"
 #include "engine/AssetRef.h"
 #include "engine/Transform.h"
@@ -205,7 +207,10 @@ TEST(AudioSystem, HeadlessRunsOnTheSilentDeviceWithOneLogLine) {
 class AudioClipFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / "longshot_sounds";
+        // One folder per process and test: ctest runs tests side by side.
+        folder = std::filesystem::temp_directory_path() /
+                 ("longshot_sounds_" + std::to_string(getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "sounds");
         AssetCache::SetFolder(folder);
     }
