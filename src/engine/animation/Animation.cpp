@@ -70,9 +70,6 @@ AnimationState* Animation::AddState(const AssetRef<AnimationClip>& added) {
         return existing;
     }
     states_.push_back(std::unique_ptr<AnimationState>(new AnimationState(added)));
-    if (wrapMode != WrapMode::Default && states_.back()->wrapMode == WrapMode::Default) {
-        states_.back()->wrapMode = wrapMode;
-    }
     return states_.back().get();
 }
 

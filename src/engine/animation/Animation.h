@@ -18,7 +18,7 @@ namespace engine {
 class Transform;
 
 // How a queued clip waits: until the clips playing and queued before it have completed, or
-// not at all (it starts at once, as a copy, beside nothing else).
+// not at all (its copy starts at once and stops, or fades out, the others).
 enum class QueueMode { CompleteOthers, PlayNow };
 
 // The playback of one clip on one clip player. A state is found by its clip's name; a queued
@@ -138,7 +138,7 @@ private:
     template <class... Parts>
     void ReportOnce(const std::string& key, const Parts&... parts);
 
-    std::vector<std::unique_ptr<AnimationState>> states_;  // clips in order, then queued copies
+    std::vector<std::unique_ptr<AnimationState>> states_;  // by clip, and queued copies
     std::vector<AnimationState*> queue_;                   // waiting copies, first due first
     std::set<std::string, std::less<>> reported_;          // problems already logged
     std::vector<Pose> poses_;                              // scratch of ApplyPose
