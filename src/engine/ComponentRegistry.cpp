@@ -1,7 +1,12 @@
 #include "engine/ComponentRegistry.h"
 
+#include "engine/Camera.h"
+#include "engine/Light.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/animation/Animation.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 
 namespace engine {
 
@@ -59,6 +64,11 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Transform>("Transform");
+    registry.Register<Animation>("Animation");
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
+    registry.Register<Camera>("Camera");
+    registry.Register<Light>("Light");
 }
 
 }  // namespace engine

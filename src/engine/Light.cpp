@@ -1,0 +1,13 @@
+#include "engine/Light.h"
+
+namespace engine {
+
+void Light::Fields(FieldVisitor& visitor) {
+    FIELD(type);
+    FIELD(color);
+    FIELD(intensity);
+    FIELD(range);
+    FIELD(spotAngle);
+}
+
+}  // namespace engine

@@ -1,0 +1,230 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/AssetRef.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside Parse only, caught there: where in the file and what was wrong.
+struct ClipError {
+    std::string where;
+    std::string what;
+};
+
+std::string Found(const json& value) {
+    return std::string(value.type_name());
+}
+
+[[noreturn]] void Fail(const std::string& where, const std::string& expected, const json& value) {
+    throw ClipError{where, "expected " + expected + ", found " + Found(value)};
+}
+
+float ReadNumber(const json& value, const std::string& where, bool mustBeNonNegative) {
+    if (!value.is_number()) {
+        Fail(where, "a number", value);
+    }
+    const float number = value.get<float>();
+    if (!std::isfinite(number) || (mustBeNonNegative && number < 0)) {
+        throw ClipError{where, "expected a finite number" +
+                                   std::string(mustBeNonNegative ? " >= 0" : "") + ", found " +
+                                   value.dump()};
+    }
+    return number;
+}
+
+Vector3 ReadVector(const json& value, const std::string& where) {
+    if (!value.is_array() || value.size() != 3) {
+        Fail(where, "[x, y, z]", value);
+    }
+    return {ReadNumber(value[0], where + "/0", false), ReadNumber(value[1], where + "/1", false),
+            ReadNumber(value[2], where + "/2", false)};
+}
+
+const json& Member(const json& object, const char* key, const std::string& where) {
+    if (!object.contains(key)) {
+        throw ClipError{where, std::string("expected a member \"") + key + "\""};
+    }
+    return object.at(key);
+}
+
+WrapMode ReadWrapMode(const json& value, const std::string& where) {
+    const auto& names = EnumNames<WrapMode>::names;
+    if (value.is_string()) {
+        const auto found = std::find(names.begin(), names.end(), value.get<std::string>());
+        if (found != names.end()) {
+            return static_cast<WrapMode>(found - names.begin());
+        }
+    }
+    Fail(where, "\"Once\", \"Loop\", \"ClampForever\" or \"Default\"", value);
+}
+
+// Calls `add(time, valueJson, where)` for each key of a "position" or "rotation" list.
+template <class Add>
+float ReadKeys(const json& curve, const char* key, const std::string& where, Add&& add) {
+    float lastTime = 0;
+    if (!curve.contains(key)) {
+        return lastTime;
+    }
+    const json& keys = curve.at(key);
+    const std::string keysWhere = where + "/" + key;
+    if (!keys.is_array()) {
+        Fail(keysWhere, "an array of keys", keys);
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const std::string keyWhere = keysWhere + "/" + std::to_string(i);
+        if (!keys[i].is_object()) {
+            Fail(keyWhere, "a key {\"time\": seconds, \"value\": [x, y, z]}", keys[i]);
+        }
+        const float time = ReadNumber(Member(keys[i], "time", keyWhere), keyWhere + "/time", true);
+        add(time, ReadVector(Member(keys[i], "value", keyWhere), keyWhere + "/value"));
+        lastTime = std::max(lastTime, time);
+    }
+    return lastTime;
+}
+
+template <class Value>
+void InsertSorted(std::vector<Keyframe<Value>>& keys, float time, Value value) {
+    const auto at =
+        std::upper_bound(keys.begin(), keys.end(), time,
+                         [](float t, const Keyframe<Value>& key) { return t < key.time; });
+    keys.insert(at, Keyframe<Value>{time, value});
+}
+
+// The value at `time`: blended between the two keys around it, held outside them, `none`
+// without keys.
+template <class Value, class Blend>
+Value Sample(const std::vector<Keyframe<Value>>& keys, float time, Value none, Blend&& blend) {
+    if (keys.empty()) {
+        return none;
+    }
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time,
+                         [](float t, const Keyframe<Value>& key) { return t < key.time; });
+    if (next == keys.begin()) {
+        return keys.front().value;
+    }
+    if (next == keys.end()) {
+        return keys.back().value;
+    }
+    const auto previous = next - 1;
+    const float span = next->time - previous->time;
+    return blend(previous->value, next->value, (time - previous->time) / span);
+}
+
+}  // namespace
+
+Vector3 ClipCurve::SamplePosition(float time) const {
+    return Sample(position, time, Vector3::zero(),
+                  [](Vector3 a, Vector3 b, float t) { return Vector3::LerpUnclamped(a, b, t); });
+}
+
+Quaternion ClipCurve::SampleRotation(float time) const {
+    return Sample(rotation, time, Quaternion::identity(),
+                  [](Quaternion a, Quaternion b, float t) { return Quaternion::Slerp(a, b, t); });
+}
+
+AnimationClip::AnimationClip(std::string name, float length, WrapMode wrapMode)
+    : name(std::move(name)), length(length), wrapMode(wrapMode) {}
+
+ClipCurve& AnimationClip::CurveOf(std::string_view path) {
+    const auto found = std::find_if(curves_.begin(), curves_.end(),
+                                    [&](const ClipCurve& curve) { return curve.path == path; });
+    if (found != curves_.end()) {
+        return *found;
+    }
+    curves_.push_back(ClipCurve{std::string(path), {}, {}});
+    return curves_.back();
+}
+
+void AnimationClip::AddPositionKey(std::string_view path, float time, Vector3 position) {
+    InsertSorted(CurveOf(path).position, time, position);
+}
+
+void AnimationClip::AddRotationKey(std::string_view path, float time, Quaternion rotation) {
+    InsertSorted(CurveOf(path).rotation, time, rotation);
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
+    const std::filesystem::path file = AssetCache::FileOf(path);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "animation clip " + file.string() + ": cannot be read";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string(), error);
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view source,
+                                                    std::string& error) {
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& failure) {
+        error = "animation clip " + std::string(source) + ": not JSON: " + failure.what();
+        return nullptr;
+    }
+    try {
+        if (!root.is_object()) {
+            Fail("/", "an object", root);
+        }
+        std::string name = std::filesystem::path(source).stem().string();
+        if (root.contains("name")) {
+            if (!root["name"].is_string()) {
+                Fail("/name", "a string", root["name"]);
+            }
+            name = root["name"].get<std::string>();
+        }
+        auto clip = std::make_shared<AnimationClip>(std::move(name), 0.0f);
+        if (root.contains("wrapMode")) {
+            clip->wrapMode = ReadWrapMode(root["wrapMode"], "/wrapMode");
+        }
+        float lastKey = 0;
+        if (root.contains("curves")) {
+            const json& curves = root["curves"];
+            if (!curves.is_array()) {
+                Fail("/curves", "an array", curves);
+            }
+            for (size_t i = 0; i < curves.size(); ++i) {
+                const std::string where = "/curves/" + std::to_string(i);
+                const json& curve = curves[i];
+                if (!curve.is_object()) {
+                    Fail(where, "an object", curve);
+                }
+                const json& path = Member(curve, "path", where);
+                if (!path.is_string()) {
+                    Fail(where + "/path", "a string", path);
+                }
+                const std::string target = path.get<std::string>();
+                clip->CurveOf(target);  // a curve with no keys still names its object
+                lastKey = std::max(
+                    lastKey, ReadKeys(curve, "position", where, [&](float time, Vector3 value) {
+                        clip->AddPositionKey(target, time, value);
+                    }));
+                lastKey = std::max(
+                    lastKey, ReadKeys(curve, "rotation", where, [&](float time, Vector3 angles) {
+                        clip->AddRotationKey(target, time, Quaternion::Euler(angles));
+                    }));
+            }
+        }
+        clip->length =
+            root.contains("length") ? ReadNumber(root["length"], "/length", true) : lastKey;
+        return clip;
+    } catch (const ClipError& failure) {
+        error =
+            "animation clip " + std::string(source) + ": at " + failure.where + ": " + failure.what;
+        return nullptr;
+    }
+}
+
+}  // namespace engine
