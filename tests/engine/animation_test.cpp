@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "EngineFixture.h"
+#include "engine/Assets.h"
 #include "engine/AssetRef.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -300,10 +301,10 @@ protected:
                  ("longshot_clips_" + std::to_string(getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "animations");
-        AssetCache::SetFolder(folder);
+        SetAssetRoot(folder);
     }
     void TearDown() override {
-        AssetCache::SetFolder({});
+        SetAssetRoot({});
         AssetCache::Clear();
         std::filesystem::remove_all(folder);
     }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "EngineFixture.h"
+#include "engine/Assets.h"
 #include "engine/AssetRef.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
@@ -212,10 +213,10 @@ protected:
                  ("longshot_sounds_" + std::to_string(getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder / "sounds");
-        AssetCache::SetFolder(folder);
+        SetAssetRoot(folder);
     }
     void TearDown() override {
-        AssetCache::SetFolder({});
+        SetAssetRoot({});
         AssetCache::Clear();
         std::filesystem::remove_all(folder);
     }

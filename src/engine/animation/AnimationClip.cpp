@@ -1,3 +1,4 @@
+#include "engine/Assets.h"
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ void AnimationClip::AddRotationKey(std::string_view path, float time, Quaternion
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
-    const std::filesystem::path file = AssetCache::FileOf(path);
+    const std::filesystem::path file = AssetPath(path);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "animation clip " + file.string() + ": cannot be read";
