@@ -14,6 +14,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "platform/AdService.h"
+#include "platform/register_components.h"
 
 namespace app {
 namespace {
@@ -46,6 +47,7 @@ std::optional<int> BuildIndex(std::string_view scene) {
 
 void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterEngineComponents(registry);
+    platform::RegisterPlatformComponents(registry);
     RegisterGameComponents(registry);
     RegisterSampleComponents(registry);
 }
@@ -64,6 +66,9 @@ int Game::Run() {
     }
     RegisterAllComponents(engine::ComponentRegistry::Instance());
     AddScenes(engine_);
+    audio_ = engine::AudioSystem::Open(options_.headless);
+    engine_.AddSystem(animation_);
+    engine_.AddSystem(*audio_);
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {
         engine::Preferences::CommitIfChanged();

@@ -5,6 +5,8 @@
 #include "app/CommandLine.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 
 // The game's component types (src/register_game.cpp).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
@@ -33,6 +35,9 @@ private:
 
     Options options_;
     engine::Engine engine_;
+    // The engine systems beside the scene, added to the engine in this order.
+    engine::AnimationSystem animation_;
+    std::unique_ptr<engine::AudioSystem> audio_;
 };
 
 }  // namespace app
