@@ -1,1 +1,22 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    app::Options options;
+    std::string error;
+    if (!app::ParseCommandLine(args, options, error)) {
+        std::cerr << "longshot: " << error << "\nsee longshot --help\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::CommandLineHelp();
+        return 0;
+    }
+    return app::Game(std::move(options)).Run();
+}

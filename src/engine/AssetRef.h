@@ -34,17 +34,7 @@ public:
 
     static void Clear() { Slots().clear(); }
 
-    // The folder that asset paths are relative to; the app points it at the assets/ folder
-    // beside the executable. Until then a path is taken as it is.
-    static void SetFolder(std::filesystem::path folder) { Folder() = std::move(folder); }
-    static std::filesystem::path FileOf(std::string_view path) { return Folder() / path; }
-
 private:
-    static std::filesystem::path& Folder() {
-        static std::filesystem::path folder;
-        return folder;
-    }
-
     using Key = std::pair<std::type_index, std::string>;
     static std::map<Key, std::shared_ptr<void>>& Slots() {
         static std::map<Key, std::shared_ptr<void>> slots;

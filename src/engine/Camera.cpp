@@ -39,15 +39,16 @@ void Camera::OnDisable() {
 }
 
 Camera* Camera::main() {
-    const auto tagged = std::find_if(enabledCameras.begin(), enabledCameras.end(),
-                                     [](Camera* camera) { return camera->CompareTag("MainCamera"); });
+    const auto tagged =
+        std::find_if(enabledCameras.begin(), enabledCameras.end(),
+                     [](Camera* camera) { return camera->CompareTag("MainCamera"); });
     if (tagged != enabledCameras.end()) {
         return *tagged;
     }
     return enabledCameras.empty() ? nullptr : enabledCameras.front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() {
+std::vector<Camera*> Camera::allCameras() {
     return enabledCameras;
 }
 

@@ -34,8 +34,9 @@ public:
 
     // The enabled camera tagged "MainCamera", else the first camera enabled; null when none.
     static Camera* main();
-    // The enabled cameras, in the order they were switched on.
-    static const std::vector<Camera*>& allCameras();
+    // The enabled cameras, in the order they were switched on: a copy, so the caller may
+    // switch cameras while it walks the list.
+    static std::vector<Camera*> allCameras();
 
     // Width over height of the screen.
     float aspect() const;

@@ -25,9 +25,9 @@ public:
     // Designer fields
     LightType type = LightType::Point;
     Color color = Color::white();
-    float intensity = 1;    // 0..8, multiplies color
-    float range = 10;       // metres, point and spot: no light beyond it
-    float spotAngle = 30;   // degrees, spot: full opening angle of the cone, 1..179
+    float intensity = 1;   // 0..8, multiplies color
+    float range = 10;      // metres, point and spot: no light beyond it
+    float spotAngle = 30;  // degrees, spot: full opening angle of the cone, 1..179
 };
 
 }  // namespace engine

@@ -30,20 +30,33 @@ float Time::fixedTime() {
     return static_cast<float>(state_.fixedTime);
 }
 
-void Time::SetFixedDeltaTime(float seconds) {
+bool Time::SetFixedDeltaTime(float seconds) {
     if (!(seconds > 0) || !std::isfinite(seconds)) {
         Log::Warning("Time: fixed step ", seconds, " ignored (it must be above 0)");
-        return;
+        return false;
     }
     state_.fixedDeltaTime = seconds;
+    return true;
 }
 
-void Time::SetTimeScale(float scale) {
+bool Time::SetTimeScale(float scale) {
     if (!(scale >= 0) || !std::isfinite(scale)) {
         Log::Warning("Time: time scale ", scale, " ignored (it must be 0 or more)");
-        return;
+        return false;
     }
     state_.timeScale = scale;
+    return true;
+}
+
+bool Time::SetTime(float seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) {
+        Log::Warning("Time: time ", seconds, " ignored (it must be 0 or more)");
+        return false;
+    }
+    state_.time = seconds;
+    state_.fixedTime = seconds;
+    state_.accumulator = 0;
+    return true;
 }
 
 }  // namespace engine

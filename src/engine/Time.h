@@ -15,9 +15,13 @@ public:
     static float realtimeSinceStartup();
     static float fixedTime();
     static float fixedDeltaTime() { return static_cast<float>(state_.fixedDeltaTime); }
-    static void SetFixedDeltaTime(float seconds);  // > 0; 0.02 by default
+    // The setters refuse (false, one log line) what the clock cannot take.
+    static bool SetFixedDeltaTime(float seconds);  // > 0; 0.02 by default
     static float timeScale() { return static_cast<float>(state_.timeScale); }
-    static void SetTimeScale(float scale);  // >= 0
+    static bool SetTimeScale(float scale);  // >= 0
+    // Moves the scene clock (and the fixed clock with it) to `seconds` since the load; timed
+    // calls and waits then fall due by the new time. For tools and scenarios.
+    static bool SetTime(float seconds);  // >= 0
     static int frameCount() { return static_cast<int>(state_.frameCount); }
     static bool inFixedStep() { return state_.inFixedStep; }
 

@@ -70,9 +70,6 @@ AnimationState* Animation::AddState(const AssetRef<AnimationClip>& added) {
         return existing;
     }
     states_.push_back(std::unique_ptr<AnimationState>(new AnimationState(added)));
-    if (wrapMode != WrapMode::Default && states_.back()->wrapMode == WrapMode::Default) {
-        states_.back()->wrapMode = wrapMode;
-    }
     return states_.back().get();
 }
 
@@ -97,8 +94,7 @@ AnimationState* Animation::State(std::string_view name) const {
 AnimationState* Animation::Find(std::string_view name, std::string_view call) {
     AnimationState* state = State(name);
     if (!state) {
-        ReportOnce("name:" + std::string(name), "no clip named '", name, "' (", call,
-                   "); ignored");
+        ReportOnce("name:" + std::string(name), "no clip named '", name, "' (", call, "); ignored");
     }
     return state;
 }
@@ -197,15 +193,13 @@ void Animation::Rewind(std::string_view name) {
 }
 
 bool Animation::isPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const auto& state) {
-        return state->enabled;
-    });
+    return std::any_of(states_.begin(), states_.end(),
+                       [](const auto& state) { return state->enabled; });
 }
 
 bool Animation::IsPlaying(std::string_view name) const {
-    return std::any_of(states_.begin(), states_.end(), [&](const auto& state) {
-        return state->enabled && state->name() == name;
-    });
+    return std::any_of(states_.begin(), states_.end(),
+                       [&](const auto& state) { return state->enabled && state->name() == name; });
 }
 
 void Animation::SetWrapMode(WrapMode mode) {
@@ -315,7 +309,8 @@ void Animation::StepFade(AnimationState& state, float deltaTime) {
     if (state.fadeRate_ <= 0) {
         return;
     }
-    state.weight = Math::MoveTowards(state.weight, state.targetWeight_, state.fadeRate_ * deltaTime);
+    state.weight =
+        Math::MoveTowards(state.weight, state.targetWeight_, state.fadeRate_ * deltaTime);
     if (state.weight == state.targetWeight_) {
         state.fadeRate_ = 0;
         state.ending_ = state.ending_ || (state.weight == 0 && state.stopWhenFaded_);

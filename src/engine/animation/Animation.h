@@ -18,7 +18,7 @@ namespace engine {
 class Transform;
 
 // How a queued clip waits: until the clips playing and queued before it have completed, or
-// not at all (it starts at once, as a copy, beside nothing else).
+// not at all (its copy starts at once and stops, or fades out, the others).
 enum class QueueMode { CompleteOthers, PlayNow };
 
 // The playback of one clip on one clip player. A state is found by its clip's name; a queued
@@ -35,7 +35,7 @@ public:
     float speed = 1;   // playback rate; 0.5 is half speed, negative plays backwards
     float time = 0;    // seconds from the clip's start; grows past the end in Loop and ClampForever
     float weight = 0;  // 0..1 share in the blended pose
-    bool enabled = false;  // playing
+    bool enabled = false;                   // playing
     WrapMode wrapMode = WrapMode::Default;  // Default: the player's
 
 private:
@@ -104,10 +104,10 @@ public:
     static constexpr float kDefaultFade = 0.3f;  // seconds
 
     // Designer fields
-    AssetRef<AnimationClip> clip;                 // the default clip
-    std::vector<AssetRef<AnimationClip>> clips;   // every clip it can play by name
-    bool playAutomatically = true;                // plays the default clip when switched on
-    WrapMode wrapMode = WrapMode::Default;        // for states whose own mode is Default
+    AssetRef<AnimationClip> clip;                // the default clip
+    std::vector<AssetRef<AnimationClip>> clips;  // every clip it can play by name
+    bool playAutomatically = true;               // plays the default clip when switched on
+    WrapMode wrapMode = WrapMode::Default;       // for states whose own mode is Default
 
 private:
     // The blended local pose of one driven transform in one pass.
@@ -138,7 +138,7 @@ private:
     template <class... Parts>
     void ReportOnce(const std::string& key, const Parts&... parts);
 
-    std::vector<std::unique_ptr<AnimationState>> states_;  // clips in order, then queued copies
+    std::vector<std::unique_ptr<AnimationState>> states_;  // by clip, and queued copies
     std::vector<AnimationState*> queue_;                   // waiting copies, first due first
     std::set<std::string, std::less<>> reported_;          // problems already logged
     std::vector<Pose> poses_;                              // scratch of ApplyPose

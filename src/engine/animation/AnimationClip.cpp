@@ -1,3 +1,4 @@
+#include "engine/Assets.h"
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
@@ -93,8 +94,9 @@ float ReadKeys(const json& curve, const char* key, const std::string& where, Add
 
 template <class Value>
 void InsertSorted(std::vector<Keyframe<Value>>& keys, float time, Value value) {
-    const auto at = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Keyframe<Value>& key) { return t < key.time; });
+    const auto at =
+        std::upper_bound(keys.begin(), keys.end(), time,
+                         [](float t, const Keyframe<Value>& key) { return t < key.time; });
     keys.insert(at, Keyframe<Value>{time, value});
 }
 
@@ -105,8 +107,9 @@ Value Sample(const std::vector<Keyframe<Value>>& keys, float time, Value none, B
     if (keys.empty()) {
         return none;
     }
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe<Value>& key) { return t < key.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time,
+                         [](float t, const Keyframe<Value>& key) { return t < key.time; });
     if (next == keys.begin()) {
         return keys.front().value;
     }
@@ -121,9 +124,8 @@ Value Sample(const std::vector<Keyframe<Value>>& keys, float time, Value none, B
 }  // namespace
 
 Vector3 ClipCurve::SamplePosition(float time) const {
-    return Sample(position, time, Vector3::zero(), [](Vector3 a, Vector3 b, float t) {
-        return Vector3::LerpUnclamped(a, b, t);
-    });
+    return Sample(position, time, Vector3::zero(),
+                  [](Vector3 a, Vector3 b, float t) { return Vector3::LerpUnclamped(a, b, t); });
 }
 
 Quaternion ClipCurve::SampleRotation(float time) const {
@@ -153,7 +155,7 @@ void AnimationClip::AddRotationKey(std::string_view path, float time, Quaternion
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
-    const std::filesystem::path file = AssetCache::FileOf(path);
+    const std::filesystem::path file = AssetPath(path);
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "animation clip " + file.string() + ": cannot be read";
@@ -206,22 +208,22 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
                 }
                 const std::string target = path.get<std::string>();
                 clip->CurveOf(target);  // a curve with no keys still names its object
-                lastKey = std::max(lastKey, ReadKeys(curve, "position", where,
-                                                     [&](float time, Vector3 value) {
-                                                         clip->AddPositionKey(target, time, value);
-                                                     }));
-                lastKey = std::max(lastKey, ReadKeys(curve, "rotation", where,
-                                                     [&](float time, Vector3 angles) {
-                                                         clip->AddRotationKey(
-                                                             target, time, Quaternion::Euler(angles));
-                                                     }));
+                lastKey = std::max(
+                    lastKey, ReadKeys(curve, "position", where, [&](float time, Vector3 value) {
+                        clip->AddPositionKey(target, time, value);
+                    }));
+                lastKey = std::max(
+                    lastKey, ReadKeys(curve, "rotation", where, [&](float time, Vector3 angles) {
+                        clip->AddRotationKey(target, time, Quaternion::Euler(angles));
+                    }));
             }
         }
-        clip->length = root.contains("length") ? ReadNumber(root["length"], "/length", true) : lastKey;
+        clip->length =
+            root.contains("length") ? ReadNumber(root["length"], "/length", true) : lastKey;
         return clip;
     } catch (const ClipError& failure) {
-        error = "animation clip " + std::string(source) + ": at " + failure.where + ": " +
-                failure.what;
+        error =
+            "animation clip " + std::string(source) + ": at " + failure.where + ": " + failure.what;
         return nullptr;
     }
 }

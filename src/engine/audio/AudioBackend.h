@@ -13,8 +13,8 @@ using VoiceId = uint32_t;  // 0 is no voice
 
 // How one playing sound is heard now.
 struct VoiceSettings {
-    float gain = 1;      // 0..1
-    float pitch = 1;     // playback rate, > 0
+    float gain = 1;   // 0..1
+    float pitch = 1;  // playback rate, > 0
     bool loop = false;
     // Where it is heard from, in the listener's frame (x right, y up, z forward, metres); zero
     // is at the listener, as for flat (2D) sounds.

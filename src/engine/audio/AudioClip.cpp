@@ -1,3 +1,4 @@
+#include "engine/Assets.h"
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::string& error) {
-    const std::filesystem::path file = AssetCache::FileOf(path);
+    const std::filesystem::path file = AssetPath(path);
     DecodedSound sound;
     if (!DecodeWav(file, sound, error)) {
         error = "sound " + file.string() + ": " + error;

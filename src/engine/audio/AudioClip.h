@@ -20,8 +20,8 @@ public:
                                                   int frequency, int channels = 1);
     // Samples in -1..1; values outside are clipped.
     static std::shared_ptr<AudioClip> FromSamples(std::string name,
-                                                  const std::vector<float>& samples,
-                                                  int frequency, int channels = 1);
+                                                  const std::vector<float>& samples, int frequency,
+                                                  int channels = 1);
     static std::shared_ptr<AudioClip> LoadAsset(std::string_view path, std::string& error);
 
     const std::string& name() const { return name_; }

@@ -63,8 +63,8 @@ VoiceSettings AudioSource::SettingsOf(const Voice& voice) const {
         earPosition = listener->transform()->position();
         earRotation = listener->transform()->rotation();
     }
-    settings.position = Quaternion::Inverse(earRotation) *
-                        (transform()->position() - earPosition) * Math::Clamp01(spatialBlend);
+    settings.position = Quaternion::Inverse(earRotation) * (transform()->position() - earPosition) *
+                        Math::Clamp01(spatialBlend);
     return settings;
 }
 

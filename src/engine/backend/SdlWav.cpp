@@ -8,17 +8,17 @@
 namespace engine {
 
 bool DecodeWav(const std::filesystem::path& file, DecodedSound& sound, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec layout;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(file.string().c_str(), &layout, &data, &bytes)) {
         error = SDL_GetError();
         return false;
     }
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(layout.channels, 2);
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, layout.format, layout.channels, layout.freq, AUDIO_S16SYS,
+                          channels, layout.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
         return false;
@@ -33,7 +33,7 @@ bool DecodeWav(const std::filesystem::path& file, DecodedSound& sound, std::stri
         return false;
     }
     const size_t converted = convert.needed ? static_cast<size_t>(convert.len_cvt) : bytes;
-    sound.frequency = spec.freq;
+    sound.frequency = layout.freq;
     sound.channels = channels;
     sound.samples.resize(converted / sizeof(int16_t));
     std::memcpy(sound.samples.data(), buffer.data(), sound.samples.size() * sizeof(int16_t));

@@ -8,8 +8,8 @@
 namespace engine {
 
 struct DecodedSound {
-    int frequency = 0;  // samples per second per channel
-    int channels = 0;   // 1 or 2
+    int frequency = 0;             // samples per second per channel
+    int channels = 0;              // 1 or 2
     std::vector<int16_t> samples;  // interleaved
 };
 

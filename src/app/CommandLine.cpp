@@ -1,0 +1,152 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace app {
+namespace {
+
+// Turns an option's argument into its field; false with `problem` saying what was wrong.
+using Apply = bool (*)(Options& options, std::string_view value, std::string& problem);
+
+struct OptionRow {
+    std::string_view name;
+    std::string_view argument;  // empty for a switch
+    std::string_view defaultText;
+    std::string_view help;
+    Apply apply;
+};
+
+template <class Number>
+bool ParseNumber(std::string_view text, Number& out) {
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, out);
+    return failure == std::errc() && stop == end && !text.empty();
+}
+
+bool Seed(Options& options, std::string_view value, std::string& problem) {
+    uint32_t seed = 0;
+    if (!ParseNumber(value, seed)) {
+        problem = "needs a whole number 0.." + std::to_string(std::numeric_limits<uint32_t>::max());
+        return false;
+    }
+    options.seed = seed;
+    return true;
+}
+
+bool FrameSeconds(Options& options, std::string_view value, std::string& problem) {
+    double seconds = 0;
+    if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds <= 0) {
+        problem = "needs a frame time in seconds above 0";
+        return false;
+    }
+    options.frameSeconds = seconds;
+    return true;
+}
+
+bool Frames(Options& options, std::string_view value, std::string& problem) {
+    int frames = 0;
+    if (!ParseNumber(value, frames) || frames < 0) {
+        problem = "needs a whole number of frames, 0 or more";
+        return false;
+    }
+    options.frames = frames;
+    return true;
+}
+
+template <std::string Options::*Field>
+bool Text(Options& options, std::string_view value, std::string& problem) {
+    if (value.empty()) {
+        problem = "needs a value, not an empty text";
+        return false;
+    }
+    options.*Field = std::string(value);
+    return true;
+}
+
+template <bool Options::*Field>
+bool Switch(Options& options, std::string_view, std::string&) {
+    options.*Field = true;
+    return true;
+}
+
+constexpr OptionRow kOptions[] = {
+    {"--headless", "", "off", "run without a window (scenarios, CI)", Switch<&Options::headless>},
+    {"--scenario", "FILE", "none", "run the scenario file; exit 0 passed, 1 failed, 2 bad file",
+     Text<&Options::scenario>},
+    {"--prefs", "PATH", "platform folder; memory for scenarios",
+     "keep the preferences in this file", Text<&Options::prefs>},
+    {"--seed", "N", "the scenario's seed, else 0", "seed the random generator", Seed},
+    {"--dt", "S", "0.016667", "fixed frame time of headless runs, in seconds", FrameSeconds},
+    {"--assets", "DIR", "assets/ next to the program", "read designer data from this folder",
+     Text<&Options::assets>},
+    {"--touch", "", "off", "force the on-screen controls on", Switch<&Options::touch>},
+    {"--no-ads", "", "off", "draw no ads (their calls are still logged)", Switch<&Options::noAds>},
+    {"--screenshot", "FILE", "none", "windowed: save a frame after --frames frames",
+     Text<&Options::screenshot>},
+    {"--frames", "N", "0", "frames to run before the screenshot", Frames},
+    {"--scene", "NAME|INDEX", "0", "start scene, by name or build index", Text<&Options::scene>},
+    {"--help", "", "", "print this list and exit", Switch<&Options::help>},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+    for (const OptionRow& option : kOptions) {
+        if (option.name == name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ParseCommandLine(std::span<const std::string_view> args, Options& options,
+                      std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const OptionRow* option = FindOption(args[i]);
+        if (!option) {
+            error = args[i].starts_with("-") ? "unknown option " + std::string(args[i])
+                                             : "unexpected argument \"" + std::string(args[i]) +
+                                                   "\" (options start with --)";
+            return false;
+        }
+        std::string_view value;
+        if (!option->argument.empty()) {
+            // A following option means the value was left out.
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = std::string(option->name) + " needs a value (" +
+                        std::string(option->argument) + ")";
+                return false;
+            }
+            value = args[++i];
+        }
+        std::string problem;
+        if (!option->apply(options, value, problem)) {
+            error = std::string(option->name) + " " + std::string(value) + ": " + problem;
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string CommandLineHelp() {
+    std::ostringstream text;
+    text << "usage: longshot [options]\n\n";
+    for (const OptionRow& option : kOptions) {
+        std::string left = std::string(option.name);
+        if (!option.argument.empty()) {
+            left += " " + std::string(option.argument);
+        }
+        text << "  " << left << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ')
+             << option.help;
+        if (!option.defaultText.empty()) {
+            text << " (default: " << option.defaultText << ")";
+        }
+        text << "\n";
+    }
+    return text.str();
+}
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// What the command line asks of one run of the game. Every field has the default the game
+// uses when its option is not given.
+struct Options {
+    bool headless = false;  // no window: scenarios, CI
+    std::string scenario;   // scenario file to run; empty: none
+    std::string prefs;      // preferences file; empty: platform folder (memory for scenarios)
+    std::optional<uint32_t> seed;      // random seed; empty: the scenario's, else 0
+    double frameSeconds = 1.0 / 60.0;  // fixed frame time of headless runs, seconds, > 0
+    std::string assets;                // asset folder; empty: the one next to the executable
+    bool touch = false;                // on-screen controls forced on
+    bool noAds = false;                // ads not drawn; their calls are still logged
+    std::string screenshot;            // windowed: save a frame to this file; empty: none
+    int frames = 0;                    // windowed: frames to run before the screenshot, >= 0
+    std::string scene = "0";           // start scene, by name or build index
+    bool help = false;
+};
+
+// Reads the arguments after the program name. False with `error` set to one line naming the
+// option and what was wrong; `options` may then be partly filled.
+bool ParseCommandLine(std::span<const std::string_view> args, Options& options, std::string& error);
+
+// The text --help prints: one line per option with its argument, default and meaning.
+std::string CommandLineHelp();
+
+}  // namespace app

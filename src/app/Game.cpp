@@ -1,0 +1,131 @@
+#include "app/Game.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <iostream>
+
+#include "app/SampleScene.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Random.h"
+#include "engine/ScenarioRunner.h"
+#include "engine/SceneLoader.h"
+#include "engine/Time.h"
+#include "platform/AdService.h"
+#include "platform/register_components.h"
+
+namespace app {
+namespace {
+
+struct SceneEntry {
+    const char* name;
+    int buildIndex;
+    const char* file;  // under the assets folder
+};
+
+// The scene list. The game's start (0), "MainMenu" (1) and "GamePlay" (2) take these places
+// once they exist; until then the sample scene is the start scene.
+constexpr SceneEntry kScenes[] = {
+    {"Sample", 0, "scenes/Sample.json"},
+};
+
+// Played when no scenario is given, and in place of the windowed game until it exists.
+constexpr const char* kDemoScenario = "scenarios/demo.json";
+
+std::optional<int> BuildIndex(std::string_view scene) {
+    int index = 0;
+    const auto [end, failure] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (failure != std::errc() || end != scene.data() + scene.size()) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+}  // namespace
+
+void RegisterAllComponents(engine::ComponentRegistry& registry) {
+    engine::RegisterEngineComponents(registry);
+    platform::RegisterPlatformComponents(registry);
+    RegisterGameComponents(registry);
+    RegisterSampleComponents(registry);
+}
+
+void AddScenes(engine::Engine& engine) {
+    for (const SceneEntry& scene : kScenes) {
+        engine.AddScene(engine::JsonScene(scene.name, scene.buildIndex, scene.file));
+    }
+}
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+int Game::Run() {
+    if (!options_.assets.empty()) {
+        engine::SetAssetRoot(options_.assets);
+    }
+    RegisterAllComponents(engine::ComponentRegistry::Instance());
+    AddScenes(engine_);
+    audio_ = engine::AudioSystem::Open(options_.headless);
+    engine_.AddSystem(animation_);
+    engine_.AddSystem(*audio_);
+    engine::Preferences::Open(PreferencesFile());
+    engine_.endOfFrame = [] {
+        engine::Preferences::CommitIfChanged();
+        platform::AdService::Instance().Tick(engine::Time::realtimeSinceStartup());
+    };
+    platform::AdService::Instance().SetDrawingEnabled(!options_.noAds);
+    engine::Random::InitState(options_.seed.value_or(0));
+
+    std::filesystem::path scenario = options_.scenario;
+    if (!options_.headless) {
+        std::cout << "longshot: the windowed game is not built yet; playing "
+                  << (scenario.empty() ? "the demo scenario" : "the scenario") << " headless\n";
+    } else if (scenario.empty()) {
+        std::cout << "longshot: no --scenario given; playing the demo scenario\n";
+    }
+    if (scenario.empty()) {
+        scenario = engine::AssetPath(kDemoScenario);
+    }
+    const int exitCode = LoadStartScene() ? RunScenario(scenario) : 2;
+    engine_.Shutdown();
+    engine::Preferences::Commit();
+    return exitCode;
+}
+
+std::filesystem::path Game::PreferencesFile() const {
+    if (!options_.prefs.empty()) {
+        return options_.prefs;
+    }
+    if (!options_.scenario.empty()) {
+        return {};  // a scenario starts from an empty store and leaves the player's alone
+    }
+    char* folder = SDL_GetPrefPath("Longshot", "Longshot");
+    if (!folder) {
+        engine::Log::Warning("no preference folder (", SDL_GetError(),
+                             "); preferences stay in memory");
+        return {};
+    }
+    std::filesystem::path file = std::filesystem::path(folder) / "prefs.json";
+    SDL_free(folder);
+    return file;
+}
+
+bool Game::LoadStartScene() {
+    const std::optional<int> index = BuildIndex(options_.scene);
+    if (index ? engine_.LoadNow(*index) : engine_.LoadNow(options_.scene)) {
+        return true;
+    }
+    std::cerr << "longshot: --scene " << options_.scene
+              << ": the start scene did not load (the log line above says why)\n";
+    return false;
+}
+
+int Game::RunScenario(const std::filesystem::path& file) {
+    const engine::ScenarioSettings settings{options_.frameSeconds, options_.seed};
+    engine::ScenarioRunner runner(engine_, engine::Preferences::Store(), settings, std::cout,
+                                  std::cerr);
+    return static_cast<int>(runner.RunFile(file));
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+
+#include "app/CommandLine.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+
+// The game's component types (src/register_game.cpp).
+void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+namespace app {
+
+// Every component type the app knows: the engine's, the game's and the app's own.
+void RegisterAllComponents(engine::ComponentRegistry& registry);
+
+// The game's scene list, by name and build index.
+void AddScenes(engine::Engine& engine);
+
+// One run of the game as the command line asks: it builds the engine, opens the preferences,
+// loads the start scene and runs a scenario headless (the given one, else the demo).
+class Game {
+public:
+    explicit Game(Options options);
+
+    // The process exit code: 0 done (or scenario passed), 1 an expectation failed, 2 bad input.
+    int Run();
+
+private:
+    std::filesystem::path PreferencesFile() const;
+    bool LoadStartScene();
+    int RunScenario(const std::filesystem::path& file);
+
+    Options options_;
+    engine::Engine engine_;
+    // The engine systems beside the scene, added to the engine in this order.
+    engine::AnimationSystem animation_;
+    std::unique_ptr<engine::AudioSystem> audio_;
+};
+
+}  // namespace app

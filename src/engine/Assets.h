@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The assets folder: "assets" next to the executable, or beside one of its two parent folders
+// (build trees keep the executable a level or two down), never found through the working
+// directory. SetAssetRoot overrides it (tests, the --assets option); an empty path returns to
+// the folder found next to the executable.
+std::filesystem::path AssetRoot();
+void SetAssetRoot(std::filesystem::path root);
+
+// A file under the assets folder: AssetPath("scenes/GamePlay.json").
+std::filesystem::path AssetPath(std::string_view relative);
+
+// How a file reads in messages: "assets/scenes/GamePlay.json" for one under the assets
+// folder, else the path as given.
+std::string AssetDisplayPath(const std::filesystem::path& file);
+
+}  // namespace engine

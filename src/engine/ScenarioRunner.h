@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class PreferenceStore;
+class Scene;
+
+// Addresses ------------------------------------------------------------------------------------
+
+// What an address reads: the value as a scene file would hold it (numbers, booleans, strings,
+// arrays for vectors, enum names, references as the target's path or null).
+struct ScenarioReading {
+    ScenarioReading(nlohmann::json value, std::optional<int> enumValue = std::nullopt,
+                    bool absent = false)
+        : value(std::move(value)), enumValue(enumValue), absent(absent) {}
+
+    nlohmann::json value;
+    std::optional<int> enumValue;  // an enum's number, so an expectation may name or number it
+    bool absent = false;           // a preference key that holds nothing; it reads as 0
+};
+
+// One place a scenario names: a field, an object's on/off state, a behaviour's enabled flag,
+// a preference or a clock. Valid until the next frame runs.
+struct AddressTarget {
+    std::function<ScenarioReading()> read;
+    // Writes a JSON value there; false with `error` saying why it does not fit.
+    std::function<bool(const nlohmann::json& value, std::string& error)> write;
+};
+
+// Resolves an address (the forms set, expect and same_as share):
+//   Type.field[2].inner     class-wide field of Type, else the field of the one component of
+//                           Type on an active object (or, when none is active, in the scene)
+//   Path/To/Object:Type.field   a component of that type on the object at that path
+//   Path/To/Object.active   the object's own on/off state
+//   prefs.KEY               the preference store
+//   Time.timeScale, Time.fixedDeltaTime, Time.time
+// A field path goes on through lists ([index]), records and references; `.active` on a
+// component means its object's on/off state, `.enabled` a behaviour's flag. An address that
+// matches nothing or several things gives nothing, with `error` saying which and why.
+std::optional<AddressTarget> ResolveAddress(Scene& scene, PreferenceStore& prefs,
+                                            std::string_view address, std::string& error);
+
+// The component a `call` names ("Type" or "Path/To/Object:Type"), found as for addresses.
+class Component;
+Component* ResolveComponent(Scene& scene, std::string_view address, std::string& error);
+
+// Whether a reading holds the expected value: numbers within 1e-4 unless both are integers,
+// vectors and lists element by element, enums by name or number, the rest exactly.
+bool ScenarioValueMatches(const nlohmann::json& expected, const ScenarioReading& found);
+
+// The value as an int when it is a JSON integer that fits one.
+std::optional<int> ScenarioInt(const nlohmann::json& value);
+
+// A value as failure lines print it: numbers to 6 significant digits, the rest as JSON.
+std::string DescribeReading(const ScenarioReading& reading);
+
+// Steps ----------------------------------------------------------------------------------------
+
+// Thrown by a step handler when the scenario itself is wrong; the run ends with exit 2.
+class ScenarioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What a step handler works with while its step runs.
+class ScenarioContext {
+public:
+    ScenarioContext(Engine& engine, PreferenceStore& prefs, double frameSeconds,
+                    std::filesystem::path directory);
+
+    Engine& engine() { return engine_; }
+    PreferenceStore& prefs() { return prefs_; }
+    double frameSeconds() const { return frameSeconds_; }
+    // The scenario file's folder, for paths a step names (screenshots).
+    const std::filesystem::path& directory() const { return directory_; }
+
+    // Runs frames of the fixed frame time.
+    void RunFrames(int count);
+    // Resolves an address or throws ScenarioError naming it.
+    AddressTarget Resolve(std::string_view address);
+    // Records one failed expectation; the scenario goes on and ends with exit 1.
+    void ExpectationFailed(const std::string& line);
+    // Ends the scenario as broken: the step is wrong.
+    [[noreturn]] static void Refuse(const std::string& reason);
+
+    const std::vector<std::string>& failures() const { return failures_; }
+
+private:
+    Engine& engine_;
+    PreferenceStore& prefs_;
+    double frameSeconds_;
+    std::filesystem::path directory_;
+    std::vector<std::string> failures_;
+};
+
+// Runs one step. `step` is the whole step object; the handler reads its own key and the
+// parameters it declared.
+using ScenarioStepHandler =
+    std::function<void(ScenarioContext& context, const nlohmann::json& step)>;
+
+struct ScenarioStepKind {
+    std::string name;
+    ScenarioStepHandler handler;
+    std::vector<std::string> parameters;
+};
+
+// Adds a step kind (or replaces one of that name): `parameters` are the further keys its step
+// objects may carry (`{"hold": "w", "frames": 3}` declares "frames"). Game folders and the
+// windowed build add their steps here before a scenario runs.
+void RegisterScenarioStep(std::string name, ScenarioStepHandler handler,
+                          std::vector<std::string> parameters = {});
+// The step kind of that name: the built-in ones and those registered; null when none.
+const ScenarioStepKind* FindScenarioStep(std::string_view name);
+
+// The runner --------------------------------------------------------------------------------
+
+enum class ScenarioOutcome { Passed = 0, Failed = 1, Broken = 2 };
+
+struct ScenarioSettings {
+    double frameSeconds = 1.0 / 60.0;  // fixed frame time, seconds, > 0
+    std::optional<uint32_t> seed;      // when given, wins over the file's "seed"
+};
+
+// Runs scenario files against an engine whose scenes are registered: the file's "prefs" go
+// into the store, "seed" seeds the random generator, then each step runs in order. Failed
+// expectations are printed one per line on `out` and the run goes on; the last line says
+// "scenario passed: N steps" or "scenario failed: ...". A bad file stops the run with one
+// line on `err`: "scenario error: <file>: step 3 (expect): ...".
+class ScenarioRunner {
+public:
+    ScenarioRunner(Engine& engine, PreferenceStore& prefs, ScenarioSettings settings,
+                   std::ostream& out, std::ostream& err);
+
+    ScenarioOutcome RunFile(const std::filesystem::path& file);
+    ScenarioOutcome Run(const nlohmann::json& scenario, const std::filesystem::path& file);
+
+private:
+    ScenarioOutcome Broken(const std::filesystem::path& file, const std::string& where,
+                           const std::string& reason);
+    bool Prepare(const nlohmann::json& scenario, std::string& reason);
+
+    Engine& engine_;
+    PreferenceStore& prefs_;
+    ScenarioSettings settings_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+// The scenario steps: one handler per step kind, all in one table. Game folders and the
+// windowed build add theirs (or replace the placeholders) through RegisterScenarioStep.
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/Behaviour.h"
+#include "engine/Engine.h"
+#include "engine/FieldJson.h"
+#include "engine/Input.h"
+#include "engine/KeyCode.h"
+#include "engine/Log.h"
+#include "engine/ScenarioRunner.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+const std::string& Text(const json& value, std::string_view what) {
+    if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+        ScenarioContext::Refuse(std::string(what) + ": expected a text, found " +
+                                DescribeJson(value));
+    }
+    return value.get_ref<const std::string&>();
+}
+
+const json& Object(const json& value, std::string_view what) {
+    if (!value.is_object()) {
+        ScenarioContext::Refuse(std::string(what) + ": expected an object, found " +
+                                DescribeJson(value));
+    }
+    return value;
+}
+
+// The step's "frames" (or the count it holds itself), at least `least`.
+int FrameCount(const json& value, int least) {
+    const std::optional<int> frames = ScenarioInt(value);
+    if (!frames || *frames < least) {
+        ScenarioContext::Refuse("frames: expected a whole number of frames, " +
+                                std::to_string(least) + " or more, found " + DescribeJson(value));
+    }
+    return *frames;
+}
+
+int FramesParameter(const json& step) {
+    return step.contains("frames") ? FrameCount(step["frames"], 1) : 1;
+}
+
+double Number(const json& value, std::string_view what) {
+    if (!value.is_number() || !std::isfinite(value.get<double>())) {
+        ScenarioContext::Refuse(std::string(what) + ": expected a number, found " +
+                                DescribeJson(value));
+    }
+    return value.get<double>();
+}
+
+// Scene and values ---------------------------------------------------------------------------
+
+void Load(ScenarioContext& context, const json& step) {
+    const json& wanted = step["load"];
+    Engine& engine = context.engine();
+    const std::optional<int> index = ScenarioInt(wanted);
+    const SceneSource* source =
+        index ? engine.FindScene(*index) : engine.FindScene(Text(wanted, "load"));
+    if (!source) {
+        std::string known;
+        for (const SceneSource& scene : engine.sceneList()) {
+            known += (known.empty() ? "" : ", ") + Quoted(scene.name) + " (" +
+                     std::to_string(scene.buildIndex) + ")";
+        }
+        context.Refuse("unknown scene " + wanted.dump() + "; the scenes are " +
+                       (known.empty() ? "none" : known));
+    }
+    const size_t linesBefore = Log::Lines().size();
+    if (!engine.LoadNow(source->name)) {
+        const std::vector<std::string>& lines = Log::Lines();
+        context.Refuse("scene " + Quoted(source->name) + " did not load" +
+                       (lines.size() > linesBefore ? ": " + lines.back() : std::string()));
+    }
+    context.RunFrames(1);
+}
+
+void Set(ScenarioContext& context, const json& step) {
+    for (const auto& [address, value] : Object(step["set"], "set").items()) {
+        std::string error;
+        if (!context.Resolve(address).write(value, error)) {
+            context.Refuse(Quoted(address) + ": " + error);
+        }
+    }
+}
+
+void Expect(ScenarioContext& context, const json& step) {
+    for (const auto& [address, expected] : Object(step["expect"], "expect").items()) {
+        const ScenarioReading found = context.Resolve(address).read();
+        if (expected.is_object() && expected.contains("same_as")) {
+            if (expected.size() != 1) {
+                context.Refuse(Quoted(address) + ": same_as stands alone in its object");
+            }
+            const std::string& other = Text(expected["same_as"], "same_as");
+            const ScenarioReading wanted = context.Resolve(other).read();
+            const bool same = wanted.enumValue && found.enumValue
+                                  ? *wanted.enumValue == *found.enumValue
+                                  : ScenarioValueMatches(wanted.value, found);
+            if (!same) {
+                context.ExpectationFailed(address + ": expected the same as " + other + " (" +
+                                          DescribeReading(wanted) + "), found " +
+                                          DescribeReading(found));
+            }
+            continue;
+        }
+        if (!ScenarioValueMatches(expected, found)) {
+            context.ExpectationFailed(address + ": expected " +
+                                      DescribeReading(ScenarioReading{expected}) + ", found " +
+                                      DescribeReading(found));
+        }
+    }
+}
+
+void ExpectLog(ScenarioContext& context, const json& step) {
+    const std::string& text = Text(step["expect_log"], "expect_log");
+    if (!Log::Contains(text)) {
+        context.ExpectationFailed("no log line so far contains " + Quoted(text));
+    }
+}
+
+// "Type.Operation" or "Path/To/Object:Type.Operation", with int, float, bool, string and
+// [x, y, z] arguments.
+Value CallArgument(const json& value, size_t index) {
+    if (const std::optional<int> whole = ScenarioInt(value)) {
+        return *whole;
+    }
+    if (value.is_number_float()) {
+        return value.get<float>();
+    }
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    if (value.is_array() && value.size() == 3 &&
+        std::ranges::all_of(value, [](const json& n) { return n.is_number(); })) {
+        return Vector3{value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+    }
+    ScenarioContext::Refuse("args[" + std::to_string(index) +
+                            "]: expected an int, float, bool, text or [x, y, z], found " +
+                            DescribeJson(value));
+}
+
+void Call(ScenarioContext& context, const json& step) {
+    const std::string& target = Text(step["call"], "call");
+    const size_t dot = target.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
+        context.Refuse("call: expected \"Type.Operation\", found " + Quoted(target));
+    }
+    std::vector<Value> args;
+    if (step.contains("args")) {
+        const json& given = step["args"];
+        if (!given.is_array()) {
+            context.Refuse("args: expected an array, found " + DescribeJson(given));
+        }
+        for (size_t i = 0; i < given.size(); ++i) {
+            args.push_back(CallArgument(given[i], i));
+        }
+    }
+    std::string error;
+    Component* component =
+        ResolveComponent(context.engine().activeScene(), target.substr(0, dot), error);
+    if (!component) {
+        context.Refuse(error);
+    }
+    auto* behaviour = dynamic_cast<Behaviour*>(component);
+    const std::string operation = target.substr(dot + 1);
+    if (!behaviour) {
+        context.Refuse(Quoted(target) + ": " + target.substr(0, dot) + " has no operations");
+    }
+    if (!behaviour->CallOperation(operation, args, &error)) {
+        context.Refuse(Quoted(target) + ": " + error);
+    }
+}
+
+// Time ---------------------------------------------------------------------------------------
+
+void Frames(ScenarioContext& context, const json& step) {
+    context.RunFrames(FrameCount(step["frames"], 0));
+}
+
+// Frames of the fixed frame time until that much real time has passed.
+void Seconds(ScenarioContext& context, const json& step) {
+    const double seconds = Number(step["seconds"], "seconds");
+    if (seconds < 0) {
+        context.Refuse("seconds: expected 0 or more, found " + step["seconds"].dump());
+    }
+    constexpr double kRounding = 1e-9;  // 0.5 s of 1/60 s frames is 30 frames, not 31
+    for (double passed = 0; passed + kRounding < seconds; passed += context.frameSeconds()) {
+        context.RunFrames(1);
+    }
+}
+
+// Input --------------------------------------------------------------------------------------
+
+int KeyCodeOf(const json& value) {
+    const std::string& name = Text(value, "key");
+    const std::optional<int> code = KeyCodeFromName(name);
+    if (!code) {
+        ScenarioContext::Refuse("unknown key name " + Quoted(name));
+    }
+    return *code;
+}
+
+// A key changes state at most once per frame, so a key still down from the step before gets
+// one frame to come up before it can go down again.
+void PressFresh(ScenarioContext& context, int code) {
+    if (Input::GetKey(code)) {
+        context.RunFrames(1);
+    }
+    Input::PressKey(code);
+}
+
+void Key(ScenarioContext& context, const json& step) {
+    const int code = KeyCodeOf(step["key"]);
+    PressFresh(context, code);
+    context.RunFrames(1);
+    Input::ReleaseKey(code);  // up in the next frame
+}
+
+void Hold(ScenarioContext& context, const json& step) {
+    const int code = KeyCodeOf(step["hold"]);
+    const int frames = FramesParameter(step);
+    PressFresh(context, code);
+    context.RunFrames(frames);
+    Input::ReleaseKey(code);
+}
+
+void Button(ScenarioContext& context, const json& step) {
+    const std::string& name = Text(step["button"], "button");
+    if (Input::GetButton(name)) {
+        context.RunFrames(1);  // as for keys: up first, so this press counts as going down
+    }
+    Input::SetButtonOverride(name, true);
+    context.RunFrames(1);
+    Input::ClearButtonOverrides();
+}
+
+void Axis(ScenarioContext& context, const json& step) {
+    const int frames = FramesParameter(step);
+    for (const auto& [name, value] : Object(step["axis"], "axis").items()) {
+        Input::SetAxisOverride(name, static_cast<float>(Number(value, name)));
+    }
+    context.RunFrames(frames);
+    Input::ClearAxisOverrides();
+}
+
+const std::map<std::string, TouchPhase, std::less<>> kTouchPhases = {
+    {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
+    {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
+    {"cancelled", TouchPhase::Canceled},    {"canceled", TouchPhase::Canceled},
+};
+
+// {"x": 100, "y": 200, "phase": "began", "finger": 0}: pixels, y from the bottom.
+void Touch(ScenarioContext& context, const json& step) {
+    const json& touch = Object(step["touch"], "touch");
+    for (const auto& [key, value] : touch.items()) {
+        if (key != "x" && key != "y" && key != "phase" && key != "finger") {
+            context.Refuse("touch takes \"x\", \"y\", \"phase\" and \"finger\", not " +
+                           Quoted(key));
+        }
+    }
+    if (!touch.contains("x") || !touch.contains("y")) {
+        context.Refuse("touch needs \"x\" and \"y\" in pixels");
+    }
+    const Vector2 position{static_cast<float>(Number(touch["x"], "touch.x")),
+                           static_cast<float>(Number(touch["y"], "touch.y"))};
+    TouchPhase phase = TouchPhase::Began;
+    if (touch.contains("phase")) {
+        const std::string& name = Text(touch["phase"], "touch.phase");
+        const auto found = kTouchPhases.find(name);
+        if (found == kTouchPhases.end()) {
+            context.Refuse("touch.phase: " + Quoted(name) +
+                           " is none of began, moved, stationary, ended, cancelled");
+        }
+        phase = found->second;
+    }
+    int finger = 0;
+    if (touch.contains("finger")) {
+        const std::optional<int> id = ScenarioInt(touch["finger"]);
+        if (!id || *id < 0) {
+            context.Refuse("touch.finger: expected a finger id, 0 or more, found " +
+                           DescribeJson(touch["finger"]));
+        }
+        finger = *id;
+    }
+    Input::TouchEvent(finger, position, phase);
+    context.RunFrames(1);
+}
+
+// Steps that need a part of the game this build may lack; their owners replace them.
+ScenarioStepHandler Unavailable(std::string reason) {
+    return [reason](ScenarioContext& context, const json&) { context.Refuse(reason); };
+}
+
+std::vector<ScenarioStepKind>& StepTable() {
+    static std::vector<ScenarioStepKind> table = {
+        {"load", Load, {}},
+        {"set", Set, {}},
+        {"frames", Frames, {}},
+        {"seconds", Seconds, {}},
+        {"call", Call, {"args"}},
+        {"key", Key, {}},
+        {"hold", Hold, {"frames"}},
+        {"button", Button, {}},
+        {"axis", Axis, {"frames"}},
+        {"touch", Touch, {}},
+        {"expect", Expect, {}},
+        {"expect_log", ExpectLog, {}},
+        {"gui", Unavailable("gui needs the GUI, which this build does not have yet"), {"value"}},
+        {"aim_at",
+         Unavailable("aim_at needs the sniper view, which this build does not have yet"),
+         {}},
+        {"screenshot", Unavailable("screenshot needs a windowed run"), {}},
+    };
+    return table;
+}
+
+}  // namespace
+
+void RegisterScenarioStep(std::string name, ScenarioStepHandler handler,
+                          std::vector<std::string> parameters) {
+    std::vector<ScenarioStepKind>& table = StepTable();
+    ScenarioStepKind kind{std::move(name), std::move(handler), std::move(parameters)};
+    const auto existing = std::ranges::find(table, kind.name, &ScenarioStepKind::name);
+    if (existing != table.end()) {
+        *existing = std::move(kind);
+    } else {
+        table.push_back(std::move(kind));
+    }
+}
+
+const ScenarioStepKind* FindScenarioStep(std::string_view name) {
+    const std::vector<ScenarioStepKind>& table = StepTable();
+    const auto found = std::ranges::find(table, name, &ScenarioStepKind::name);
+    return found == table.end() ? nullptr : &*found;
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "platform/register_components.h"
+
+#include "platform/PathMover.h"
+
+namespace platform {
+
+void RegisterPlatformComponents(engine::ComponentRegistry& registry) {
+    registry.Register<PathMover>("PathMover");
+}
+
+}  // namespace platform
