@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "engine/AssetRef.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -130,7 +130,7 @@ std::shared_ptr<Font> Font::FromData(std::string name, std::vector<uint8_t> data
 std::shared_ptr<Font> Font::Default() {
     static std::filesystem::path loadedFrom;
     static std::shared_ptr<Font> font;
-    const std::filesystem::path file = AssetCache::FileOf(kDefaultPath);
+    const std::filesystem::path file = AssetPath(kDefaultPath);
     if (font && loadedFrom == file) {
         return font;
     }
@@ -138,7 +138,7 @@ std::shared_ptr<Font> Font::Default() {
     font = LoadFile(file, error);
     loadedFrom = file;
     if (!font) {
-        Log::Error("font ", file.string(), " (the bundled DejaVu Sans): ", error,
+        Log::Error("font ", AssetDisplayPath(file), " (the bundled DejaVu Sans): ", error,
                    "; text shows as boxes");
         font = std::shared_ptr<Font>(new Font("boxes", {}, 0));
     }
@@ -146,15 +146,15 @@ std::shared_ptr<Font> Font::Default() {
 }
 
 std::shared_ptr<Font> Font::LoadAsset(std::string_view path, std::string& /*error*/) {
-    const std::filesystem::path file = AssetCache::FileOf(path);
-    if (file == AssetCache::FileOf(kDefaultPath)) {
+    const std::filesystem::path file = AssetPath(path);
+    if (file == AssetPath(kDefaultPath)) {
         return Default();
     }
     std::string error;
     if (std::shared_ptr<Font> font = LoadFile(file, error)) {
         return font;
     }
-    Log::Warning("font ", file.string(), ": ", error, "; using the bundled DejaVu Sans");
+    Log::Warning("font ", AssetDisplayPath(file), ": ", error, "; using the bundled DejaVu Sans");
     return Default();
 }
 

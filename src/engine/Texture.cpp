@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/AssetRef.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -76,10 +76,10 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(std::string name, int width, in
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::string& /*error*/) {
-    const std::filesystem::path file = AssetCache::FileOf(path);
+    const std::filesystem::path file = AssetPath(path);
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) {
-        Log::Warning("texture ", file.string(), ": no such file; showing the placeholder");
+        Log::Warning("texture ", AssetDisplayPath(file), ": no such file; showing the placeholder");
         return Placeholder();
     }
     int width = 0;
@@ -87,7 +87,7 @@ std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::stri
     int channels = 0;
     stbi_uc* decoded = stbi_load(file.c_str(), &width, &height, &channels, 4);
     if (!decoded) {
-        Log::Warning("texture ", file.string(), ": not a picture that can be read (",
+        Log::Warning("texture ", AssetDisplayPath(file), ": not a picture that can be read (",
                      stbi_failure_reason(), "); showing the placeholder");
         return Placeholder();
     }

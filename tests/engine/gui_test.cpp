@@ -2,14 +2,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "engine/AssetRef.h"
+#include "engine/Assets.h"
 #include "engine/Input.h"
+#include "engine/Preferences.h"
+#include "engine/ScenarioRunner.h"
 #include "engine/Screen.h"
 #include "engine/gui/GUI.h"
+#include "engine/gui/GuiScenarioSteps.h"
 #include "engine/gui/GuiSystem.h"
 
 using namespace engine;
@@ -24,6 +29,8 @@ public:
             draw(*this);
         }
     }
+    void Fields(FieldVisitor& visitor) override { STATE(value); }
+
     std::function<void(Drawer&)> draw;
     float value = 0;
     GUISkin skin;
@@ -48,8 +55,8 @@ protected:
         EngineTest::SetUp();
         Input::Reset();
         Screen::SetSize(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
-        AssetCache::SetFolder(
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets");
+        SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                     "assets");
         ComponentRegistry::Instance().Register<Drawer>("TestGun");
         ComponentRegistry::Instance().Register<OtherDrawer>("TestScope");
         engine.AddSystem(gui);
@@ -223,6 +230,48 @@ TEST_F(GuiTest, InjectedSliderValueGoesToTheNextSliderOfThatTypeOnly) {
     EXPECT_FALSE(GUI::InjectSliderValue("NoSuchType", 1, error));
     EXPECT_NE(error.find("NoSuchType"), std::string::npos);
     EXPECT_FALSE(GUI::InjectSliderValue("TestGun", std::nanf(""), error));
+}
+
+TEST_F(GuiTest, ScenarioStepsSetTheSliderAndDragItWithATouch) {
+    RegisterGuiScenarioSteps();
+    Drawer* gun = nullptr;
+    Load([&](Scene& scene) {
+        gun = scene.CreateObject("Gun")->AddComponent<Drawer>();
+        gun->draw = ZoomSlider;
+        scene.CreateObject("Empty");
+    });
+    const auto run = [&](const nlohmann::json& steps, std::string* errors = nullptr) {
+        PreferenceStore prefs;
+        std::ostringstream out, err;
+        ScenarioRunner runner(engine, prefs, ScenarioSettings{}, out, err);
+        const ScenarioOutcome outcome = runner.Run({{"steps", steps}}, "gui.json");
+        if (errors) {
+            *errors = err.str();
+        }
+        return outcome;
+    };
+    const float touchY = Screen::height() - YFor(2);
+    EXPECT_EQ(run({{{"gui", "TestGun"}, {"value", 6}},
+                   {{"expect", {{"TestGun.value", 6}}}},
+                   {{"touch", {{"x", 128}, {"y", touchY}, {"phase", "began"}}}},
+                   {{"touch", {{"x", 128}, {"y", touchY}, {"phase", "ended"}}}},
+                   {{"expect", {{"TestGun.value", 2}}}}}),
+              ScenarioOutcome::Passed);
+
+    const struct {
+        nlohmann::json step;
+        std::string reason;
+    } broken[] = {
+        {{{"gui", "NoSuchType"}, {"value", 1}}, "no component type \"NoSuchType\""},
+        {{{"gui", "TestScope"}, {"value", 1}}, "the scene holds no TestScope"},
+        {{{"gui", "TestGun"}}, "needs a \"value\""},
+        {{{"gui", "TestGun"}, {"value", "high"}}, "needs a \"value\""},
+    };
+    for (const auto& c : broken) {
+        std::string errors;
+        EXPECT_EQ(run(nlohmann::json::array({c.step}), &errors), ScenarioOutcome::Broken) << c.step;
+        EXPECT_NE(errors.find(c.reason), std::string::npos) << errors;
+    }
 }
 
 // ---- Button

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/AssetRef.h"
+#include "engine/Assets.h"
 #include "engine/Font.h"
 #include "engine/Log.h"
 #include "engine/Texture.h"
@@ -31,11 +32,11 @@ protected:
                  ("longshot_assets_" + std::to_string(getpid()) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        AssetCache::SetFolder(folder);
+        SetAssetRoot(folder);
     }
     void TearDown() override {
         AssetCache::Clear();
-        AssetCache::SetFolder(kRepoAssets);
+        SetAssetRoot(kRepoAssets);
         std::filesystem::remove_all(folder);
     }
 
@@ -106,7 +107,7 @@ class FontTest : public AssetTest {
 protected:
     void SetUp() override {
         AssetTest::SetUp();
-        AssetCache::SetFolder(kRepoAssets);
+        SetAssetRoot(kRepoAssets);
     }
     static float Width(std::string_view text, int size = 16) {
         return Font::Default()->MeasureWidth(text, size);
@@ -191,7 +192,7 @@ TEST(Utf8, DecodesCharactersAndReplacesBrokenBytes) {
 }
 
 TEST_F(FontTest, MissingOrBrokenFontFallsBackToTheBundledOneWithOneLogLine) {
-    AssetCache::SetFolder(folder);
+    SetAssetRoot(folder);
     std::filesystem::create_directories(folder / "fonts");
     std::filesystem::copy_file(kRepoAssets / "fonts/DejaVuSans.ttf",
                                folder / "fonts/DejaVuSans.ttf");
@@ -212,7 +213,7 @@ TEST_F(FontTest, MissingOrBrokenFontFallsBackToTheBundledOneWithOneLogLine) {
 }
 
 TEST_F(FontTest, WithoutTheBundledFontTextShowsAsBoxes) {
-    AssetCache::SetFolder(folder);  // holds no fonts
+    SetAssetRoot(folder);  // holds no fonts
     std::string error;
     const auto font = AssetCache::Get<Font>("fonts/Other.ttf", error);
     ASSERT_TRUE(font);
