@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -269,19 +270,18 @@ bool ButtonAt(const Rect& rect, std::string_view text, const GUIStyle& style) {
     return drag && drag->released && !drag->canceled && inside;
 }
 
-float InjectedValueFor(const Behaviour* owner, bool& found) {
+// The value a scenario injected for sliders of the owner's type, taken once.
+std::optional<float> TakeInjectedValue(const Behaviour* owner) {
     std::vector<Injection>& injections = State().injections;
-    found = false;
     if (injections.empty() || !owner) {
-        return 0;
+        return std::nullopt;
     }
     const ComponentType* type = ComponentRegistry::Instance().TypeOf(*owner);
     const auto injection =
         type ? std::ranges::find(injections, type->name, &Injection::typeName) : injections.end();
     if (injection == injections.end()) {
-        return 0;
+        return std::nullopt;
     }
-    found = true;
     const float value = injection->value;
     injections.erase(injection);
     return value;
@@ -393,10 +393,8 @@ float GUI::VerticalSlider(Rect position, float value, float topValue, float bott
         const float offset = drag->position.y - thumbCentreAt(keep(value));
         drag->grabOffset = std::abs(offset) <= thumbHeight * 0.5f ? offset : 0;
     }
-    bool injected = false;
-    const float injectedValue = InjectedValueFor(c.owner, injected);
-    if (injected) {
-        value = injectedValue;
+    if (const std::optional<float> injected = TakeInjectedValue(c.owner)) {
+        value = *injected;
     } else if (drag) {
         value = valueAt(drag->position.y - drag->grabOffset);
     }
