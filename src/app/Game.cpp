@@ -13,6 +13,7 @@
 #include "engine/ScenarioRunner.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
+#include "engine/gui/GuiScenarioSteps.h"
 #include "platform/AdService.h"
 #include "platform/register_components.h"
 
@@ -69,6 +70,8 @@ int Game::Run() {
     audio_ = engine::AudioSystem::Open(options_.headless);
     engine_.AddSystem(animation_);
     engine_.AddSystem(*audio_);
+    engine_.AddSystem(gui_);
+    engine::RegisterGuiScenarioSteps();
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {
         engine::Preferences::CommitIfChanged();

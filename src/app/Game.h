@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/gui/GuiSystem.h"
 
 // The game's component types (src/register_game.cpp).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
@@ -38,6 +39,7 @@ private:
     // The engine systems beside the scene, added to the engine in this order.
     engine::AnimationSystem animation_;
     std::unique_ptr<engine::AudioSystem> audio_;
+    engine::GuiSystem gui_;
 };
 
 }  // namespace app
