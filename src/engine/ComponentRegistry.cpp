@@ -2,6 +2,12 @@
 
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -59,6 +65,12 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Transform>("Transform");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<MeshCollider>("MeshCollider");
+    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<CharacterController>("CharacterController");
 }
 
 }  // namespace engine
