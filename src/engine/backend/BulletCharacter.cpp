@@ -19,6 +19,12 @@ constexpr float kMinMove = 1e-5f;    // m; shorter moves are not swept
 constexpr float kMinInto = 0.05f;    // below this share of the motion into a surface, no back-off
 constexpr int kMaxPushOuts = 4;      // steps out of overlaps before a move
 constexpr float kPenetrationSlop = 0.001f;  // m of overlap left alone
+constexpr float kWallNormalY = 0.05f;  // surfaces whose normal rises less than this are walls
+// Ground is judged a little way past a contact, seen from above: where the capsule touches the
+// rounded edge of a step, the contact leans, but the step's top beyond it is flat.
+constexpr float kProbeInset = 0.05f;   // m into the surface
+constexpr float kProbeHeight = 0.5f;   // m above the contact
+constexpr float kSameFace = 0.99f;     // cosine between normals of one flat face
 
 enum class Pass { Up, Side, Down };
 
@@ -57,6 +63,18 @@ struct CapsuleSweep : btCollisionWorld::ConvexResultCallback {
     Collider* collider = nullptr;
     Vector3 point;
     Vector3 normal;
+};
+
+// The nearest solid surface a ray meets, for the capsule's own checks.
+struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
+    SolidRay(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), self(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    const btCollisionObject* self;
 };
 
 // The deepest overlap of the capsule with something solid.
@@ -116,7 +134,8 @@ public:
     Vector3 Run(Vector3 start, Vector3 motion, float stepUp) {
         touches.clear();
         flags = CollisionFlags::None;
-        landedWalkable = false;
+        metSteepGround = false;
+        stepping_ = stepUp > 0;
         const float up = std::max(0.0f, motion.y);
         const float down = std::max(0.0f, -motion.y);
         Vector3 position = start;
@@ -130,7 +149,8 @@ public:
 
     std::vector<Touch> touches;
     CollisionFlags flags = CollisionFlags::None;
-    bool landedWalkable = false;
+    // It ran into ground too steep to walk up, or came down on such ground after a step.
+    bool metSteepGround = false;
 
 private:
     struct Hit {
@@ -183,11 +203,20 @@ private:
             const float moved = Math::Clamp(reach - backOff, 0.0f, length);
             position += direction * moved;
             travelled += moved;
-            const bool walkable = hit.normal.y >= walkableY_;
+            Vector3 beyond;
+            const bool overGround = hit.normal.y > kWallNormalY && SurfaceBeyond(hit, beyond);
+            // Sideways, only a face it can walk up lifts it; the edge of a ledge stops it.
+            const bool walkable = hit.normal.y >= walkableY_ &&
+                                  (pass != Pass::Side ||
+                                   (overGround && Vector3::Dot(beyond, hit.normal) > kSameFace));
             Touched(hit, passDirection, travelled, pass, walkable);
             if (pass == Pass::Up || (pass == Pass::Down && walkable)) {
-                landedWalkable = pass == Pass::Down;
                 return;
+            }
+            const bool steepBeyond = !overGround || beyond.y < walkableY_;
+            if (!walkable && hit.normal.y > kWallNormalY && steepBeyond &&
+                (pass == Pass::Side || stepping_)) {
+                metSteepGround = true;
             }
             // Going sideways, ground too steep to walk and ceilings act as walls.
             Vector3 plane = hit.normal;
@@ -205,6 +234,18 @@ private:
             }
             previousPlane = plane;
         }
+    }
+
+    // The normal of the ground just past the contact, seen from above; false when none.
+    bool SurfaceBeyond(const Hit& hit, Vector3& normal) const {
+        const Vector3 inward = Vector3{-hit.normal.x, 0, -hit.normal.z}.normalized();
+        const Vector3 from = hit.point + inward * kProbeInset + Vector3::up() * kProbeHeight;
+        const btVector3 start = ToBullet(from);
+        const btVector3 end = ToBullet(from + Vector3::down() * (2 * kProbeHeight));
+        SolidRay ray(&self_, start, end);
+        world_.world.rayTest(start, end, ray);
+        normal = FromBullet(ray.m_hitNormalWorld).normalized();
+        return ray.hasHit();
     }
 
     void Touched(const Hit& hit, Vector3 direction, float travelled, Pass pass, bool walkable) {
@@ -233,6 +274,7 @@ private:
     float skin_;
     float walkableY_;
     bool aboveCounts_ = false;
+    bool stepping_ = false;
 };
 
 }  // namespace
@@ -277,11 +319,13 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
                      static_cast<const btConvexShape&>(*entry->shape.shape), skin, walkableY);
     const Vector3 from = move.PushOut(start);
     const bool sideways = Vector3{motion.x, 0, motion.z}.magnitude() >= kMinMove;
+    // Grounded, it floats a skin above the ground: lifting by the rest clears ledges up to the
+    // step offset.
     const float stepUp =
-        controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset) : 0.0f;
+        controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset - skin) : 0.0f;
     Vector3 to = move.Run(from, motion, stepUp);
-    // A step that ends up on ground too steep to stand on is no step: walk without one.
-    if (stepUp > 0 && !move.landedWalkable && to.y > from.y + kMinMove) {
+    // Lifted by the step offset, it would creep up ground too steep to walk: no step there.
+    if (stepUp > 0 && move.metSteepGround && to.y > from.y + kMinMove) {
         to = move.Run(from, motion, 0);
     }
 
