@@ -74,7 +74,11 @@ private:
     void ApplyStability();
     void Sway();
     void Look();
-    void MeasureViewChange();
-    void BobCamera();
     engine::Transform& LookTarget() const;
+    // A missing motor or view camera logs once and ends the callback that needs it.
+    bool HasMotor();
+    bool HasCamera();
+
+    bool motorReported_ = false;
+    bool cameraReported_ = false;
 };

@@ -19,7 +19,6 @@ public:
     engine::Ref<FPSController> FPSmotor;
 
     void Awake() override;
-    void Start() override;
     void Update() override;
 
     // Look is live: the driver runs and the level run is playing with time going. The windowed
@@ -30,4 +29,7 @@ public:
 
 private:
     void StepZoomSlider(float wheelSteps);
+    void ReportMissing(const char* what);
+
+    bool reported_ = false;  // a missing reference is logged once
 };

@@ -31,4 +31,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    bool reported_ = false;  // a missing reference is logged once
 };

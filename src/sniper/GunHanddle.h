@@ -41,6 +41,5 @@ public:
     void Hide(engine::GameObject* gameObject, bool show);
 
 private:
-    void SwitchToNext();
     void OffsetAdjustBy(engine::Vector3 delta);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/AssetRef.h"
 #include "engine/Fields.h"
+#include "engine/Input.h"
 #include "engine/Texture.h"
 #include "engine/Vector2.h"
 #include "engine/gui/Rect.h"
@@ -38,10 +39,9 @@ public:
 
     void Fields(engine::FieldVisitor& visitor);
 
-    // Designer fields
+    // Fields in the game's order: the anchor, area and images are the designer's
     TouchPosition Position = TouchPosition::Middle;
-    engine::Rect ButtonArea;  // pixels relative to the anchor (y down)
-    // Runtime state
+    engine::Rect ButtonArea;                        // pixels relative to the anchor (y down)
     engine::Rect AreaTouch;                         // ButtonArea placed on the screen by Initial
     engine::Vector2 controllerPositionTemp;         // touch-down point, or the smoothed drag point
     engine::Vector2 controllerPositionNext;         // latest point of the touch
@@ -68,6 +68,10 @@ public:
 
 private:
     bool Inside(engine::Vector2 point) const;
-    // Follows every inside touch; returns the sum of the moves and the last move.
-    void Track(bool fixdrag, engine::Vector2& sum, engine::Vector2& last);
+    // Follows every touch on the area; gives the summed stick moves (y up) and the last
+    // touch's drag (y down).
+    void Track(bool fixdrag, engine::Vector2& stick, engine::Vector2& drag);
+    // True when a touch in one of the counted phases is on the area; any touch in another
+    // phase lets go of the area.
+    bool TouchOnArea(bool (*counts)(engine::TouchPhase phase));
 };
