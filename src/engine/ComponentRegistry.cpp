@@ -7,6 +7,13 @@
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -69,6 +76,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<AudioListener>("AudioListener");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<Text>("Text");
+    registry.Register<Image>("Image");
+    registry.Register<Button>("Button");
+    registry.Register<Slider>("Slider");
+    registry.Register<Toggle>("Toggle");
 }
 
 }  // namespace engine
