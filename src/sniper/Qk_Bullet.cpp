@@ -183,14 +183,21 @@ bool Qk_Bullet::RayShoot(bool first) {
     return processed;
 }
 
+// A running ray looks back along the way the bullet came, not along its new velocity: a
+// homing turn made in this step (toward a point it just flew past) would otherwise point the
+// ray over a stretch the bullet never crossed, and it would circle its target for ever.
 Qk_Bullet::Ray Qk_Bullet::MakeRay(bool first) const {
     if (first) {
         return {initialPosition, initialDirection, std::max(FirstRaylength, kMinRayLength)};
     }
-    const Vector3 velocity = rigidBodyComp ? rigidBodyComp->velocity() : transform()->forward();
-    const Vector3 direction = velocity.normalized();
+    const Vector3 position = transform()->position();
+    Vector3 direction = (position - latestPosition).normalized();
+    if (direction == Vector3::zero()) {
+        const Vector3 velocity = rigidBodyComp ? rigidBodyComp->velocity() : transform()->forward();
+        direction = velocity.normalized();
+    }
     const float length = std::max(runningmMagnitude, kMinRayLength);
-    return {transform()->position() - direction * length, direction, length};
+    return {position - direction * length, direction, length};
 }
 
 void Qk_Bullet::DrawDebugLine(const Ray& ray) {

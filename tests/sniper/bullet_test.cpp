@@ -1,0 +1,296 @@
+#include <vector>
+
+#include "SniperFixture.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "platform/PathMover.h"
+#include "run/CivillianHit.h"
+#include "run/TerroristHit.h"
+#include "sniper/DamageManager.h"
+#include "sniper/Hit_Body.h"
+#include "sniper/Hit_Head.h"
+#include "sniper/Hit_Normal.h"
+#include "sniper/Qk_ActionPreset.h"
+#include "sniper/Qk_Bullet.h"
+#include "sniper/Qk_Environment.h"
+#include "sniper/Qk_SniperManager.h"
+
+using namespace engine;
+
+namespace {
+
+// A camera preset that writes down what the bullet tells it.
+class RecordingPreset : public Qk_ActionPreset {
+public:
+    void Shoot(GameObject*) override { calls.push_back("Shoot"); }
+    void FirstDetected(Qk_Bullet*, Qk_BulletHiter*, Vector3) override {
+        calls.push_back("FirstDetected");
+    }
+    void TargetDetected(Qk_Bullet*, Qk_BulletHiter*, Vector3) override {
+        calls.push_back("TargetDetected");
+    }
+    void TargetHited(Qk_Bullet*, Qk_BulletHiter*, Vector3) override {
+        calls.push_back("TargetHited");
+    }
+    void OnBulletDestroy() override { calls.push_back("OnBulletDestroy"); }
+    std::vector<std::string> calls;
+};
+
+class RecordingCamera : public Behaviour, public Qk_ActionPresetSource {
+public:
+    Qk_ActionPreset* GetPresets() override { return preset; }
+    Qk_ActionPreset* preset = nullptr;
+};
+
+// Bullets fired along +z from the origin at 790 m/s, one physics step per frame.
+class BulletTest : public SniperTest {
+protected:
+    void SetUp() override {
+        SniperTest::SetUp();
+        Preferences::Store().DeleteAll();
+        bulletTemplate = scene->CreateTemplate("Bullet");
+        body = bulletTemplate->AddComponent<Rigidbody>();
+        body->useGravity = false;
+        bulletTemplate->AddComponent<AudioSource>();
+        settings = bulletTemplate->AddComponent<Qk_Bullet>();
+    }
+
+    Qk_Bullet* Fire(Vector3 from = {0, 0, 0}, Vector3 direction = {0, 0, 1}) {
+        GameObject* clone =
+            scene->Instantiate(*bulletTemplate, from, Quaternion::LookRotation(direction));
+        return clone->GetComponent<Qk_Bullet>();
+    }
+
+    // A terrorist at distance z: a root with the death clip's player and a path mover, and a
+    // part named `partName` (a 1 m box) tagged "Terrorist" with its receivers.
+    struct Terrorist {
+        GameObject* root;
+        GameObject* part;
+        DamageManager* damage;
+    };
+    template <class Receiver>
+    Terrorist AddTerrorist(float z, const std::string& partName = "Body", float x = 0) {
+        GameObject* root = Object("Terrorist", {x, 0, z});
+        auto* animation = root->AddComponent<Animation>();
+        root->AddComponent<platform::PathMover>();
+        auto* damage = root->AddComponent<DamageManager>();
+        GameObject* part = Object(partName, {x, 0, z}, root->transform());
+        part->SetTag("Terrorist");
+        part->AddComponent<BoxCollider>();
+        part->AddComponent<TerroristHit>()->anim.Reset(animation);
+        part->AddComponent<Receiver>();
+        return {root, part, damage};
+    }
+
+    GameObject* AddCivilian(float z) {
+        GameObject* civilian = Object("Civilian", {0, 0, z});
+        civilian->AddComponent<Animation>();
+        civilian->AddComponent<BoxCollider>();
+        civilian->AddComponent<CivillianHit>();
+        return civilian;
+    }
+
+    GameObject* AddWall(float z, const std::string& tag, float thickness = 0.1f) {
+        GameObject* wall = Box("Wall", {0, 0, z}, {4, 4, thickness})->gameObject();
+        wall->SetTag(tag);
+        wall->AddComponent<Hit_Normal>();
+        return wall;
+    }
+
+    GameObject* bulletTemplate = nullptr;
+    Rigidbody* body = nullptr;
+    Qk_Bullet* settings = nullptr;
+};
+
+TEST_F(BulletTest, TheFirstRayWinsOnAPartWithinTwentyUnits) {
+    struct Case {
+        bool head;
+        int headShot;
+        int hpAfter;
+    };
+    for (const Case c : {Case{true, 300, 70}, Case{false, 0, 90}}) {
+        SCOPED_TRACE(c.head ? "head" : "body");
+        GameManager::islevelWin = false;
+        GameManager::HeadShot = 0;
+        const Terrorist target = c.head ? AddTerrorist<Hit_Head>(15, "Head", c.head ? 0 : 10)
+                                        : AddTerrorist<Hit_Body>(15, "Body", 10);
+        Steps(1);
+        Qk_Bullet* bullet = Fire(target.part->transform()->position() - Vector3(0, 0, 15));
+        Steps(1);
+        EXPECT_TRUE(bullet->firsthited);
+        EXPECT_FALSE(bullet->hited);
+        EXPECT_TRUE(bullet->destroyed);
+        EXPECT_TRUE(GameManager::islevelWin);
+        EXPECT_EQ(GameManager::HeadShot, c.headShot);
+        EXPECT_EQ(target.damage->hp, c.hpAfter);  // a head takes 30, a body 10
+        EXPECT_TRUE(Log::Contains("SoundHit") || scene->FindPath("SoundHit"));
+    }
+}
+
+TEST_F(BulletTest, RunningRaysCoverEveryStepOfTheFlight) {
+    const Terrorist far = AddTerrorist<Hit_Body>(300);
+    far.part->GetComponent<BoxCollider>()->size = {1, 1, 0.05f};  // thinner than one step
+    Steps(1);
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    EXPECT_FALSE(bullet->firsthited);
+    EXPECT_NEAR(bullet->runningmMagnitude, 790 * Time::fixedDeltaTime(), 0.01f);
+    int steps = 1;
+    while (!GameManager::islevelWin && steps < 40) {
+        Steps(1);
+        ++steps;
+    }
+    EXPECT_TRUE(GameManager::islevelWin);
+    EXPECT_TRUE(bullet->hited);
+    EXPECT_NEAR(steps, 300 / (790 * Time::fixedDeltaTime()), 2);
+    EXPECT_EQ(bullet->hitcount, 1);
+}
+
+TEST_F(BulletTest, HitsOutsideTheForwardConeAreIgnoredTargetsIncluded) {
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    AddTerrorist<Hit_Body>(0, "Body", 20);  // 90 degrees off the firing direction
+    bullet->rigidBodyComp->SetVelocity({790, 0, 0});
+    Steps(5);
+    EXPECT_FALSE(GameManager::islevelWin);
+    EXPECT_EQ(bullet->hitcount, 0);
+    EXPECT_TRUE(bullet->hittedList.empty());
+}
+
+TEST_F(BulletTest, ThePlayerIsNeverHit) {
+    GameObject* player = Box("Player", {0, 0, 5})->gameObject();
+    player->SetTag("Player");
+    GameObject* wall = AddWall(12, "scene");
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    ASSERT_EQ(bullet->hittedList.size(), 1u);
+    EXPECT_EQ(bullet->hittedList[0]->gameObject(), wall);
+    EXPECT_EQ(bullet->hitcount, 1);
+}
+
+TEST_F(BulletTest, AWallInFrontStillTellsTheTerroristAndTheCivilian) {
+    AddWall(8, "scene");
+    AddTerrorist<Hit_Body>(12);
+    AddCivilian(16);
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    EXPECT_TRUE(GameManager::islevelWin);
+    EXPECT_TRUE(GameManager::islevelfailed);
+    EXPECT_TRUE(bullet->destroyed);
+}
+
+TEST_F(BulletTest, WithoutDestroyWhenHitItPassesThroughUpToTenHits) {
+    struct Case {
+        int boxes;
+        int sceneAt;  // index of the one "scene" wall; -1 for none
+        int hits;
+    };
+    for (const Case c : {Case{12, -1, 10}, Case{8, 3, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.boxes << " walls, scene at " << c.sceneAt);
+        settings->DestroyWhenHit = false;
+        std::vector<GameObject*> walls;
+        for (int i = 0; i < c.boxes; ++i) {
+            walls.push_back(AddWall(30.0f + 25.0f * i, i == c.sceneAt ? "scene" : "Untagged"));
+        }
+        Steps(1);
+        Qk_Bullet* bullet = Fire();
+        for (int i = 0; i < 40 && !bullet->destroyed; ++i) {
+            Steps(1);
+        }
+        EXPECT_TRUE(bullet->destroyed);
+        EXPECT_EQ(bullet->hitcount, c.hits);
+        for (GameObject* wall : walls) {
+            scene->Destroy(*wall);
+        }
+        Steps(1);
+    }
+}
+
+TEST_F(BulletTest, WindFromTheEnvironmentDriftsTheBullet) {
+    GameObject* level = Object("Level", {0, 0, 0});
+    level->AddComponent<Qk_Environment>()->WindSpeed = {40, 0, 0};
+    level->AddComponent<Qk_SniperManager>();
+    Qk_Bullet* bullet = Fire();
+    EXPECT_EQ(bullet->WindSpeed, Vector3(40, 0, 0));
+    Steps(10);  // the first step runs in the first frame
+    EXPECT_NEAR(bullet->rigidBodyComp->velocity().x, 40 * 10 * Time::fixedDeltaTime(), 0.5f);
+    EXPECT_GT(bullet->transform()->position().x, 0.5f);
+}
+
+TEST_F(BulletTest, GravityBulletsPredictTheirTargetAndHomeOntoIt) {
+    for (bool homing : {true, false}) {
+        SCOPED_TRACE(homing ? "homing" : "no homing");
+        GameManager::islevelWin = false;
+        body->useGravity = true;
+        settings->Homing = homing;
+        // On the dropping path: 1.26 m below the aim line at 400 m.
+        const Terrorist target = AddTerrorist<Hit_Body>(400, "Body", homing ? 0 : 5);
+        target.root->transform()->SetPosition({homing ? 0.0f : 5.0f, -1.26f, 400});
+        Steps(1);
+        Qk_Bullet* bullet = Fire({homing ? 0.0f : 5.0f, 0, 0});
+        Steps(1);
+        ASSERT_EQ(bullet->targetLocked.get(), target.part);
+        // The part steps aside after the prediction; only homing still finds it.
+        target.root->transform()->SetPosition(target.root->transform()->position() +
+                                              Vector3(1.5f, 0, 0));
+        for (int i = 0; i < 60 && !bullet->destroyed; ++i) {
+            Steps(1);
+        }
+        EXPECT_EQ(GameManager::islevelWin, homing);
+        scene->Destroy(*target.root);
+        Steps(1);
+    }
+}
+
+TEST_F(BulletTest, TheCameraPresetHearsOfTheFlight) {
+    auto* preset = Object("Preset", {0, 0, 0})->AddComponent<RecordingPreset>();
+    Object("ActionCamera", {0, 0, 0})->AddComponent<RecordingCamera>()->preset = preset;
+    AddTerrorist<Hit_Body>(100);
+    Steps(1);
+    Fire();
+    for (int i = 0; i < 20; ++i) {
+        Steps(1);
+    }
+    const std::vector<std::string> expected{"Shoot", "FirstDetected", "TargetDetected",
+                                            "TargetHited", "OnBulletDestroy"};
+    EXPECT_EQ(preset->calls, expected);
+}
+
+TEST_F(BulletTest, TheSoundSettingSwitchesTheBulletsOwnSource) {
+    const std::pair<int, bool> cases[] = {{1, true}, {0, false}};
+    for (auto [setting, on] : cases) {
+        Preferences::SetInt("Sound", setting);
+        Qk_Bullet* bullet = Fire();
+        EXPECT_EQ(bullet->GetComponent<AudioSource>()->enabled(), on) << "Sound " << setting;
+    }
+}
+
+TEST_F(BulletTest, DamageManagerDiesOnceAndReportsItsPointsOnce) {
+    const std::pair<int, int> cases[] = {{2, 50}, {0, 10}};  // suffix, points
+    for (auto [suffix, points] : cases) {
+        Log::Clear();
+        GameObject* character = Object("Character", {0, 0, 0});
+        auto* animation = character->AddComponent<Animation>();
+        animation->AddClip(Clip("Death", 1, WrapMode::ClampForever));
+        auto* damage = character->AddComponent<DamageManager>();
+        Steps(1);
+        damage->ApplyDamage(60, {}, 120, suffix);
+        EXPECT_FALSE(damage->isdead);
+        damage->ApplyDamage(60, {}, 150, suffix);
+        EXPECT_TRUE(damage->isdead);
+        EXPECT_FLOAT_EQ(damage->distancedamage, 150);
+        Steps(10);
+        EXPECT_TRUE(animation->IsPlaying("Death"));
+        EXPECT_GT(animation->State("Death")->time, 0.1f);  // not restarted every frame
+        const std::string report = "killed for " + std::to_string(points) + " points";
+        EXPECT_EQ(Log::CountContaining(report), 1u) << report;
+        damage->ApplyDamage(60, {}, 150, suffix);
+        EXPECT_EQ(damage->hp, -20);  // dead characters take no more damage
+    }
+}
+
+}  // namespace
