@@ -477,6 +477,10 @@ void Gun::ApplyFieldOfView() {
     const int step = vSliderValue >= kZoomSteps ? kZoomSteps - 1
                                                 : static_cast<int>(std::floor(vSliderValue)) - 1;
     if (step < 0 || step >= static_cast<int>(SniperZoomList.size())) {
+        if (zoomListReported_) {
+            return;
+        }
+        zoomListReported_ = true;
         Log::Warning("Gun on ", gameObject()->Path(), ": SniperZoomList has no entry ", step,
                      " (it needs ", kZoomSteps, ")");
         return;

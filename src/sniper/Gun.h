@@ -139,4 +139,6 @@ private:
     void ApplySensitivityAndSway();
     void ApplyFieldOfView();
     void DrawCrosshair();
+
+    bool zoomListReported_ = false;  // a SniperZoomList too short has been logged
 };

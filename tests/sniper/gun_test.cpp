@@ -2,6 +2,7 @@
 
 #include "SniperFixture.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUI.h"
@@ -214,8 +215,10 @@ TEST_F(GunTest, TheSliderPicksOneOfTenZoomSteps) {
         bool zoomed;
         float fieldOfView;
     };
-    const Case cases[] = {{1.5f, true, 40}, {2, true, 36},    {3.99f, true, 32},
-                          {9, true, 8},     {9.99f, true, 8}, {10, true, 4}};
+    const Case cases[] = {{1.5f, true, 40}, {2, true, 36}, {3, true, 32},
+                          {4, true, 28},    {5, true, 24}, {6, true, 20},
+                          {7, true, 16},    {8, true, 12}, {9, true, 8},
+                          {9.99f, true, 8}, {10, true, 4}, {1, false, 4.0f + (60 - 4) / 10.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slider " << c.slider);
         SetSlider(c.slider);
@@ -261,6 +264,14 @@ TEST_F(GunTest, AnEmptyZoomListKeepsTheViewButSwaysWhileZoomed) {
     EXPECT_TRUE(controller->Noise);
     EXPECT_NEAR(camera->fieldOfView, 60, 1e-4);
     EXPECT_FLOAT_EQ(gun->MouseSensitiveZoom, 0.5f);
+}
+
+TEST_F(GunTest, AShortZoomListIsReportedOnceAndKeepsTheView) {
+    gun->SniperZoomList = {40, 36, 32};
+    SetSlider(6);
+    Steps(5);
+    EXPECT_NEAR(camera->fieldOfView, 60, 1e-4);
+    EXPECT_EQ(Log::CountContaining("SniperZoomList has no entry 5"), 1u);
 }
 
 TEST_F(GunTest, NoSliderWhilePausedOrBeforeTheRunStarts) {
