@@ -51,10 +51,8 @@ void Qk_BulletHiter::OnHit(RaycastHit hit, Qk_Bullet* bullet) {
 void Qk_BulletHiter::PlayHitSound(Vector3 point) {
     GameObject* sound = SceneManager::GetActiveScene().CreateObject(kSoundObjectName);
     sound->transform()->SetPosition(point);
-    auto* source = sound->AddComponent<AudioSource>();
-    source->spatialBlend = 1;  // heard from where the bullet struck
     auto* player = sound->AddComponent<Qk_SoundOnHit>();
-    player->audiosource.Reset(source);
+    player->audiosource->spatialBlend = 1;  // heard from where the bullet struck
     player->Sounds = Sounds;
     Destroy(sound, kSoundLifeTime);
 }

@@ -17,6 +17,14 @@ void Qk_SoundOnHit::Fields(FieldVisitor& visitor) {
     FIELD(Sounds);
 }
 
+void Qk_SoundOnHit::Awake() {
+    if (audiosource) {
+        return;
+    }
+    auto* source = GetComponent<AudioSource>();
+    audiosource.Reset(source ? source : gameObject()->AddComponent<AudioSource>());
+}
+
 void Qk_SoundOnHit::Start() {
     if (!audiosource || Sounds.empty()) {
         return;

@@ -12,11 +12,13 @@ class AudioSource;
 }
 
 // The short-lived sound of a bullet hit: plays one of its sounds at its start, at a pitch that
-// follows the time scale (never below 0.5).
+// follows the time scale (never below 0.5). It brings its own sound source when the object has
+// none.
 class Qk_SoundOnHit : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

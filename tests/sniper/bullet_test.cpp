@@ -18,6 +18,7 @@
 #include "sniper/Qk_Bullet.h"
 #include "sniper/Qk_Environment.h"
 #include "sniper/Qk_SniperManager.h"
+#include "sniper/Qk_SoundOnHit.h"
 
 using namespace engine;
 
@@ -127,7 +128,10 @@ TEST_F(BulletTest, TheFirstRayWinsOnAPartWithinTwentyUnits) {
         EXPECT_TRUE(GameManager::islevelWin);
         EXPECT_EQ(GameManager::HeadShot, c.headShot);
         EXPECT_EQ(target.damage->hp, c.hpAfter);  // a head takes 30, a body 10
-        EXPECT_TRUE(Log::Contains("SoundHit") || scene->FindPath("SoundHit"));
+        GameObject* sound = scene->FindPath("SoundHit");
+        ASSERT_NE(sound, nullptr);
+        EXPECT_NE(sound->GetComponent<Qk_SoundOnHit>(), nullptr);
+        EXPECT_NE(sound->GetComponent<AudioSource>(), nullptr);
     }
 }
 
