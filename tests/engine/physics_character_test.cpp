@@ -13,9 +13,7 @@ namespace {
 // Keeps what the capsule reports touching.
 class HitLog : public Behaviour {
 public:
-    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
-        hits.push_back(hit);
-    }
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
     void OnTriggerEnter(Collider* other) override { entered.push_back(other); }
     std::vector<ControllerColliderHit> hits;
     std::vector<Collider*> entered;
@@ -76,8 +74,8 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffsetOnly) {
         float stepHeight;  // m; the step offset is 0.3
         bool climbs;
     };
-    for (const Case c : {Case{0.2f, true}, Case{0.29f, true}, Case{0.45f, false},
-                         Case{0.8f, false}}) {
+    for (const Case c :
+         {Case{0.2f, true}, Case{0.29f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
         BoxCollider* step = Box("Step", {3, c.stepHeight / 2, 0}, {2, c.stepHeight, 4});
         CharacterController* walker = Walker({0, 0, 0});
         Physics::SyncTransforms();
@@ -158,13 +156,11 @@ TEST_F(CharacterTest, ItsSizeChangesAtRunTime) {
     EXPECT_GT(Feet(*walker).x, 4) << "crouched, it passes";
 
     walker->Move({0, 2, 0});
-    EXPECT_TRUE(HasAny(walker->collisionFlags(), CollisionFlags::Above) ||
-                Feet(*walker).y > 1.9f);
+    EXPECT_TRUE(HasAny(walker->collisionFlags(), CollisionFlags::Above) || Feet(*walker).y > 1.9f);
     walker->transform()->SetPosition({3, 0, 0});
     walker->height = 2;
     walker->center = {0, 1, 0};
-    EXPECT_TRUE(HasAny(walker->Move({0, 0.5f, 0}), CollisionFlags::Above) ||
-                Feet(*walker).y < 0)
+    EXPECT_TRUE(HasAny(walker->Move({0, 0.5f, 0}), CollisionFlags::Above) || Feet(*walker).y < 0)
         << "grown into the beam, it is pushed out and cannot rise into it";
 }
 

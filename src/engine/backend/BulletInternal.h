@@ -40,6 +40,11 @@ inline btTransform ToBullet(Vector3 position, Quaternion rotation) {
     return btTransform(ToBullet(rotation), ToBullet(position));
 }
 
+// Bullet filter group of a layer: queries pick layers by these bits.
+inline int GroupOf(int layer) {
+    return static_cast<int>(1u << layer);
+}
+
 // A Bullet shape made from a collider's shape, with the data it points into.
 struct BuiltShape {
     ColliderShape from;
@@ -135,7 +140,8 @@ struct BulletWorld::Impl {
     void SyncCollider(Collider& collider, bool attachmentsChanged);
     void UpdateBody(PhysicsEntry& entry);
     void ApplyForces(PhysicsEntry& entry, float deltaTime);
-    bool Report(Collider& collider, const std::string& problem);
+    // One warning line per collider and problem.
+    void Report(Collider& collider, const std::string& problem);
 
     // Entries
     PhysicsEntry* AddStatic(Collider& collider, const ColliderPlacement& placed,

@@ -24,14 +24,16 @@ void CharacterController::Fields(FieldVisitor& visitor) {
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
-        Log::Warning(gameObject()->Path(), ": CharacterController Move by a motion that is not a number ignored");
+        Log::Warning(gameObject()->Path(),
+                     ": CharacterController Move by a motion that is not a number ignored");
         return collisionFlags_;
     }
     if (!PhysicsWorld::Current() || !Engine::Current()) {
         static bool warned = false;
         if (!warned) {
             warned = true;
-            Log::Warning("physics: no physics world exists; character capsules move through everything");
+            Log::Warning(
+                "physics: no physics world exists; character capsules move through everything");
         }
         transform()->SetPosition(transform()->position() + motion);
         collisionFlags_ = CollisionFlags::None;

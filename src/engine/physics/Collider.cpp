@@ -11,11 +11,6 @@
 namespace engine {
 namespace {
 
-std::vector<Collider*>& Registry() {
-    static std::vector<Collider*> colliders;
-    return colliders;
-}
-
 bool IsFinite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -56,19 +51,15 @@ Bounds MeshBounds(const ColliderPlacement& placed) {
 }  // namespace
 
 Collider::Collider() {
-    registryIndex_ = Registry().size();
-    Registry().push_back(this);
+    CreationList<Collider>::Add(*this);
 }
 
 Collider::~Collider() {
-    std::vector<Collider*>& all = Registry();
-    all[registryIndex_] = all.back();
-    all[registryIndex_]->registryIndex_ = registryIndex_;
-    all.pop_back();
+    CreationList<Collider>::Remove(*this);
 }
 
 const std::vector<Collider*>& Collider::All() {
-    return Registry();
+    return CreationList<Collider>::All();
 }
 
 void Collider::Fields(FieldVisitor& visitor) {
@@ -111,9 +102,8 @@ Bounds Collider::bounds() const {
             return Bounds(placed.position, Vector3::one() * (shape.radius * 2));
         case ColliderShape::Kind::Capsule: {
             const float halfSegment = std::max(0.0f, shape.height * 0.5f - shape.radius);
-            const Vector3 reach =
-                Abs(placed.rotation * Axis(shape.direction)) * halfSegment +
-                Vector3::one() * shape.radius;
+            const Vector3 reach = Abs(placed.rotation * Axis(shape.direction)) * halfSegment +
+                                  Vector3::one() * shape.radius;
             return Bounds(placed.position, reach * 2.0f);
         }
         case ColliderShape::Kind::Mesh:

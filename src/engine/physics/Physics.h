@@ -25,8 +25,7 @@ public:
 
     // The nearest hit of the ray within maxDistance (m); `hit` may be null.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit = nullptr,
-                        float maxDistance = Math::Infinity,
-                        int layerMask = kDefaultRaycastLayers);
+                        float maxDistance = Math::Infinity, int layerMask = kDefaultRaycastLayers);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                         int layerMask = kDefaultRaycastLayers);
     // Every collider the ray crosses within maxDistance, one hit each, in no particular order.
