@@ -10,8 +10,6 @@
 
 namespace engine {
 
-// Rigid bodies ---------------------------------------------------------------------------------
-
 PhysicsEntry* BulletWorld::Impl::AddBody(Rigidbody& body) {
     auto entry = std::make_unique<PhysicsEntry>();
     entry->kind = PhysicsEntry::Kind::Body;
@@ -168,8 +166,7 @@ void BulletWorld::Impl::ApplyForces(PhysicsEntry& entry, float deltaTime) {
             body.setAngularVelocity(body.getAngularVelocity() +
                                     ToBullet(settings.pendingAngularAcceleration_ * deltaTime));
         }
-        // Bullet scales velocity by (1 - damping)^step; this damping makes that 1 / (1 + drag
-        // step).
+        // Bullet scales velocity by (1 - damping)^step; this damping divides it by 1 + drag step.
         auto damping = [deltaTime](float drag) {
             return drag > 0 ? 1 - std::pow(1 + drag * deltaTime, -1 / deltaTime) : 0.0f;
         };

@@ -5,7 +5,6 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/backend/BulletInternal.h"

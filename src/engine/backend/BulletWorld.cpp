@@ -1,14 +1,10 @@
 #include "engine/backend/BulletWorld.h"
 
 #include <algorithm>
-#include <cmath>
-#include <unordered_map>
 
-#include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
-#include "engine/Transform.h"
 #include "engine/backend/BulletInternal.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
@@ -69,10 +65,14 @@ void BulletWorld::Impl::AddToWorld(PhysicsEntry& entry) {
 void BulletWorld::Impl::RemoveFromWorld(PhysicsEntry& entry) {
     // Forget this object in the ignore lists of others, so no later object at its address
     // inherits them.
+    if (!entry.object) {
+        return;
+    }
     for (const ColliderPair& pair : ignored) {
         for (const auto& [mine, theirs] : {std::pair{pair.a, pair.b}, std::pair{pair.b, pair.a}}) {
             if (mine && theirs && EntryOf(*mine) == &entry) {
-                if (PhysicsEntry* other = EntryOf(*theirs); other && other != &entry) {
+                PhysicsEntry* other = EntryOf(*theirs);
+                if (other && other != &entry && other->object) {
                     other->object->setIgnoreCollisionCheck(entry.object.get(), false);
                 }
             }
@@ -88,8 +88,9 @@ void BulletWorld::Impl::ApplyIgnores(PhysicsEntry& entry) {
         }
         PhysicsEntry* first = EntryOf(*pair.a);
         PhysicsEntry* second = EntryOf(*pair.b);
-        if (!first || !second || first == second || (first != &entry && second != &entry)) {
-            continue;
+        if (!first || !second || first == second || (first != &entry && second != &entry) ||
+            !first->object || !second->object) {
+            continue;  // a body's object comes once its colliders are known
         }
         first->object->setIgnoreCollisionCheck(second->object.get(), true);
         second->object->setIgnoreCollisionCheck(first->object.get(), true);
@@ -189,9 +190,9 @@ void BulletWorld::Impl::Sync() {
     PruneDead();
     const bool attachmentsChanged = SyncBodies();
     SyncColliders(attachmentsChanged);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i]->kind == PhysicsEntry::Kind::Body) {
-            UpdateBody(*entries[i]);
+    for (const auto& entry : entries) {
+        if (entry->kind == PhysicsEntry::Kind::Body) {
+            UpdateBody(*entry);
         }
     }
 }
@@ -232,11 +233,9 @@ bool BulletWorld::Impl::SyncBodies() {
 }
 
 void BulletWorld::Impl::SyncColliders(bool attachmentsChanged) {
-    // By index: nothing here adds or removes colliders, but stay safe against it anyway.
-    const std::vector<Collider*>& all = Collider::All();
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (InScene(*all[i], scene)) {
-            SyncCollider(*all[i], attachmentsChanged);
+    for (Collider* collider : Collider::All()) {
+        if (InScene(*collider, scene)) {
+            SyncCollider(*collider, attachmentsChanged);
         }
     }
 }
