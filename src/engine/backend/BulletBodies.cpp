@@ -24,7 +24,6 @@ void BulletWorld::Impl::AddPart(PhysicsEntry& body, Collider& collider,
                                 const ColliderPlacement& placed) {
     PhysicsEntry::Part& part = body.parts.emplace_back();
     part.collider.Reset(&collider);
-    part.key = &collider;
     part.shape = BuildShape(placed.shape, nullptr);
     collider.physicsEntry_ = &body;
     UpdatePart(body, part, placed);

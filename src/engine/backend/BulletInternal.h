@@ -54,7 +54,7 @@ struct BuiltShape {
     std::unique_ptr<btBvhTriangleMeshShape> unscaledMesh;  // `shape` scales it
 };
 
-// `mesh` owns shape.mesh for a mesh shape.
+// For a mesh shape, `mesh` is the mesh that shape.mesh points into; the result keeps it alive.
 BuiltShape BuildShape(const ColliderShape& shape, std::shared_ptr<const TriangleMesh> mesh);
 
 // One Bullet collision object and what it stands for:
@@ -66,7 +66,6 @@ struct PhysicsEntry {
     enum class Kind { Static, Body, Controller };
     struct Part {
         Ref<Collider> collider;
-        const Collider* key = nullptr;
         BuiltShape shape;
         Vector3 localPosition;  // of the shape's centre in the body's frame
         Quaternion localRotation;
@@ -78,7 +77,6 @@ struct PhysicsEntry {
 
     // Static and Controller
     Ref<Collider> collider;
-    const Collider* key = nullptr;
     BuiltShape shape;
     Vector3 position;  // pose last given to Bullet
     Quaternion rotation;

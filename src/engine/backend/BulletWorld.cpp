@@ -132,7 +132,6 @@ PhysicsEntry* BulletWorld::Impl::AddStatic(Collider& collider, const ColliderPla
     auto entry = std::make_unique<PhysicsEntry>();
     entry->kind = kind;
     entry->collider.Reset(&collider);
-    entry->key = &collider;
     entry->layer = collider.gameObject()->layer();
     entry->isTrigger = kind == PhysicsEntry::Kind::Static && collider.isTrigger;
     entry->shape = BuildShape(placed.shape, MeshOf(collider));
@@ -292,7 +291,7 @@ void BulletWorld::Impl::SyncCollider(Collider& collider, bool attachmentsChanged
     }
     if (entry->kind == PhysicsEntry::Kind::Body) {
         for (PhysicsEntry::Part& part : entry->parts) {
-            if (part.key == &collider) {
+            if (part.collider.get() == &collider) {
                 UpdatePart(*entry, part, placed);
             }
         }
@@ -308,7 +307,7 @@ void BulletWorld::Impl::Detach(Collider& collider) {
         return;
     }
     std::erase_if(entry->parts,
-                  [&](const PhysicsEntry::Part& part) { return part.key == &collider; });
+                  [&](const PhysicsEntry::Part& part) { return part.collider.get() == &collider; });
     entry->rebuild = true;
     collider.physicsEntry_ = nullptr;
 }

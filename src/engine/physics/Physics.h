@@ -12,8 +12,8 @@ class Collider;
 
 // Queries and settings of the physics world of the loaded scene. Queries see the colliders
 // where the last physics step placed them (SyncTransforms brings them up to date at once);
-// colliders that were switched off or destroyed since are never reported. Every query hits
-// triggers too and leaves out the colliders it starts inside of. A direction need not be unit
+// colliders switched off or destroyed since are never reported. Every query hits triggers
+// too; casts leave out the colliders they start inside of. A direction need not be unit
 // length; a zero or not-a-number argument finds nothing.
 class Physics {
 public:
