@@ -17,36 +17,36 @@ PhysicsEntry* BulletWorld::Impl::AddBody(Rigidbody& body) {
     entry->layer = body.gameObject()->layer();
     body.physicsEntry_ = entry.get();
     entries.push_back(std::move(entry));
-    return entries.back().get();  // joins Bullet in UpdateBody, once its parts are known
+    return entries.back().get();  // joins Bullet in UpdateBody, once its children are known
 }
 
-void BulletWorld::Impl::AddPart(PhysicsEntry& body, Collider& collider,
-                                const ColliderPlacement& placed) {
-    PhysicsEntry::Part& part = body.parts.emplace_back();
-    part.collider.Reset(&collider);
-    part.shape = BuildShape(placed.shape, nullptr);
+void BulletWorld::Impl::AddChild(PhysicsEntry& body, Collider& collider,
+                                 const ColliderPlacement& placed) {
+    PhysicsEntry::Child& child = body.children.emplace_back();
+    child.collider.Reset(&collider);
+    child.shape = BuildShape(placed.shape, nullptr);
     collider.physicsEntry_ = &body;
-    UpdatePart(body, part, placed);
+    UpdateChild(body, child, placed);
     body.rebuild = true;
 }
 
-void BulletWorld::Impl::UpdatePart(PhysicsEntry& body, PhysicsEntry::Part& part,
-                                   const ColliderPlacement& placed) {
-    if (placed.shape != part.shape.from) {
-        part.shape = BuildShape(placed.shape, nullptr);
+void BulletWorld::Impl::UpdateChild(PhysicsEntry& body, PhysicsEntry::Child& child,
+                                    const ColliderPlacement& placed) {
+    if (placed.shape != child.shape.from) {
+        child.shape = BuildShape(placed.shape, nullptr);
         body.rebuild = true;
     }
     const Transform& frame = *body.body->transform();
     const Quaternion inverse = Quaternion::Inverse(frame.rotation());
     const Vector3 localPosition = inverse * (placed.position - frame.position());
     const Quaternion localRotation = inverse * placed.rotation;
-    if (localPosition == part.localPosition && localRotation == part.localRotation) {
+    if (localPosition == child.localPosition && localRotation == child.localRotation) {
         return;
     }
-    part.localPosition = localPosition;
-    part.localRotation = localRotation;
+    child.localPosition = localPosition;
+    child.localRotation = localRotation;
     if (!body.rebuild && body.compound) {
-        const auto index = static_cast<int>(&part - body.parts.data());
+        const auto index = static_cast<int>(&child - body.children.data());
         body.compound->updateChildTransform(index, ToBullet(localPosition, localRotation));
     }
 }
@@ -57,18 +57,20 @@ void BulletWorld::Impl::RebuildBody(PhysicsEntry& entry) {
         RemoveFromWorld(entry);
         entry.object.reset();
     }
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(entry.parts.size()));
-    for (const PhysicsEntry::Part& part : entry.parts) {
-        compound->addChildShape(ToBullet(part.localPosition, part.localRotation),
-                                part.shape.shape.get());
+    auto compound =
+        std::make_unique<btCompoundShape>(true, static_cast<int>(entry.children.size()));
+    for (const PhysicsEntry::Child& child : entry.children) {
+        compound->addChildShape(ToBullet(child.localPosition, child.localRotation),
+                                child.shape.shape.get());
     }
     const bool kinematic = settings.isKinematic;
     const float mass = kinematic ? 0.0f : entry.builtMass;
     btVector3 inertia(0, 0, 0);
     if (!kinematic) {
-        const bool single = entry.parts.size() == 1 && entry.parts[0].localPosition == Vector3{} &&
-                            entry.parts[0].localRotation == Quaternion::identity();
-        (single ? *entry.parts[0].shape.shape : *compound).calculateLocalInertia(mass, inertia);
+        const bool single = entry.children.size() == 1 &&
+                            entry.children[0].localPosition == Vector3{} &&
+                            entry.children[0].localRotation == Quaternion::identity();
+        (single ? *entry.children[0].shape.shape : *compound).calculateLocalInertia(mass, inertia);
     }
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
     auto rigidBody = std::make_unique<btRigidBody>(info);

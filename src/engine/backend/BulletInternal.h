@@ -64,7 +64,7 @@ BuiltShape BuildShape(const ColliderShape& shape, std::shared_ptr<const Triangle
 //   Controller: a character capsule, moved by Move.
 struct PhysicsEntry {
     enum class Kind { Static, Body, Controller };
-    struct Part {
+    struct Child {
         Ref<Collider> collider;
         BuiltShape shape;
         Vector3 localPosition;  // of the shape's centre in the body's frame
@@ -85,9 +85,9 @@ struct PhysicsEntry {
 
     // Body
     Ref<Rigidbody> body;
-    std::vector<Part> parts;
+    std::vector<Child> children;
     std::unique_ptr<btCompoundShape> compound;
-    bool rebuild = true;  // parts or mass settings changed since the body was made
+    bool rebuild = true;  // children or mass settings changed since the body was made
     float builtMass = 0;
     bool builtKinematic = false;
     Vector3 writtenPosition;  // pose last written to the transform (or read at creation)
@@ -146,8 +146,9 @@ struct BulletWorld::Impl {
                             PhysicsEntry::Kind kind);
     void UpdateStatic(PhysicsEntry& entry, const ColliderPlacement& placed);
     PhysicsEntry* AddBody(Rigidbody& body);
-    void AddPart(PhysicsEntry& body, Collider& collider, const ColliderPlacement& placed);
-    void UpdatePart(PhysicsEntry& body, PhysicsEntry::Part& part, const ColliderPlacement& placed);
+    void AddChild(PhysicsEntry& body, Collider& collider, const ColliderPlacement& placed);
+    void UpdateChild(PhysicsEntry& body, PhysicsEntry::Child& child,
+                     const ColliderPlacement& placed);
     void RebuildBody(PhysicsEntry& entry);
     void Detach(Collider& collider);
     void Remove(PhysicsEntry* entry);

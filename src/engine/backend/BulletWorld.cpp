@@ -110,9 +110,9 @@ void BulletWorld::Impl::Remove(PhysicsEntry* entry) {
     if (entry->body) {
         entry->body->physicsEntry_ = nullptr;
     }
-    for (PhysicsEntry::Part& part : entry->parts) {
-        if (part.collider) {
-            part.collider->physicsEntry_ = nullptr;
+    for (PhysicsEntry::Child& child : entry->children) {
+        if (child.collider) {
+            child.collider->physicsEntry_ = nullptr;
         }
     }
     std::erase_if(entries, [&](const auto& held) { return held.get() == entry; });
@@ -121,7 +121,8 @@ void BulletWorld::Impl::Remove(PhysicsEntry* entry) {
 void BulletWorld::Impl::Report(Collider& collider, const std::string& problem) {
     if (!collider.problemReported_) {
         collider.problemReported_ = true;
-        Log::Warning(collider.gameObject()->Path(), ": ", problem, "; it takes no part in physics");
+        Log::Warning(collider.gameObject()->Path(), ": ", problem,
+                     "; it takes no child in physics");
     }
 }
 
@@ -204,9 +205,10 @@ void BulletWorld::Impl::PruneDead() {
             dead.push_back(entry.get());
             continue;
         }
-        const size_t before = entry->parts.size();
-        std::erase_if(entry->parts, [](const PhysicsEntry::Part& part) { return !part.collider; });
-        entry->rebuild = entry->rebuild || entry->parts.size() != before;
+        const size_t before = entry->children.size();
+        std::erase_if(entry->children,
+                      [](const PhysicsEntry::Child& child) { return !child.collider; });
+        entry->rebuild = entry->rebuild || entry->children.size() != before;
     }
     for (PhysicsEntry* entry : dead) {
         Remove(entry);
@@ -268,8 +270,9 @@ void BulletWorld::Impl::SyncCollider(Collider& collider, bool attachmentsChanged
     }
     const bool triggerChanged = entry && entry->kind == PhysicsEntry::Kind::Static &&
                                 entry->isTrigger != collider.isTrigger;
-    const bool partChanged = entry && entry->kind == PhysicsEntry::Kind::Body && collider.isTrigger;
-    if (!entry || attachmentsChanged || triggerChanged || partChanged) {
+    const bool childChanged =
+        entry && entry->kind == PhysicsEntry::Kind::Body && collider.isTrigger;
+    if (!entry || attachmentsChanged || triggerChanged || childChanged) {
         Rigidbody* attached = collider.attachedRigidbody();
         PhysicsEntry* body = attached && !collider.isTrigger ? attached->physicsEntry_ : nullptr;
         Rigidbody* carrier = collider.isTrigger ? attached : nullptr;
@@ -282,7 +285,7 @@ void BulletWorld::Impl::SyncCollider(Collider& collider, bool attachmentsChanged
                 Detach(collider);
             }
             if (body) {
-                AddPart(*body, collider, placed);
+                AddChild(*body, collider, placed);
             } else {
                 AddStatic(collider, placed, PhysicsEntry::Kind::Static)->carrier.Reset(carrier);
             }
@@ -290,9 +293,9 @@ void BulletWorld::Impl::SyncCollider(Collider& collider, bool attachmentsChanged
         }
     }
     if (entry->kind == PhysicsEntry::Kind::Body) {
-        for (PhysicsEntry::Part& part : entry->parts) {
-            if (part.collider.get() == &collider) {
-                UpdatePart(*entry, part, placed);
+        for (PhysicsEntry::Child& child : entry->children) {
+            if (child.collider.get() == &collider) {
+                UpdateChild(*entry, child, placed);
             }
         }
     } else {
@@ -306,8 +309,9 @@ void BulletWorld::Impl::Detach(Collider& collider) {
         Remove(entry);
         return;
     }
-    std::erase_if(entry->parts,
-                  [&](const PhysicsEntry::Part& part) { return part.collider.get() == &collider; });
+    std::erase_if(entry->children, [&](const PhysicsEntry::Child& child) {
+        return child.collider.get() == &collider;
+    });
     entry->rebuild = true;
     collider.physicsEntry_ = nullptr;
 }
@@ -336,11 +340,11 @@ Collider* BulletWorld::Impl::ColliderAt(const btCollisionObject* object, int ind
     }
     Collider* collider = nullptr;
     if (entry->kind == PhysicsEntry::Kind::Body) {
-        const auto count = static_cast<int>(entry->parts.size());
+        const auto count = static_cast<int>(entry->children.size());
         if (index < 0 || index >= count) {
             index = count == 1 ? 0 : -1;  // a lone child is the only answer
         }
-        collider = index >= 0 ? entry->parts[index].collider.get() : nullptr;
+        collider = index >= 0 ? entry->children[index].collider.get() : nullptr;
     } else {
         collider = entry->collider.get();
     }
