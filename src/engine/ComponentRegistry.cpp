@@ -7,6 +7,12 @@
 #include "engine/animation/Animation.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace engine {
 
@@ -69,6 +75,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<AudioListener>("AudioListener");
     registry.Register<Camera>("Camera");
     registry.Register<Light>("Light");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<MeshCollider>("MeshCollider");
+    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<CharacterController>("CharacterController");
 }
 
 }  // namespace engine

@@ -1,0 +1,357 @@
+// The character capsule's collide-and-slide Move, on Bullet's convex sweeps.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/backend/BulletInternal.h"
+#include "engine/physics/CharacterController.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxSlides = 4;      // planes one sweep pass slides along at most
+constexpr float kMinMove = 1e-5f;  // m; shorter moves are not swept
+constexpr float kMinInto = 0.05f;  // below this share of the motion into a surface, no back-off
+constexpr int kMaxPushOuts = 4;    // steps out of overlaps before a move
+constexpr float kPenetrationSlop = 0.001f;  // m of overlap left alone
+constexpr float kWallNormalY = 0.05f;       // surfaces whose normal rises less than this are walls
+// Ground is judged a little way past a contact, seen from above: where the capsule touches the
+// rounded edge of a step, the contact leans, but the step's top beyond it is flat.
+constexpr float kProbeInset = 0.05f;  // m into the surface
+constexpr float kProbeHeight = 0.5f;  // m above the contact
+constexpr float kSameFace = 0.99f;    // cosine between normals of one flat face
+
+enum class Pass { Up, Side, Down };
+
+bool Blocks(const btCollisionObject* self, const btCollisionObject* other) {
+    return other != self && other->hasContactResponse() && self->checkCollideWith(other) &&
+           other->checkCollideWith(self);
+}
+
+// The nearest solid thing the capsule meets, start contacts included.
+struct CapsuleSweep : btCollisionWorld::ConvexResultCallback {
+    CapsuleSweep(const BulletWorld::Impl& world, const btCollisionObject* self)
+        : world(world), self(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool inWorld) override {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* found = world.ColliderAt(result.m_hitCollisionObject, child);
+        if (!found) {
+            return m_closestHitFraction;
+        }
+        collider = found;
+        point = FromBullet(result.m_hitPointLocal);
+        const btVector3& normalSeen = result.m_hitNormalLocal;
+        normal = FromBullet(inWorld ? normalSeen
+                                    : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                          normalSeen);
+        m_closestHitFraction = result.m_hitFraction;
+        return m_closestHitFraction;
+    }
+
+    const BulletWorld::Impl& world;
+    const btCollisionObject* self;
+    Collider* collider = nullptr;
+    Vector3 point;
+    Vector3 normal;
+};
+
+// The nearest solid surface a ray meets, for the capsule's own checks.
+struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
+    SolidRay(const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestRayResultCallback(from, to), self(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    const btCollisionObject* self;
+};
+
+// The deepest overlap of the capsule with something solid.
+struct DeepestOverlap : btCollisionWorld::ContactResultCallback {
+    explicit DeepestOverlap(const btCollisionObject* self) : self(self) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(self, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* side0, int,
+                             int, const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() < depth) {
+            depth = point.getDistance();
+            // Bullet's normal points from the second object towards the first.
+            const Vector3 normal = FromBullet(point.m_normalWorldOnB);
+            out = side0->getCollisionObject() == self ? normal : -normal;
+        }
+        return 0;
+    }
+
+    const btCollisionObject* self;
+    float depth = -kPenetrationSlop;
+    Vector3 out;  // unit direction that takes the capsule out
+};
+
+// One Move: sweeps the capsule up, sideways and down, gathering what it touched.
+class CapsuleMove {
+public:
+    struct Touch {
+        Collider* collider;
+        Vector3 point;
+        Vector3 normal;
+        Vector3 direction;
+        float moveLength;
+        Pass pass;
+    };
+
+    CapsuleMove(BulletWorld::Impl& world, btCollisionObject& self, const btConvexShape& shape,
+                float skin, float walkableNormalY)
+        : world_(world), self_(self), shape_(shape), skin_(skin), walkableY_(walkableNormalY) {}
+
+    Vector3 PushOut(Vector3 position) {
+        for (int i = 0; i < kMaxPushOuts; ++i) {
+            self_.setWorldTransform(ToBullet(position, Quaternion::identity()));
+            DeepestOverlap overlap(&self_);
+            world_.world.contactTest(&self_, overlap);
+            if (overlap.out == Vector3::zero()) {
+                break;
+            }
+            position += overlap.out * (-overlap.depth + kPenetrationSlop);
+        }
+        return position;
+    }
+
+    // The whole move from `start`, lifting by `stepUp` first to climb steps.
+    Vector3 Run(Vector3 start, Vector3 motion, float stepUp) {
+        touches.clear();
+        flags = CollisionFlags::None;
+        metSteepGround = false;
+        stepping_ = stepUp > 0;
+        const float up = std::max(0.0f, motion.y);
+        const float down = std::max(0.0f, -motion.y);
+        Vector3 position = start;
+        aboveCounts_ = up > 0;
+        Slide(position, Vector3::up() * (up + stepUp), Pass::Up);
+        const float stepUsed = std::max(0.0f, position.y - start.y - up);
+        Slide(position, {motion.x, 0, motion.z}, Pass::Side);
+        Slide(position, Vector3::down() * (stepUsed + down), Pass::Down);
+        return position;
+    }
+
+    std::vector<Touch> touches;
+    CollisionFlags flags = CollisionFlags::None;
+    // It ran into ground too steep to walk up, or came down on such ground after a step.
+    bool metSteepGround = false;
+
+private:
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        Vector3 point;
+        Vector3 normal;
+    };
+
+    bool Sweep(Vector3 from, Vector3 direction, float distance, Hit& hit) const {
+        CapsuleSweep sweep(world_, &self_);
+        world_.world.convexSweepTest(&shape_, ToBullet(from, Quaternion::identity()),
+                                     ToBullet(from + direction * distance, Quaternion::identity()),
+                                     sweep);
+        if (!sweep.collider) {
+            return false;
+        }
+        hit = {sweep.collider, sweep.m_closestHitFraction, sweep.point, sweep.normal.normalized()};
+        if (Vector3::Dot(hit.normal, direction) > 0) {
+            hit.normal = -hit.normal;  // facing the capsule
+        }
+        return true;
+    }
+
+    // Moves by `motion`, sliding along what it meets; stops on walkable ground going down.
+    void Slide(Vector3& position, Vector3 motion, Pass pass) {
+        const float total = motion.magnitude();
+        if (total < kMinMove) {
+            return;
+        }
+        const Vector3 passDirection = motion / total;
+        Vector3 remaining = motion;
+        Vector3 previousPlane;
+        float travelled = 0;
+        for (int i = 0; i < kMaxSlides; ++i) {
+            const float length = remaining.magnitude();
+            if (length < kMinMove) {
+                return;
+            }
+            const Vector3 direction = remaining / length;
+            Hit hit;
+            // Looking a skin further finds what is within the skin as touching.
+            if (!Sweep(position, direction, length + skin_, hit)) {
+                position += remaining;
+                return;
+            }
+            const float reach = hit.fraction * (length + skin_);
+            const float into = -Vector3::Dot(direction, hit.normal);
+            const float backOff = into > kMinInto ? skin_ / into : reach;
+            const float moved = Math::Clamp(reach - backOff, 0.0f, length);
+            position += direction * moved;
+            travelled += moved;
+            Vector3 beyond;
+            const bool overGround = hit.normal.y > kWallNormalY && SurfaceBeyond(hit, beyond);
+            // Sideways, only a face it can walk up lifts it; the edge of a ledge stops it.
+            const bool walkable = hit.normal.y >= walkableY_ &&
+                                  (pass != Pass::Side ||
+                                   (overGround && Vector3::Dot(beyond, hit.normal) > kSameFace));
+            Touched(hit, passDirection, travelled, pass, walkable);
+            if (pass == Pass::Up || (pass == Pass::Down && walkable)) {
+                return;
+            }
+            const bool steepBeyond = !overGround || beyond.y < walkableY_;
+            if (!walkable && hit.normal.y > kWallNormalY && steepBeyond &&
+                (pass == Pass::Side || stepping_)) {
+                metSteepGround = true;
+            }
+            // Going sideways, ground too steep to walk and ceilings act as walls.
+            Vector3 plane = hit.normal;
+            if (pass == Pass::Side && !walkable) {
+                plane = Vector3{plane.x, 0, plane.z}.normalized();
+                if (plane == Vector3::zero()) {
+                    return;
+                }
+            }
+            remaining = direction * (length - moved);
+            remaining -= plane * Vector3::Dot(remaining, plane);
+            if (previousPlane != Vector3::zero() && Vector3::Dot(remaining, previousPlane) < 0) {
+                const Vector3 crease = Vector3::Cross(previousPlane, plane).normalized();
+                remaining = crease * Vector3::Dot(remaining, crease);
+            }
+            previousPlane = plane;
+        }
+    }
+
+    // The normal of the ground just past the contact, seen from above; false when none.
+    bool SurfaceBeyond(const Hit& hit, Vector3& normal) const {
+        const Vector3 inward = Vector3{-hit.normal.x, 0, -hit.normal.z}.normalized();
+        const Vector3 from = hit.point + inward * kProbeInset + Vector3::up() * kProbeHeight;
+        const btVector3 start = ToBullet(from);
+        const btVector3 end = ToBullet(from + Vector3::down() * (2 * kProbeHeight));
+        SolidRay ray(&self_, start, end);
+        world_.world.rayTest(start, end, ray);
+        normal = FromBullet(ray.m_hitNormalWorld).normalized();
+        return ray.hasHit();
+    }
+
+    void Touched(const Hit& hit, Vector3 direction, float travelled, Pass pass, bool walkable) {
+        switch (pass) {
+            case Pass::Up:
+                flags |= aboveCounts_ ? CollisionFlags::Above : CollisionFlags::None;
+                break;
+            case Pass::Side:
+                flags |= walkable ? CollisionFlags::Below : CollisionFlags::Sides;
+                break;
+            case Pass::Down:
+                flags |= CollisionFlags::Below;
+                break;
+        }
+        const bool known = std::any_of(touches.begin(), touches.end(), [&](const Touch& touch) {
+            return touch.collider == hit.collider && touch.pass == pass;
+        });
+        if (!known) {
+            touches.push_back({hit.collider, hit.point, hit.normal, direction, travelled, pass});
+        }
+    }
+
+    BulletWorld::Impl& world_;
+    btCollisionObject& self_;
+    const btConvexShape& shape_;
+    float skin_;
+    float walkableY_;
+    bool aboveCounts_ = false;
+    bool stepping_ = false;
+};
+
+}  // namespace
+
+PhysicsEntry* BulletWorld::Impl::ControllerEntry(CharacterController& controller) {
+    if (!synced) {
+        Sync();
+    }
+    ColliderPlacement placed;
+    std::string problem;
+    const bool live = controller.enabled && controller.gameObject()->activeInHierarchy();
+    if (live && !controller.Place(placed, problem)) {
+        Report(controller, problem);
+    } else if (live) {
+        controller.problemReported_ = false;
+    }
+    PhysicsEntry* entry = controller.physicsEntry_;
+    if (!live || !problem.empty()) {
+        if (entry) {
+            Remove(entry);
+        }
+        return nullptr;
+    }
+    if (!entry) {
+        return AddStatic(controller, placed, PhysicsEntry::Kind::Controller);
+    }
+    UpdateStatic(*entry, placed);  // the size may have changed since the last step
+    return entry;
+}
+
+CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 motion) {
+    PhysicsEntry* entry = ControllerEntry(controller);
+    if (!entry) {
+        return controller.collisionFlags_;
+    }
+    Transform& frame = *controller.transform();
+    const Vector3 offset = entry->position - frame.position();  // capsule centre to origin
+    const Vector3 start = entry->position;
+    const float walkableY =
+        std::cos(Math::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad);
+    const float skin = std::max(controller.skinWidth, kMinMove);
+    CapsuleMove move(*this, *entry->object, static_cast<const btConvexShape&>(*entry->shape.shape),
+                     skin, walkableY);
+    const Vector3 from = move.PushOut(start);
+    const bool sideways = Vector3{motion.x, 0, motion.z}.magnitude() >= kMinMove;
+    // Grounded, it floats a skin above the ground: lifting by the rest clears ledges up to the
+    // step offset.
+    const float stepUp =
+        controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset - skin) : 0.0f;
+    Vector3 to = move.Run(from, motion, stepUp);
+    // Lifted by the step offset, it would creep up ground too steep to walk: no step there.
+    if (stepUp > 0 && move.metSteepGround && to.y > from.y + kMinMove) {
+        to = move.Run(from, motion, 0);
+    }
+
+    entry->position = to;
+    entry->object->setWorldTransform(ToBullet(to, Quaternion::identity()));
+    world.updateSingleAabb(entry->object.get());
+    frame.SetPosition(to - offset);
+    const float deltaTime = Time::deltaTime();
+    controller.velocity_ = deltaTime > 0 ? (to - start) / deltaTime : Vector3::zero();
+    controller.collisionFlags_ = move.flags;
+
+    for (const CapsuleMove::Touch& touch : move.touches) {
+        Collider* collider = touch.collider;
+        ControllerColliderHit hit;
+        hit.controller = &controller;
+        hit.collider = collider;
+        hit.rigidbody = RigidbodyOf(*collider);
+        hit.transform = collider->transform();
+        hit.gameObject = collider->gameObject();
+        hit.point = touch.point;
+        hit.normal = touch.normal;
+        hit.moveDirection = touch.direction;
+        hit.moveLength = touch.moveLength;
+        SendToBehaviours(controller, [&](Behaviour& b) { b.OnControllerColliderHit(hit); });
+    }
+    return controller.collisionFlags_;
+}
+
+}  // namespace engine

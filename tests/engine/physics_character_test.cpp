@@ -1,0 +1,192 @@
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "physics_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Keeps what the capsule reports touching.
+class HitLog : public Behaviour {
+public:
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
+    void OnTriggerEnter(Collider* other) override { entered.push_back(other); }
+    std::vector<ControllerColliderHit> hits;
+    std::vector<Collider*> entered;
+};
+
+// A 2 m capsule of radius 0.5 whose object stands at its feet, on flat ground at y = 0.
+class CharacterTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Ground();
+    }
+
+    CharacterController* Walker(Vector3 feet) {
+        GameObject* object = Object("Walker", feet);
+        auto* controller = object->AddComponent<CharacterController>();
+        controller->center = {0, 1, 0};
+        log = object->AddComponent<HitLog>();
+        return controller;
+    }
+
+    // Walks `count` times by `step` along the ground, pressed down like gravity does.
+    static void Walk(CharacterController& walker, Vector3 step, int count) {
+        for (int i = 0; i < count; ++i) {
+            walker.Move(step + Vector3{0, -0.05f, 0});
+        }
+    }
+
+    static Vector3 Feet(const CharacterController& walker) {
+        return walker.transform()->position();
+    }
+
+    HitLog* log = nullptr;
+};
+
+TEST_F(CharacterTest, GroundedOnTheGroundWithItsNormalAndNotInTheAir) {
+    CharacterController* walker = Walker({0, 0.3f, 0});
+    EXPECT_EQ(walker->Move({0, -0.5f, 0}), CollisionFlags::Below);
+    EXPECT_TRUE(walker->isGrounded());
+    EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 0.005f) << "a skin above the ground";
+    ASSERT_EQ(log->hits.size(), 1u);
+    const ControllerColliderHit& hit = log->hits[0];
+    EXPECT_EQ(hit.collider->name(), "Ground");
+    EXPECT_EQ(hit.controller, walker);
+    EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
+    EXPECT_NEAR(hit.moveDirection.y, -1, 1e-5f);
+    EXPECT_NEAR(hit.point.y, 0, 0.01f);
+    EXPECT_EQ(walker->Move({0, -0.01f, 0}), CollisionFlags::Below) << "stays grounded";
+
+    walker->transform()->SetPosition({0, 5, 0});
+    EXPECT_EQ(walker->Move({0, -0.1f, 0}), CollisionFlags::None);
+    EXPECT_FALSE(walker->isGrounded());
+    EXPECT_NEAR(Feet(*walker).y, 4.9f, 1e-4f) << "a move through the air goes all the way";
+}
+
+TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffsetOnly) {
+    struct Case {
+        float stepHeight;  // m; the step offset is 0.3
+        bool climbs;
+    };
+    for (const Case c :
+         {Case{0.2f, true}, Case{0.29f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
+        BoxCollider* step = Box("Step", {3, c.stepHeight / 2, 0}, {2, c.stepHeight, 4});
+        CharacterController* walker = Walker({0, 0, 0});
+        Physics::SyncTransforms();
+        walker->Move({0, -0.1f, 0});
+        Walk(*walker, {0.1f, 0, 0}, 40);  // 4 m forwards
+        if (c.climbs) {
+            EXPECT_GT(Feet(*walker).x, 3) << c.stepHeight;
+            EXPECT_NEAR(Feet(*walker).y, c.stepHeight + walker->skinWidth, 0.01f) << c.stepHeight;
+        } else {
+            // Held where the capsule's round bottom meets the step's edge, on the ground.
+            EXPECT_LT(Feet(*walker).x, 2 - 0.4f) << c.stepHeight;
+            EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 0.01f) << c.stepHeight;
+        }
+        EXPECT_TRUE(walker->isGrounded()) << c.stepHeight;
+        Destroy(step->gameObject());
+        Destroy(walker->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(CharacterTest, StopsAtAWallAndSlidesAlongIt) {
+    Box("Wall", {2.5f, 1, 0}, {1, 2, 20});
+    CharacterController* walker = Walker({0, 0, 0});
+    Physics::SyncTransforms();
+    Walk(*walker, {0.1f, 0, 0.1f}, 40);
+    EXPECT_NEAR(Feet(*walker).x, 2 - 0.5f - walker->skinWidth, 0.01f) << "held at the wall";
+    EXPECT_NEAR(Feet(*walker).z, 4, 0.05f) << "the motion along the wall is kept";
+    EXPECT_EQ(walker->collisionFlags(), CollisionFlags::Sides | CollisionFlags::Below);
+    bool wallSeen = false;
+    for (const ControllerColliderHit& hit : log->hits) {
+        if (hit.collider->name() == "Wall") {
+            wallSeen = true;
+            EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+            EXPECT_NEAR(hit.moveDirection.y, 0, 1e-5f);
+        }
+    }
+    EXPECT_TRUE(wallSeen);
+}
+
+TEST_F(CharacterTest, WalksUpSlopesWithinItsLimitOnly) {
+    struct Case {
+        float degrees;  // the slope limit is 45
+        bool climbs;
+    };
+    for (const Case c : {Case{25, true}, Case{40, true}, Case{60, false}}) {
+        // A ramp whose surface rises along x from (1, 0, 0).
+        const float radians = c.degrees * Math::Deg2Rad;
+        const Vector3 along{std::cos(radians), std::sin(radians), 0};
+        const Vector3 up{-std::sin(radians), std::cos(radians), 0};
+        BoxCollider* ramp = Box("Ramp", Vector3{1, 0, 0} + along * 4 - up * 0.5f, {10, 1, 4});
+        ramp->transform()->SetRotation(Quaternion::Euler(0, 0, c.degrees));
+        CharacterController* walker = Walker({0, 0, 0});
+        Physics::SyncTransforms();
+        walker->Move({0, -0.1f, 0});
+        Walk(*walker, {0.1f, 0, 0}, 60);
+        if (c.climbs) {
+            EXPECT_GT(Feet(*walker).y, 1.5f) << c.degrees;
+            EXPECT_TRUE(walker->isGrounded()) << c.degrees;
+        } else {
+            EXPECT_LT(Feet(*walker).y, 0.2f) << c.degrees;
+            EXPECT_LT(Feet(*walker).x, 1) << c.degrees;
+        }
+        Destroy(ramp->gameObject());
+        Destroy(walker->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(CharacterTest, ItsSizeChangesAtRunTime) {
+    Box("Beam", {3, 2, 0}, {1, 1, 4});   // underside at 1.5 m
+    Box("Wall", {-3, 1, 0}, {1, 2, 4});  // face at x = -2.5
+    CharacterController* walker = Walker({0, 0, 0});
+    Physics::SyncTransforms();
+    Walk(*walker, {0.1f, 0, 0}, 20);
+    EXPECT_LT(Feet(*walker).x, 2) << "standing, it does not fit under the beam";
+    walker->height = 1;
+    walker->center = {0, 0.5f, 0};
+    Walk(*walker, {0.1f, 0, 0}, 10);
+    EXPECT_NEAR(Feet(*walker).x, 3, 0.2f) << "crouched, it goes under";
+    EXPECT_EQ(walker->Move({0, 1, 0}), CollisionFlags::Above);
+    EXPECT_NEAR(Feet(*walker).y, 1.5f - 1 - walker->skinWidth, 0.01f) << "head against the beam";
+
+    walker->radius = 0.25f;
+    Walk(*walker, {-0.1f, 0, 0}, 80);
+    EXPECT_NEAR(Feet(*walker).x, -2.5f + 0.25f + walker->skinWidth, 0.01f)
+        << "the thinner capsule goes nearer the wall";
+}
+
+TEST_F(CharacterTest, ItPushesNothingAndTriggersSeeIt) {
+    BoxCollider* crate = Box("Crate", {2, 0.5f, 0});
+    auto* body = crate->gameObject()->AddComponent<Rigidbody>();
+    BoxCollider* zone = Box("Zone", {-3, 1, 0}, {2, 2, 2});
+    zone->isTrigger = true;
+    CharacterController* walker = Walker({0, 0, 0});
+    Steps(1);
+    Walk(*walker, {0.1f, 0, 0}, 20);
+    EXPECT_NEAR(Feet(*walker).x, 1.5f - 0.5f - walker->skinWidth, 0.01f) << "blocked by the crate";
+    EXPECT_LT(body->velocity().magnitude(), 1e-3f);
+    bool crateSeen = false;
+    for (const ControllerColliderHit& hit : log->hits) {
+        crateSeen = crateSeen || (hit.collider == crate && hit.rigidbody == body);
+    }
+    EXPECT_TRUE(crateSeen) << "the motor that pushes learns of the crate's body";
+    Steps(10);
+    EXPECT_NEAR(crate->transform()->position().x, 2, 1e-3f);
+
+    Walk(*walker, {-0.1f, 0, 0}, 30);
+    EXPECT_TRUE(log->entered.empty()) << "triggers report after the physics step";
+    Steps(1);
+    ASSERT_EQ(log->entered.size(), 1u);
+    EXPECT_EQ(log->entered[0], zone);
+}
+
+}  // namespace
