@@ -45,17 +45,9 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
 bool CharacterController::ScaledShape(Vector3 scale, ColliderShape& shape, Vector3& shapeCenter,
                                       std::string& problem) const {
-    const float scaledRadius = radius * std::max(scale.x, scale.z);
-    const float scaledHeight = height * scale.y;
-    if (!(scaledRadius > 0 && scaledHeight > 0) || !std::isfinite(scaledRadius + scaledHeight)) {
-        problem = "CharacterController radius " + std::to_string(radius) + " and height " +
-                  std::to_string(height) + " have no size";
+    if (!ScaledCapsule("CharacterController", radius, height, 1, scale, shape, problem)) {
         return false;
     }
-    shape = ColliderShape{};
-    shape.kind = ColliderShape::Kind::Capsule;
-    shape.radius = scaledRadius;
-    shape.height = std::max(scaledHeight, 2 * scaledRadius);
     shapeCenter = center;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Fields.h"
@@ -110,6 +111,25 @@ Bounds Collider::bounds() const {
             return MeshBounds(placed);
     }
     return Bounds(placed.position, Vector3::zero());
+}
+
+bool Collider::ScaledCapsule(const char* owner, float radius, float height, int direction,
+                             Vector3 scale, ColliderShape& shape, std::string& problem) {
+    const float along = scale[direction];
+    const float across = std::max(scale[(direction + 1) % 3], scale[(direction + 2) % 3]);
+    const float scaledRadius = radius * across;
+    const float scaledHeight = height * along;
+    if (!(scaledRadius > 0 && scaledHeight > 0) || !std::isfinite(scaledRadius + scaledHeight)) {
+        problem = std::string(owner) + " radius " + std::to_string(radius) + " and height " +
+                  std::to_string(height) + " have no size";
+        return false;
+    }
+    shape = ColliderShape{};
+    shape.kind = ColliderShape::Kind::Capsule;
+    shape.radius = scaledRadius;
+    shape.height = std::max(scaledHeight, 2 * scaledRadius);
+    shape.direction = direction;
+    return true;
 }
 
 }  // namespace engine

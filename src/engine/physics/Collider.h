@@ -70,6 +70,10 @@ protected:
     // the object's space before scale; false with `problem` set for a shape without size.
     virtual bool ScaledShape(Vector3 scale, ColliderShape& shape, Vector3& center,
                              std::string& problem) const = 0;
+    // The capsule shape of `owner` (for messages) along axis `direction`, its radius grown by
+    // the larger scale across the axis; false with `problem` set when it has no size.
+    static bool ScaledCapsule(const char* owner, float radius, float height, int direction,
+                              Vector3 scale, ColliderShape& shape, std::string& problem);
 
 private:
     friend class BulletWorld;
