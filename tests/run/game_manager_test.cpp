@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "RunFixture.h"
@@ -7,6 +8,7 @@
 #include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "platform/TouchInput.h"
 
 using namespace engine;
 
@@ -242,6 +244,24 @@ TEST_F(RunTest, PauseAndResume) {
     EXPECT_EQ(BreakAds(), 1);
     EXPECT_FALSE(advertise->activeSelf());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+}
+
+// The on-screen back button of the touch kit pauses too.
+TEST_F(RunTest, TheTouchBackButtonPauses) {
+    struct BackButton : platform::TouchControl {
+        std::optional<bool> KeyDown(int code) const override {
+            return code == 27 ? std::optional<bool>(true) : std::nullopt;
+        }
+    } button;
+    Play(5);
+    manager->LetGo();
+    button.SetSwitchedOn(true);
+    Frames(1);
+    button.SetSwitchedOn(false);
+    EXPECT_TRUE(manager->ispause);
+    EXPECT_TRUE(Panel(0)->activeSelf());
+    EXPECT_TRUE(Log::Contains("Inside touch back key"));
+    EXPECT_FALSE(Log::Contains("Inside Btn Input"));
 }
 
 TEST_F(RunTest, AfterAWinTheBackKeyStillPausesAndResumeShowsTheHudOverThePanel) {
