@@ -1,0 +1,6 @@
+#include "menus/MainMenuManager.h"
+
+void MainMenuManager::ClassFields(engine::FieldVisitor& visitor) {
+    STATE(LevelSelected);
+    STATE(GunSelected);
+}

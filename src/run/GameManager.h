@@ -1,0 +1,114 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/AssetRef.h"
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Coroutine.h"
+#include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/audio/AudioClip.h"
+#include "run/MissingReference.h"
+
+namespace engine {
+class AudioSource;
+class Text;
+}  // namespace engine
+
+// Runs one play of one level in the gameplay scene: switches on the chosen level's player and
+// level objects, shows the objective, runs the countdown clock of timed levels (21 to 30),
+// turns the class-wide win and fail flags into the win or fail panel two seconds later, keeps
+// the unlock level and score, pauses and resumes, runs the ad break and leaves for a new run
+// or the menu. Exactly one sits in the gameplay scene.
+class GameManager : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& visitor) override;
+    static void ClassFields(engine::FieldVisitor& visitor);
+    static void Operations(engine::OperationList<GameManager>& operations);
+
+    // Callbacks
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Buttons on the panels and the head-up display.
+    void LetGo();
+    void Pause();
+    void Resume();
+    void Restart();
+    void Nextlevel();
+    void MainMenu();
+
+    // Timed calls, 2 s after a flag is seen (panels) and 0.2 s after a panel opened.
+    void WinLevel();
+    void FailedLevel();
+    void Winadd();
+    void Failedadd();
+    // The ad break: 2 s of game time, then the service's break ad and time frozen.
+    engine::Coroutine AdsClose();
+
+    // Level set-up steps, by level slot.
+    void Init(float p_startingTime);
+    void ShowPlayerOnStart();
+    void ShowLevelsOnStart();
+    void HidePlayerOnFinish();
+
+    // The level slot of a level number: 0..14, or -1 when the number selects nothing.
+    static int LevelSlot(int level);
+
+    // Designer fields (and the state the code sets between them, in declaration order)
+    bool ispause = false;                                     // the pause panel is open
+    std::vector<engine::Ref<engine::GameObject>> hideobject;  // head-up objects hidden by panels
+    // [0] pause, [1] fail, [2] win, [3] objective (open when the scene starts).
+    std::vector<engine::Ref<engine::GameObject>> panel;
+    engine::Ref<engine::GameObject> touchControls;        // on-screen controls, hidden at the end
+    std::vector<engine::Ref<engine::GameObject>> player;  // player object per level slot
+    std::vector<engine::Ref<engine::GameObject>> Levels;  // level content per level slot
+    float m_startingMinutes = 1;                          // clock length of timed levels, minutes
+    engine::Ref<engine::Text> m_timerLabel;               // the clock; its object only in 21..30
+    float m_miliseconds = 0;       // clock part: hundredths of a second shown, 99..0
+    float m_seconds = 0;           // clock part: whole seconds, 59..0
+    float m_mins = 0;              // clock part: whole minutes
+    float m_totalmiliseconds = 0;  // time left, hundredths of a second
+    int Levelamount = 0;           // reward of a won level, points; 200 from creation on
+    // [0] head-shot indicator "1"/"0", [1] total score, [2] reward of the level.
+    std::vector<engine::Ref<engine::Text>> paneltext;
+    engine::AssetRef<engine::AudioClip> click;            // button click
+    engine::Ref<engine::AudioSource> ads;                 // own sound source, found at creation
+    std::vector<engine::Ref<engine::GameObject>> gunads;  // objects tagged "Gun", at start
+    std::vector<std::string> objectivemessage;            // objective text per level slot
+    engine::Ref<engine::Text> objective;                  // where the objective is shown
+    engine::Ref<engine::GameObject> alltext;              // shown while paused
+    engine::Ref<engine::GameObject> Advertise;            // notice before an ad break
+
+    // Class-wide: the run flags, all cleared when a level run is created.
+    static inline bool islevelWin = false;     // a terrorist was killed
+    static inline bool islevelfailed = false;  // the level is lost
+    static inline bool isgamestart = false;    // the level run runs
+    static inline int HeadShot = 0;            // above 0 once a head shot was registered
+    static inline bool isnext = false;         // left through Nextlevel; the menu reads it
+
+private:
+    void RunClock();
+    void StopClock();
+    void WriteClockLabel();
+    void LookAtBackKey();
+    // Winadd and Failedadd: the player and touch controls go, the notice shows, the ad break runs.
+    void EndOfLevel(const char* operation);
+    void PlayClick();
+    void SetHudShown(bool shown, const char* operation);
+    void SetPanelText(size_t index, const std::string& text, const char* operation);
+    void SwitchSoundSources();
+    bool IsTimedLevel() const;
+    // The target of a designer reference, or null with one line (once per operation and field).
+    engine::GameObject* Panel(size_t index, const char* operation);
+    template <class T>
+    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field);
+    template <class T>
+    T* Element(const std::vector<engine::Ref<T>>& list, int index, const char* operation,
+               const char* field);
+
+    MissingReference missing_;
+};

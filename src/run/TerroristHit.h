@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Fields.h"
+#include "engine/Object.h"
+#include "engine/physics/Contacts.h"
+#include "run/MissingReference.h"
+
+namespace engine {
+class Animation;
+}
+
+// Hit receiver on each part of a terrorist the bullet can hit (tagged "Terrorist"): the first
+// hit wins the level, stops the walk, plays the death clip and removes the terrorist 3 s later.
+// Head and body each carry one; they share `anim`.
+class TerroristHit : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& visitor) override;
+
+    // Called by the sniper bullet on the struck part; only the first call acts.
+    void OnHit(const engine::RaycastHit& hit);
+
+    // Designer fields
+    engine::Ref<engine::Animation> anim;    // the terrorist's root animation; carries the mover
+    bool isdead = false;                    // this receiver has handled a hit
+    std::string deathanim = "death";        // clip played at death
+    engine::Ref<engine::GameObject> enter;  // optional; switched off at death
+
+private:
+    MissingReference missing_;
+};
