@@ -13,6 +13,13 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -81,6 +88,13 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MeshCollider>("MeshCollider");
     registry.Register<Rigidbody>("Rigidbody");
     registry.Register<CharacterController>("CharacterController");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<Canvas>("Canvas");
+    registry.Register<Text>("Text");
+    registry.Register<Image>("Image");
+    registry.Register<Button>("Button");
+    registry.Register<Slider>("Slider");
+    registry.Register<Toggle>("Toggle");
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/physics/Contacts.h"
+#include "run/MissingReference.h"
 
 namespace engine {
 class Animation;
@@ -29,4 +30,10 @@ public:
     engine::Ref<engine::GameObject> blood;     // template of the blood effect
     engine::Ref<engine::Rigidbody> rb;         // added at start: kinematic, no gravity
     engine::Ref<engine::CapsuleCollider> cac;  // own capsule, radius 0.35 from start on
+
+private:
+    // Clones the blood effect at the hit point for 2.5 s.
+    void ShowBlood(engine::Vector3 point);
+
+    MissingReference missing_;
 };

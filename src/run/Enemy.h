@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/Vector3.h"
+#include "run/MissingReference.h"
 
 namespace engine {
 class CharacterController;
@@ -42,4 +43,6 @@ private:
     void Turn(float deltaTime);
     void Walk(float deltaTime);
     bool GroundCheck() const;
+
+    MissingReference missing_;
 };

@@ -10,6 +10,7 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
+#include "run/MissingReference.h"
 
 namespace engine {
 class AudioSource;
@@ -91,13 +92,23 @@ public:
 
 private:
     void RunClock();
+    void StopClock();
     void WriteClockLabel();
     void LookAtBackKey();
+    // Winadd and Failedadd: the player and touch controls go, the notice shows, the ad break runs.
+    void EndOfLevel(const char* operation);
     void PlayClick();
-    void SetHudShown(bool shown);
-    void SetPanelText(size_t index, const std::string& text);
+    void SetHudShown(bool shown, const char* operation);
+    void SetPanelText(size_t index, const std::string& text, const char* operation);
     void SwitchSoundSources();
     bool IsTimedLevel() const;
-    // The panel object, or null with one log line when the array does not reach it.
+    // The target of a designer reference, or null with one line (once per operation and field).
     engine::GameObject* Panel(size_t index, const char* operation);
+    template <class T>
+    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field);
+    template <class T>
+    T* Element(const std::vector<engine::Ref<T>>& list, int index, const char* operation,
+               const char* field);
+
+    MissingReference missing_;
 };

@@ -6,6 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/physics/Contacts.h"
+#include "run/MissingReference.h"
 
 namespace engine {
 class Animation;
@@ -26,4 +27,7 @@ public:
     bool isdead = false;                    // this receiver has handled a hit
     std::string deathanim = "death";        // clip played at death
     engine::Ref<engine::GameObject> enter;  // optional; switched off at death
+
+private:
+    MissingReference missing_;
 };

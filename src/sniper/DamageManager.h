@@ -31,13 +31,13 @@ public:
     void ApplyDamage(int damage, engine::Vector3 velosity, float distance);
 
     // Designer fields
-    std::vector<engine::Ref<engine::GameObject>> deadbody;  // only its length is read
+    std::vector<engine::Ref<engine::GameObject>> deadbody;      // only its length is read
     std::vector<engine::AssetRef<engine::AudioClip>> hitsound;  // nothing reads it
     int hp = 100;
     int Score = 10;  // points of a kill; five times this for a head
 
     // Runtime state
-    float distancedamage = 0;  // m, distance of the last damage
+    float distancedamage = 0;             // m, distance of the last damage
     engine::Ref<engine::Animation> anim;  // own, found at start
     bool isdead = false;
 

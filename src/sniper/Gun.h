@@ -58,10 +58,10 @@ public:
     void OffsetAdjust(engine::Vector2 adj);
 
     // Designer fields
-    bool Active = true;                     // this rifle is the one in hand
+    bool Active = true;                       // this rifle is the one in hand
     engine::Ref<engine::GameObject> Bullets;  // bullet template cloned per shot
-    float LifeTimeBullet = 5;               // s until each cloned bullet is destroyed
-    engine::Ref<engine::GameObject> Shell;  // shell template with a rigid body
+    float LifeTimeBullet = 5;                 // s until each cloned bullet is destroyed
+    engine::Ref<engine::GameObject> Shell;    // shell template with a rigid body
     engine::Ref<engine::Transform> ShellSpawn;
     engine::Ref<engine::Transform> MuzzlePoint;
     engine::Ref<engine::GameObject> MuzzleFX;
@@ -81,28 +81,28 @@ public:
     engine::AssetRef<engine::AudioClip> SoundBoltStart;
     engine::AssetRef<engine::AudioClip> SoundReloadStart;
     engine::AssetRef<engine::AudioClip> SoundReloadEnd;
-    float MouseSensitive = 1;   // look sensitivity factor when not zoomed
-    bool Zooming = false;       // zoomed now
-    bool SemiAuto = false;      // no bolt cycle between shots
-    bool InfinityAmmo = true;   // reloads take nothing from AmmoPack
-    int BulletNum = 1;          // bullets per shot; cartridges chambered by a bolt cycle
-    int Spread = 0;             // random scatter per axis in thousandths, -Spread..Spread-1
-    int Clip = 30;              // cartridges in the magazine
-    int ClipSize = 30;          // magazine capacity
-    int AmmoIn = 1;             // cartridges chambered, ready to fire
-    int AmmoPack = 90;          // spare cartridges
-    int AmmoPackMax = 90;       // capacity of the pack; nothing reads it
+    float MouseSensitive = 1;         // look sensitivity factor when not zoomed
+    bool Zooming = false;             // zoomed now
+    bool SemiAuto = false;            // no bolt cycle between shots
+    bool InfinityAmmo = true;         // reloads take nothing from AmmoPack
+    int BulletNum = 1;                // bullets per shot; cartridges chambered by a bolt cycle
+    int Spread = 0;                   // random scatter per axis in thousandths, -Spread..Spread-1
+    int Clip = 30;                    // cartridges in the magazine
+    int ClipSize = 30;                // magazine capacity
+    int AmmoIn = 1;                   // cartridges chambered, ready to fire
+    int AmmoPack = 90;                // spare cartridges
+    int AmmoPackMax = 90;             // capacity of the pack; nothing reads it
     float MouseSensitiveZoom = 0.5f;  // zoomed sensitivity; recomputed every zoomed frame
 
     // Runtime state
-    bool boltout = false;      // the shell of this bolt cycle has been ejected
-    float timefire = 0;        // s, time of the last shot (fire rate)
-    int gunState = kReady;     // kReady .. kReloading
+    bool boltout = false;                          // the shell of this bolt cycle has been ejected
+    float timefire = 0;                            // s, time of the last shot (fire rate)
+    int gunState = kReady;                         // kReady .. kReloading
     engine::Ref<engine::AudioSource> audiosource;  // own, found at start
-    float fovTemp = 0;         // degrees, field of view when not zoomed
-    float cooldowntime = 0;    // s, time of the last shot (cooldown)
-    engine::Quaternion rotationTemp;  // rest local rotation
-    engine::Vector3 positionTemp;     // rest local position
+    float fovTemp = 0;                             // degrees, field of view when not zoomed
+    float cooldowntime = 0;                        // s, time of the last shot (cooldown)
+    engine::Quaternion rotationTemp;               // rest local rotation
+    engine::Vector3 positionTemp;                  // rest local position
 
     // Designer fields
     std::string IdlePose = "Idle";

@@ -20,8 +20,7 @@ public:
     // A part with a hit receiver lies on the bullet's predicted or straight path.
     virtual void FirstDetected(Qk_Bullet* bullet, Qk_BulletHiter* target, engine::Vector3 point);
     // The running detection found a part with a hit receiver ahead of the bullet.
-    virtual void TargetDetected(Qk_Bullet* bullet, Qk_BulletHiter* target,
-                                engine::Vector3 point);
+    virtual void TargetDetected(Qk_Bullet* bullet, Qk_BulletHiter* target, engine::Vector3 point);
     // The bullet struck a part with a hit receiver.
     virtual void TargetHited(Qk_Bullet* bullet, Qk_BulletHiter* target, engine::Vector3 point);
     // The bullet is finished.

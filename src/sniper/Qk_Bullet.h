@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Vector3.h"
 #include "engine/physics/Contacts.h"
@@ -33,7 +32,6 @@ struct casthit {
 class Qk_Bullet : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
-    static void Operations(engine::OperationList<Qk_Bullet>& operations);
 
     void Awake() override;
     void Start() override;
@@ -53,32 +51,32 @@ public:
     int Damage = 10;              // per hit
     std::string DamageMethodName = "ApplyDamage";
     std::string DoHitMethodName = "DoHit";
-    float MuzzleVelocity = 790;  // m/s at start
-    float LifeTime = 3;          // s until the bullet destroys itself
-    float DestroyDuration = 2;   // s from being finished to removal
-    int HitForce = 3000;         // N pushed into struck bodies; damage impulse
-    int HitCountMax = 10;        // hits processed at most over the bullet's life
-    bool DestroyWhenHit = true;  // finished at the first processed hit
+    float MuzzleVelocity = 790;   // m/s at start
+    float LifeTime = 3;           // s until the bullet destroys itself
+    float DestroyDuration = 2;    // s from being finished to removal
+    int HitForce = 3000;          // N pushed into struck bodies; damage impulse
+    int HitCountMax = 10;         // hits processed at most over the bullet's life
+    bool DestroyWhenHit = true;   // finished at the first processed hit
     float RunningRaylength = 40;  // m, reach of the running target detection
     float FirstRaylength = 20;    // m, length of the first ray
     float DetectorLength = 2000;  // m of first detection; also the prediction steps
-    std::vector<std::string> IgnoreTag{"Player"};   // never hit
+    std::vector<std::string> IgnoreTag{"Player"};    // never hit
     std::vector<std::string> DestroyerTag{"scene"};  // always finish the bullet
     engine::Vector3 WindSpeed;                       // m/s², from the environment at creation
     engine::Ref<engine::GameObject> lineRenderer;    // debug line template, optional
     float HitDistance = 0;                           // nothing reads it
 
     // Runtime state
-    bool hited = false;       // a running ray processed a hit
-    bool firsthited = false;  // the first ray processed a hit
-    bool destroyed = false;   // finished: no more rays
+    bool hited = false;                         // a running ray processed a hit
+    bool firsthited = false;                    // the first ray processed a hit
+    bool destroyed = false;                     // finished: no more rays
     engine::Ref<Qk_ActionPreset> actionPreset;  // camera preset, chosen at creation
-    engine::Vector3 pointShoot;       // firing point, for damage distance
-    engine::Vector3 initialPosition;  // origin of the first ray; apex of the forward cone
-    engine::Vector3 initialVelocity;  // m/s, forward at start × MuzzleVelocity
+    engine::Vector3 pointShoot;                 // firing point, for damage distance
+    engine::Vector3 initialPosition;            // origin of the first ray; apex of the forward cone
+    engine::Vector3 initialVelocity;            // m/s, forward at start × MuzzleVelocity
     engine::Vector3 initialDirection;
     std::vector<engine::Ref<engine::Collider>> hittedList;  // each collider is processed once
-    engine::Ref<engine::GameObject> targetLocked;            // part the bullet homes on
+    engine::Ref<engine::GameObject> targetLocked;           // part the bullet homes on
     engine::Vector3 targetLockedOffset;  // hit point relative to targetLocked's position
     engine::Ref<engine::Rigidbody> rigidBodyComp;
     float runningmMagnitude = 0;  // m flown since the last physics step; 0.2 when none

@@ -14,8 +14,8 @@ using namespace engine;
 
 namespace {
 constexpr const char* kSoundObjectName = "SoundHit";
-constexpr float kSoundLifeTime = 3;   // s
-constexpr float kDecalDrop = 0.2f;    // the decal faces along the shot, tipped down this much
+constexpr float kSoundLifeTime = 3;  // s
+constexpr float kDecalDrop = 0.2f;   // the decal faces along the shot, tipped down this much
 }  // namespace
 
 void Qk_BulletHiter::Fields(FieldVisitor& visitor) {

@@ -1,0 +1,28 @@
+#include "engine/ui/Image.h"
+
+#include "engine/Fields.h"
+#include "engine/Math.h"
+#include "engine/gui/GuiDrawList.h"
+
+namespace engine {
+
+void Image::Fields(FieldVisitor& visitor) {
+    Graphic::Fields(visitor);
+    FIELD(sprite);
+    FIELD(type);
+    FIELD(fillAmount);
+}
+
+void Image::Draw(GuiDrawList& list, const Rect& rect, const Rect& clip,
+                 float /*pixelsPerUnit*/) const {
+    const Texture2D& picture = sprite ? *sprite.get() : *Texture2D::White();
+    const float shown = type == ImageType::Filled ? Math::Clamp01(fillAmount) : 1.0f;
+    const Rect area(rect.x, rect.y, rect.width * shown, rect.height);
+    const Color tint = DrawColor();
+    if (shown > 0) {
+        list.AddQuad(picture, area, Rect(0, 0, shown, 1), tint, clip);
+    }
+    list.AddItem({GuiItemKind::Texture, area, 0, tint, 0, shown, &picture, 0, 0});
+}
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Vector2.h"
+#include "engine/gui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+
+// Where a widget sits: a rectangle placed inside its parent's rectangle (or the screen) by
+// anchors, a pivot, a position and a size. It lives beside the object's Transform, whose local
+// position (x, y) moves the rectangle further and whose local scale (x, y) scales it about the
+// pivot, so code that moves or scales a widget's transform (scrolling content, growing a cell)
+// moves the widget. Units are canvas units (pixels at the canvas's reference resolution), y up.
+class RectTransform : public Component {
+public:
+    // Designer fields
+    Vector2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent's rectangle, (0, 0) its bottom left
+    Vector2 anchorMax{0.5f, 0.5f};  // 0..1; equal to anchorMin: a fixed-size rectangle
+    Vector2 pivot{0.5f, 0.5f};      // 0..1 of its own rectangle, (0, 0) its bottom left
+    Vector2 anchoredPosition;       // canvas units: the pivot from the anchors' reference point
+    Vector2 sizeDelta{100, 100};    // canvas units: the size beyond the anchors' span
+
+    void Fields(FieldVisitor& visitor) override;
+
+    // The rectangle on screen in pixels from the top left, after the parents, the canvas's
+    // scale and the transform's offset and scale.
+    Rect screenRect() const;
+    // Screen pixels per canvas unit along x and y for this rectangle's own offsets (its
+    // parents' scale); a child's offsets use this times the transform's local scale.
+    Vector2 parentScale() const;
+    // Size in canvas units before the transform's scale.
+    Vector2 size() const;
+
+    // The rectangle of the nearest parent object that has one; null under a canvas root or
+    // the screen.
+    RectTransform* parentRect() const;
+    Canvas* canvas() const;
+
+    // Both rectangles at once: screen pixels and the pixels per canvas unit of its children.
+    struct Resolved {
+        Rect rect;
+        Vector2 childScale;
+        Vector2 ownScale;  // parentScale()
+    };
+    Resolved Resolve() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,486 @@
+#include "run/GameManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyCode.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Text.h"
+#include "menus/MainMenuManager.h"
+#include "menus/Progress.h"
+#include "platform/AdService.h"
+#include "platform/TouchInput.h"
+
+using namespace engine;
+
+namespace {
+
+// Button, timed-call and routine names; each is also the operation's registered name.
+constexpr const char* kLetGo = "LetGo";
+constexpr const char* kPause = "Pause";
+constexpr const char* kResume = "Resume";
+constexpr const char* kRestart = "Restart";
+constexpr const char* kNextlevel = "Nextlevel";
+constexpr const char* kMainMenu = "MainMenu";
+constexpr const char* kWinLevel = "WinLevel";
+constexpr const char* kFailedLevel = "FailedLevel";
+constexpr const char* kWinadd = "Winadd";
+constexpr const char* kFailedadd = "Failedadd";
+constexpr const char* kAdsClose = "AdsClose";
+constexpr const char* kInit = "Init";
+constexpr const char* kShowPlayerOnStart = "ShowPlayerOnStart";
+constexpr const char* kShowLevelsOnStart = "ShowLevelsOnStart";
+constexpr const char* kHidePlayerOnFinish = "HidePlayerOnFinish";
+// Callbacks, as they appear in missing-reference lines.
+constexpr const char* kAwake = "Awake";
+constexpr const char* kStart = "Start";
+constexpr const char* kUpdate = "Update";
+
+constexpr const char* kMenuScene = "MainMenu";
+constexpr int kMenuBuildIndex = 1;
+constexpr const char* kGunTag = "Gun";
+
+// Panels by their place in `panel`.
+constexpr size_t kPausePanel = 0;
+constexpr size_t kFailPanel = 1;
+constexpr size_t kWinPanel = 2;
+constexpr size_t kObjectivePanel = 3;
+// Panel texts by their place in `paneltext`.
+constexpr size_t kHeadShotText = 0;
+constexpr size_t kScoreText = 1;
+constexpr size_t kRewardText = 2;
+
+constexpr float kFixedStep = 0.02f;       // s, the physics step of a level run
+constexpr float kPanelDelay = 2.0f;       // s of game time from a flag to its panel
+constexpr float kAfterPanelDelay = 0.2f;  // s from a panel to hiding the player
+constexpr float kAdBreakDelay = 2.0f;     // s of game time from the notice to the break ad
+constexpr int kTimedLevelsAbove = 20;     // level numbers above this run the clock
+constexpr int kLevelAmount = 200;         // points of a won level
+
+// Whole clock parts written as plain numbers (they hold whole numbers only).
+std::string Whole(float value) {
+    return std::to_string(static_cast<long>(value));
+}
+
+}  // namespace
+
+void GameManager::Fields(FieldVisitor& visitor) {
+    STATE(ispause);
+    FIELD(hideobject);
+    FIELD(panel);
+    FIELD(touchControls);
+    FIELD(player);
+    FIELD(Levels);
+    FIELD(m_startingMinutes);
+    FIELD(m_timerLabel);
+    STATE(m_miliseconds);
+    STATE(m_seconds);
+    STATE(m_mins);
+    STATE(m_totalmiliseconds);
+    STATE(Levelamount);
+    FIELD(paneltext);
+    FIELD(click);
+    STATE(ads);
+    STATE(gunads);
+    FIELD(objectivemessage);
+    FIELD(objective);
+    FIELD(alltext);
+    FIELD(Advertise);
+}
+
+void GameManager::ClassFields(FieldVisitor& visitor) {
+    STATE(islevelWin);
+    STATE(islevelfailed);
+    STATE(isgamestart);
+    STATE(HeadShot);
+    STATE(isnext);
+}
+
+void GameManager::Operations(OperationList<GameManager>& operations) {
+    operations.Add(kLetGo, &GameManager::LetGo);
+    operations.Add(kPause, &GameManager::Pause);
+    operations.Add(kResume, &GameManager::Resume);
+    operations.Add(kRestart, &GameManager::Restart);
+    operations.Add(kNextlevel, &GameManager::Nextlevel);
+    operations.Add(kMainMenu, &GameManager::MainMenu);
+    operations.Add(kWinLevel, &GameManager::WinLevel);
+    operations.Add(kFailedLevel, &GameManager::FailedLevel);
+    operations.Add(kWinadd, &GameManager::Winadd);
+    operations.Add(kFailedadd, &GameManager::Failedadd);
+    operations.Add(kAdsClose, &GameManager::AdsClose);
+    operations.Add(kInit, &GameManager::Init);
+    operations.Add(kShowPlayerOnStart, &GameManager::ShowPlayerOnStart);
+    operations.Add(kShowLevelsOnStart, &GameManager::ShowLevelsOnStart);
+    operations.Add(kHidePlayerOnFinish, &GameManager::HidePlayerOnFinish);
+}
+
+int GameManager::LevelSlot(int level) {
+    if (level >= 1 && level <= 15) {
+        return level - 1;
+    }
+    if (level >= 21 && level <= 30) {
+        return level - 21;
+    }
+    return -1;
+}
+
+// Creation. The run flags are cleared before anything that needs a designer reference, so a
+// scene with a missing panel still never inherits the last run's win or fail.
+void GameManager::Awake() {
+    Time::SetFixedDeltaTime(kFixedStep);
+    Time::SetTimeScale(1);
+    if (IsTimedLevel()) {
+        Init(m_startingMinutes);
+    }
+    isgamestart = false;  // also after Init: the clock waits for LetGo
+    isnext = false;
+    Levelamount = kLevelAmount;
+    HeadShot = 0;
+    islevelWin = false;
+    islevelfailed = false;
+    ads = GetComponent<AudioSource>();
+    if (GameObject* win = Panel(kWinPanel, kAwake)) {
+        win->SetActive(false);
+    }
+    if (GameObject* pausedText = Require(alltext, kAwake, "alltext")) {
+        pausedText->SetActive(false);
+    }
+    if (LevelSlot(MainMenuManager::LevelSelected) < 0) {
+        Log::Warning("GameManager: level ", MainMenuManager::LevelSelected,
+                     " selects no level (levels are 1 to 15 and 21 to 30)");
+    }
+    ShowPlayerOnStart();
+}
+
+void GameManager::Start() {
+    gunads.clear();
+    for (GameObject* gun : GameObject::FindGameObjectsWithTag(kGunTag)) {
+        gunads.emplace_back(gun);
+    }
+    SwitchSoundSources();
+}
+
+void GameManager::Update() {
+    if (IsTimedLevel()) {
+        RunClock();
+        WriteClockLabel();
+        if (m_mins <= 0 && m_seconds <= 0 && m_miliseconds <= 0) {
+            islevelfailed = true;
+        }
+    }
+    if (!isgamestart) {
+        return;
+    }
+    if (!(islevelWin && islevelfailed)) {
+        LookAtBackKey();
+    }
+    // Seen every frame; one call waits at a time, so the panel opens 2 s after the first sight.
+    if (islevelWin && !IsInvoking(kWinLevel)) {
+        Invoke(kWinLevel, kPanelDelay);
+    }
+    if (islevelfailed && !IsInvoking(kFailedLevel)) {
+        Invoke(kFailedLevel, kPanelDelay);
+    }
+}
+
+void GameManager::LetGo() {
+    isgamestart = true;
+    if (GameObject* objectivePanel = Panel(kObjectivePanel, kLetGo)) {
+        objectivePanel->SetActive(false);
+    }
+    ShowLevelsOnStart();
+}
+
+void GameManager::Pause() {
+    if (GameObject* notice = Require(Advertise, kPause, "Advertise")) {
+        notice->SetActive(true);
+    }
+    if (GameObject* pausedText = Require(alltext, kPause, "alltext")) {
+        pausedText->SetActive(true);
+    }
+    PlayClick();
+    isgamestart = false;
+    SetHudShown(false, kPause);
+    ispause = true;
+    if (GameObject* pausePanel = Panel(kPausePanel, kPause)) {
+        pausePanel->SetActive(true);
+    }
+    SetPanelText(kHeadShotText, "0", kPause);
+    SetPanelText(kScoreText, std::to_string(Preferences::GetInt(menus::ProgressKeys::Score, 0)),
+                 kPause);
+    StartCoroutine(AdsClose());
+}
+
+void GameManager::Resume() {
+    isgamestart = true;
+    Time::SetTimeScale(1);
+    if (GameObject* pausedText = Require(alltext, kResume, "alltext")) {
+        pausedText->SetActive(false);
+    }
+    PlayClick();
+    SetHudShown(true, kResume);
+    ispause = false;
+    if (GameObject* pausePanel = Panel(kPausePanel, kResume)) {
+        pausePanel->SetActive(false);
+    }
+    SetPanelText(kHeadShotText, "", kResume);
+    SetPanelText(kScoreText, "", kResume);
+}
+
+void GameManager::Restart() {
+    PlayClick();
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name());
+}
+
+void GameManager::Nextlevel() {
+    isnext = true;
+    PlayClick();
+    SceneManager::LoadScene(kMenuScene);
+}
+
+void GameManager::MainMenu() {
+    PlayClick();
+    SceneManager::LoadScene(kMenuBuildIndex);
+}
+
+void GameManager::WinLevel() {
+    PreferenceStore& store = Preferences::Store();
+    Log::Info("Inside win panal : ", store.GetInt(menus::ProgressKeys::LevelsUnlocked, 0));
+    GameObject* winPanel = Panel(kWinPanel, kWinLevel);
+    if (!winPanel || winPanel->activeSelf()) {
+        return;
+    }
+    int unlocked = store.GetInt(menus::ProgressKeys::LevelsUnlocked, 0);
+    if (MainMenuManager::LevelSelected == unlocked) {
+        Log::Info(unlocked);
+        if (unlocked == 15) {
+            Log::Info("InSide if Playerpref");
+        }
+        menus::RecordLevelWin(store, MainMenuManager::LevelSelected, HeadShot);
+        SetPanelText(kRewardText, std::to_string(Levelamount), kWinLevel);
+    }
+    SetPanelText(kHeadShotText, HeadShot > 0 ? "1" : "0", kWinLevel);
+    winPanel->SetActive(true);
+    SetHudShown(false, kWinLevel);
+    SetPanelText(kScoreText, std::to_string(store.GetInt(menus::ProgressKeys::Score, 0)),
+                 kWinLevel);
+    Invoke(kWinadd, kAfterPanelDelay);
+}
+
+void GameManager::FailedLevel() {
+    GameObject* failPanel = Panel(kFailPanel, kFailedLevel);
+    if (!failPanel || failPanel->activeSelf()) {
+        return;
+    }
+    failPanel->SetActive(true);
+    SetHudShown(false, kFailedLevel);
+    Invoke(kFailedadd, kAfterPanelDelay);
+}
+
+void GameManager::Winadd() {
+    EndOfLevel(kWinadd);
+}
+
+void GameManager::Failedadd() {
+    EndOfLevel(kFailedadd);
+}
+
+Coroutine GameManager::AdsClose() {
+    co_await Wait(kAdBreakDelay);
+    if (GameObject* notice = Require(Advertise, kAdsClose, "Advertise")) {
+        notice->SetActive(false);
+    }
+    platform::AdService::Instance().GameplayBreakAd();
+    Time::SetTimeScale(0);
+}
+
+void GameManager::Init(float p_startingTime) {
+    m_mins = p_startingTime;
+    m_totalmiliseconds = p_startingTime * 60 * 100;
+    isgamestart = true;
+}
+
+void GameManager::ShowPlayerOnStart() {
+    int slot = LevelSlot(MainMenuManager::LevelSelected);
+    if (slot < 0) {
+        return;
+    }
+    if (Text* text = Require(objective, kShowPlayerOnStart, "objective")) {
+        if (static_cast<size_t>(slot) < objectivemessage.size()) {
+            text->text = objectivemessage[slot];
+        } else {
+            missing_.Report(*this, "GameManager", kShowPlayerOnStart,
+                            "objectivemessage[" + std::to_string(slot) + "]");
+        }
+    }
+    if (GameObject* levelPlayer = Element(player, slot, kShowPlayerOnStart, "player")) {
+        levelPlayer->SetActive(true);
+    }
+}
+
+void GameManager::ShowLevelsOnStart() {
+    int slot = LevelSlot(MainMenuManager::LevelSelected);
+    if (slot < 0) {
+        return;
+    }
+    if (Text* label = Require(m_timerLabel, kShowLevelsOnStart, "m_timerLabel")) {
+        label->gameObject()->SetActive(IsTimedLevel());
+    }
+    if (GameObject* level = Element(Levels, slot, kShowLevelsOnStart, "Levels")) {
+        level->SetActive(true);
+    }
+}
+
+void GameManager::HidePlayerOnFinish() {
+    int slot = LevelSlot(MainMenuManager::LevelSelected);
+    if (slot < 0) {
+        return;
+    }
+    if (GameObject* levelPlayer = Element(player, slot, kHidePlayerOnFinish, "player")) {
+        levelPlayer->SetActive(false);
+    }
+}
+
+// One frame of the countdown. The clock stops at 0:0:00: with no minutes and seconds left a
+// rollover would show -1:59, so the parts are zeroed instead.
+void GameManager::RunClock() {
+    const float deltaTime = Time::deltaTime();
+    if (isgamestart && m_totalmiliseconds >= 0) {
+        if (m_miliseconds <= 0) {
+            if (m_seconds <= 0 && m_mins <= 0) {
+                StopClock();
+                return;
+            }
+            if (m_seconds <= 0) {
+                m_mins -= 1;
+                m_seconds = 59;
+            } else {
+                m_seconds -= 1;
+            }
+            m_miliseconds = 99;
+        }
+        m_miliseconds -= 100 * deltaTime;
+        m_totalmiliseconds -= 100 * deltaTime;
+    } else if (m_totalmiliseconds <= 0) {
+        StopClock();
+    }
+}
+
+void GameManager::StopClock() {
+    m_miliseconds = 0;
+    m_seconds = 0;
+    m_mins = 0;
+}
+
+// "m:s:hh" with the hundredths padded to two places; the last frame of a second may take the
+// hundredths just below 0, which shows as 00.
+void GameManager::WriteClockLabel() {
+    Text* label = Require(m_timerLabel, kUpdate, "m_timerLabel");
+    if (!label) {
+        return;
+    }
+    int hundredths = std::max(0, static_cast<int>(m_miliseconds));
+    label->text = Whole(m_mins) + ":" + Whole(m_seconds) + ":" + (hundredths < 10 ? "0" : "") +
+                  std::to_string(hundredths);
+}
+
+void GameManager::LookAtBackKey() {
+    const bool backDown = Input::GetKeyDown(KeyCode::Escape);
+    if (backDown && !ispause) {
+        Log::Info("Inside Btn Input");
+        Pause();
+    } else if (backDown && ispause) {
+        Resume();
+    } else if (platform::TouchInput::GetKeyDown(KeyCode::Escape) && !ispause) {
+        Log::Info("Inside touch back key");
+        Pause();
+    }
+}
+
+void GameManager::EndOfLevel(const char* operation) {
+    HidePlayerOnFinish();
+    if (GameObject* controls = Require(touchControls, operation, "touchControls")) {
+        controls->SetActive(false);
+    }
+    if (GameObject* notice = Require(Advertise, operation, "Advertise")) {
+        notice->SetActive(true);
+    }
+    StartCoroutine(AdsClose());
+}
+
+// The button click; without a clip or a sound source there is nothing to hear.
+void GameManager::PlayClick() {
+    if (ads && click) {
+        ads->PlayOneShot(click.shared());
+    }
+}
+
+void GameManager::SetHudShown(bool shown, const char* operation) {
+    for (size_t i = 0; i < hideobject.size(); ++i) {
+        if (GameObject* hud = Element(hideobject, static_cast<int>(i), operation, "hideobject")) {
+            hud->SetActive(shown);
+        }
+    }
+}
+
+void GameManager::SetPanelText(size_t index, const std::string& text, const char* operation) {
+    if (Text* target = Element(paneltext, static_cast<int>(index), operation, "paneltext")) {
+        target->text = text;
+    }
+}
+
+// "Sound" 1 switches the rifles' and the manager's sound sources on, 0 off; any other value
+// leaves them as they are.
+void GameManager::SwitchSoundSources() {
+    const int sound = Preferences::GetInt(menus::ProgressKeys::Sound, 0);
+    if (sound != 0 && sound != 1) {
+        return;
+    }
+    for (size_t i = 0; i < gunads.size(); ++i) {
+        GameObject* gun = gunads[i].get();
+        AudioSource* source = gun ? gun->GetComponent<AudioSource>() : nullptr;
+        if (!source) {
+            missing_.Report(*this, "GameManager", kStart,
+                            "the sound source of gunads[" + std::to_string(i) + "]");
+            continue;
+        }
+        source->SetEnabled(sound == 1);
+    }
+    if (ads) {
+        ads->SetEnabled(sound == 1);
+    }
+}
+
+bool GameManager::IsTimedLevel() const {
+    return MainMenuManager::LevelSelected > kTimedLevelsAbove;
+}
+
+GameObject* GameManager::Panel(size_t index, const char* operation) {
+    return Element(panel, static_cast<int>(index), operation, "panel");
+}
+
+template <class T>
+T* GameManager::Require(const Ref<T>& reference, const char* operation, const char* field) {
+    if (T* target = reference.get()) {
+        return target;
+    }
+    missing_.Report(*this, "GameManager", operation, field);
+    return nullptr;
+}
+
+template <class T>
+T* GameManager::Element(const std::vector<Ref<T>>& list, int index, const char* operation,
+                        const char* field) {
+    if (index >= 0 && static_cast<size_t>(index) < list.size() && list[index]) {
+        return list[index].get();
+    }
+    missing_.Report(*this, "GameManager", operation,
+                    std::string(field) + "[" + std::to_string(index) + "]");
+    return nullptr;
+}

@@ -1,0 +1,49 @@
+#include "run/TerroristHit.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
+#include "platform/PathMover.h"
+#include "run/GameManager.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kOnHit = "OnHit";
+constexpr float kRemoveAfter = 3.0f;  // s of game time: the death clip plays first
+
+}  // namespace
+
+void TerroristHit::Fields(FieldVisitor& visitor) {
+    FIELD(anim);
+    STATE(isdead);
+    FIELD(deathanim);
+    FIELD(enter);
+}
+
+// The hit is handled once even when the terrorist's root is missing, so later rays of the
+// same bullet do not report it again.
+void TerroristHit::OnHit(const RaycastHit& /*hit*/) {
+    if (isdead) {
+        return;
+    }
+    isdead = true;
+    GameManager::islevelWin = true;
+    Animation* animation = anim.get();
+    if (!animation) {
+        missing_.Report(*this, "TerroristHit", kOnHit, "anim");
+        return;
+    }
+    GameObject* root = animation->gameObject();
+    if (auto* mover = root->GetComponent<platform::PathMover>()) {
+        mover->Stop();
+    } else {
+        missing_.Report(*this, "TerroristHit", kOnHit, "the path mover of anim");
+    }
+    if (enter) {
+        enter->SetActive(false);
+    }
+    animation->Play(deathanim);
+    Destroy(root, kRemoveAfter);
+}

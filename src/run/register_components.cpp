@@ -1,0 +1,19 @@
+#include "run/register_components.h"
+
+#include "menus/MainMenuManager.h"
+#include "run/CivillianHit.h"
+#include "run/Enemy.h"
+#include "run/GameManager.h"
+#include "run/Terrorist.h"
+#include "run/TerroristHit.h"
+
+void RegisterRunComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>("GameManager");
+    registry.Register<Terrorist>("Terrorist");
+    registry.Register<TerroristHit>("TerroristHit");
+    registry.Register<CivillianHit>("CivillianHit");
+    registry.Register<Enemy>("Enemy");
+    // The menu controller's choices are read by the level run; it registers with it until the
+    // menus bring their own list.
+    registry.Register<MainMenuManager>("MainMenuManager");
+}
