@@ -68,6 +68,7 @@ int Game::Run() {
     RegisterAllComponents(engine::ComponentRegistry::Instance());
     AddScenes(engine_);
     audio_ = engine::AudioSystem::Open(options_.headless);
+    engine_.AddSystem(physics_);
     engine_.AddSystem(animation_);
     engine_.AddSystem(*audio_);
     engine_.AddSystem(gui_);
