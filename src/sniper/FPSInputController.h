@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+
+class FPSController;
+class GunHanddle;
+
+// The desktop and touch-kit input driver: look axes, jump and fire through the touch input
+// kit into the player controller and the gun holder; the mouse wheel steps the rifle's zoom
+// slider. It holds the breath target at 0 every frame, so the scope does not sway with it.
+class FPSInputController : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& visitor) override;
+
+    // Runtime state: found on its own object at creation
+    engine::Ref<GunHanddle> gunHanddle;
+    engine::Ref<FPSController> FPSmotor;
+
+    void Awake() override;
+    void Update() override;
+
+    // Look is live: the driver runs and the level run is playing with time going. The windowed
+    // build captures the pointer while this holds and releases it for the panels.
+    bool LookActive() const;
+    // Whether the active scene has a driver whose look is live.
+    static bool AnyLookActive();
+
+private:
+    void StepZoomSlider(float wheelSteps);
+    void ReportMissing(const char* what);
+
+    bool reported_ = false;  // a missing reference is logged once
+};

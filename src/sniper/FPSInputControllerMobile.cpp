@@ -1,0 +1,59 @@
+#include "sniper/FPSInputControllerMobile.h"
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "sniper/FPSController.h"
+#include "sniper/GunHanddle.h"
+
+using namespace engine;
+
+void FPSInputControllerMobile::Fields(FieldVisitor& visitor) {
+    STATE(gunHanddle);
+    STATE(FPSmotor);
+    FIELD(touchMove);
+    FIELD(touchAim);
+    FIELD(touchShoot);
+    FIELD(touchZoom);
+    FIELD(touchJump);
+    FIELD(ImgButton);
+    FIELD(TouchSensMult);
+}
+
+void FPSInputControllerMobile::Awake() {
+    gunHanddle = GetComponent<GunHanddle>();
+    FPSmotor = GetComponent<FPSController>();
+}
+
+// The areas were placed when they were made, before the scene gave them their rectangles.
+void FPSInputControllerMobile::Start() {
+    for (TouchScreenVal* area : {&touchMove, &touchAim, &touchShoot, &touchZoom, &touchJump}) {
+        area->Initial();
+    }
+}
+
+void FPSInputControllerMobile::Update() {
+    FPSController* player = FPSmotor.get();
+    GunHanddle* holder = gunHanddle.get();
+    if (!player || !holder) {
+        if (!reported_) {
+            reported_ = true;
+            Log::Error(gameObject()->Path(),
+                       ": FPSInputControllerMobile needs an FPSController and a GunHanddle on "
+                       "its object");
+        }
+        return;
+    }
+    // Screen y grows downwards, so an upward drag looks up.
+    const Vector2 drag = touchAim.OnDragDirection(true);
+    player->Aim(Vector2(drag.x, -drag.y) * TouchSensMult);
+    const Vector2 stick = touchMove.OnTouchDirection(false);
+    player->Move(Vector3(stick.x, 0, stick.y));
+    player->Jump(Input::GetButton("Jump"));
+    if (touchShoot.OnTouchPress()) {
+        holder->Shoot();
+    }
+    if (touchZoom.OnTouchRelease()) {
+        holder->ZoomToggle();
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+class Gun;
+
+// The sniper player's gun holder: gives every rifle the view camera, puts the rifle chosen in
+// the menu into the player's hands and forwards the player's commands to it.
+class GunHanddle : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& visitor) override;
+    static void Operations(engine::OperationList<GunHanddle>& operations);
+
+    // Designer fields
+    engine::Ref<engine::Camera> FPScamera;  // the view camera; required
+    std::vector<engine::Ref<Gun>> Guns;     // in selection order; empty: the rifles below, found
+                                            // at start
+    // Runtime state
+    int GunIndex = 0;             // index of the rifle in hand
+    engine::Ref<Gun> CurrentGun;  // the rifle in hand; none until the first switch
+
+    void Start() override;
+
+    // Commands; each does nothing without a rifle in hand.
+    void SwitchGun(int index);
+    void SwitchGun();  // the next rifle, wrapping after the last
+    void Shoot();
+    void ZoomToggle();
+    void Zoom();
+    void Reload();
+    void ZoomAdjust(int delta);
+    void OffsetAdjust(engine::Vector2 delta);
+    void HoldBreath(int noiseMult);
+    void Hide(engine::GameObject* gameObject, bool show);
+
+private:
+    void OffsetAdjustBy(engine::Vector3 delta);
+};

@@ -1,0 +1,389 @@
+#include "sniper/Qk_Bullet.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "menus/Progress.h"
+#include "run/CivillianHit.h"
+#include "run/GameManager.h"
+#include "run/TerroristHit.h"
+#include "sniper/Hit_Head.h"
+#include "sniper/Qk_ActionPreset.h"
+#include "sniper/Qk_BulletHiter.h"
+#include "sniper/Qk_Environment.h"
+#include "sniper/Qk_Globals.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kMinRayLength = 2;        // m: a slow bullet still looks this far
+constexpr float kStillDistance = 0.2f;    // m taken as flown when the bullet did not move
+constexpr float kForwardCone = 0.5f;      // cosine: hits within 60 degrees of the shot count
+constexpr float kDebugLineLifeTime = 10;  // s
+constexpr int kHeadShotMark = 300;        // what the level run is told of a head shot
+constexpr float kPredictionSegment = 1;   // m tested per prediction step
+constexpr const char* kTerroristTag = "Terrorist";
+constexpr const char* kCivillianTag = "Civillian";
+
+// Layers a hit ray passes through: "Ignore Raycast" (goal zones), water and the game's three
+// effect layers.
+constexpr int kHitRayLayers = ~((1 << 2) | (1 << 4) | (1 << 26) | (1 << 27) | (1 << 29));
+}  // namespace
+
+void Qk_Bullet::Fields(FieldVisitor& visitor) {
+    FIELD(ParticleSticky);
+    FIELD(Homing);
+    FIELD(Damage);
+    FIELD(DamageMethodName);
+    FIELD(DoHitMethodName);
+    FIELD(MuzzleVelocity);
+    FIELD(LifeTime);
+    FIELD(DestroyDuration);
+    FIELD(HitForce);
+    FIELD(HitCountMax);
+    FIELD(DestroyWhenHit);
+    FIELD(RunningRaylength);
+    FIELD(FirstRaylength);
+    FIELD(DetectorLength);
+    FIELD(IgnoreTag);
+    FIELD(DestroyerTag);
+    FIELD(WindSpeed);
+    FIELD(lineRenderer);
+    FIELD(HitDistance);
+    STATE(hited);
+    STATE(firsthited);
+    STATE(destroyed);
+    STATE(actionPreset);
+    STATE(pointShoot);
+    STATE(initialPosition);
+    STATE(initialVelocity);
+    STATE(initialDirection);
+    STATE(hittedList);
+    STATE(targetLocked);
+    STATE(targetLockedOffset);
+    STATE(rigidBodyComp);
+    STATE(runningmMagnitude);
+    STATE(latestPosition);
+    STATE(hitcount);
+    STATE(targetdetected);
+}
+
+bool Qk_Bullet::CompareCastHit(const casthit& a, const casthit& b) {
+    return a.distance < b.distance;
+}
+
+// Runs inside the rifle's Instantiate, before the rifle sets the bullet's direction.
+void Qk_Bullet::Awake() {
+    if (Qk_Globals::Environment) {
+        WindSpeed = Qk_Globals::Environment->WindSpeed;
+    }
+    rigidBodyComp.Reset(GetComponent<Rigidbody>());
+    if (!rigidBodyComp) {
+        Log::Error("Qk_Bullet on ", gameObject()->Path(), ": no Rigidbody; it cannot fly");
+    }
+    targetLocked.Reset(nullptr);
+    initialPosition = transform()->position();
+    if (auto* camera = FindObjectOfType<Qk_ActionPresetSource>()) {
+        actionPreset.Reset(camera->GetPresets());
+    }
+    if (actionPreset) {
+        actionPreset->Shoot(gameObject());
+    }
+    if (auto* sound = GetComponent<AudioSource>()) {
+        const int setting = Preferences::GetInt(menus::ProgressKeys::Sound, 0);
+        if (setting == 1 || setting == 0) {
+            sound->SetEnabled(setting == 1);
+        }
+    }
+}
+
+void Qk_Bullet::Start() {
+    const Vector3 forward = transform()->forward();
+    initialVelocity = forward * MuzzleVelocity;
+    initialDirection = forward;
+    pointShoot = latestPosition = transform()->position();
+    if (rigidBodyComp) {
+        rigidBodyComp->mass = 1;
+        rigidBodyComp->drag = 0;
+        rigidBodyComp->angularDrag = 0;
+    }
+    hited = firsthited = destroyed = false;
+    if (!RayShoot(true)) {
+        if (rigidBodyComp && rigidBodyComp->useGravity) {
+            PredictTrajectory();
+        } else {
+            FirstDetection();
+        }
+    }
+    Destroy(gameObject(), LifeTime);
+    if (rigidBodyComp) {
+        rigidBodyComp->SetVelocity(initialVelocity);
+        transform()->SetRotation(Quaternion::LookRotation(initialVelocity));
+    }
+}
+
+// The body moves after FixedUpdate, so this measures the distance of one physics step.
+void Qk_Bullet::Update() {
+    runningmMagnitude = Vector3::Distance(transform()->position(), latestPosition);
+    if (runningmMagnitude <= 0) {
+        runningmMagnitude = kStillDistance;
+    }
+}
+
+void Qk_Bullet::FixedUpdate() {
+    if (rigidBodyComp) {
+        Vector3 velocity = rigidBodyComp->velocity();
+        if (targetLocked && Homing) {
+            const Vector3 aim = targetLocked->transform()->position() + targetLockedOffset;
+            velocity = (aim - transform()->position()).normalized() * MuzzleVelocity;
+        }
+        velocity += WindSpeed * Time::fixedDeltaTime();
+        rigidBodyComp->SetVelocity(velocity);
+        transform()->SetRotation(Quaternion::LookRotation(velocity));
+    }
+    if (!destroyed) {
+        RayShoot(false);
+        if (!hited) {
+            RunningDetection();
+        }
+    }
+    latestPosition = transform()->position();
+}
+
+bool Qk_Bullet::RayShoot(bool first) {
+    const Ray ray = MakeRay(first);
+    DrawDebugLine(ray);
+    const std::vector<RaycastHit> hits =
+        Physics::RaycastAll(ray.origin, ray.direction, ray.length, kHitRayLayers);
+    std::vector<casthit> candidates = CollectCandidates(hits);
+    std::stable_sort(candidates.begin(), candidates.end(), &Qk_Bullet::CompareCastHit);
+
+    const bool wasDestroyed = destroyed;
+    bool processed = false;
+    for (const casthit& candidate : candidates) {
+        if (hitcount >= HitCountMax) {
+            break;
+        }
+        ProcessHit(hits[candidate.index], ray.direction, first);
+        processed = true;
+    }
+    if (destroyed && !wasDestroyed) {
+        Finish();
+    }
+    return processed;
+}
+
+Qk_Bullet::Ray Qk_Bullet::MakeRay(bool first) const {
+    if (first) {
+        return {initialPosition, initialDirection, std::max(FirstRaylength, kMinRayLength)};
+    }
+    const Vector3 velocity = rigidBodyComp ? rigidBodyComp->velocity() : transform()->forward();
+    const Vector3 direction = velocity.normalized();
+    const float length = std::max(runningmMagnitude, kMinRayLength);
+    return {transform()->position() - direction * length, direction, length};
+}
+
+void Qk_Bullet::DrawDebugLine(const Ray& ray) {
+    if (!lineRenderer) {
+        return;
+    }
+    GameObject* line =
+        Instantiate(*lineRenderer, ray.origin, Quaternion::LookRotation(ray.direction));
+    if (!line) {
+        return;
+    }
+    std::ostringstream name;
+    name << "laser " << ray.length << " direction " << ray.direction;
+    line->name = name.str();
+    Destroy(line, kDebugLineLifeTime);
+}
+
+// In the order the ray reports them: the targets hear of every hit inside the cone, also
+// behind a stopping surface; candidates are the hits this bullet may still process.
+std::vector<casthit> Qk_Bullet::CollectCandidates(const std::vector<RaycastHit>& hits) {
+    std::vector<casthit> candidates;
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const RaycastHit& hit = hits[i];
+        if (!hit.collider || !InForwardCone(hit.point)) {
+            continue;
+        }
+        GameObject* struck = hit.collider->gameObject();
+        const bool seen =
+            std::find(hittedList.begin(), hittedList.end(), hit.collider) != hittedList.end();
+        if (!Ignored(struck->tag()) && struck != gameObject() && !seen) {
+            hittedList.emplace_back(hit.collider);
+            candidates.push_back(
+                {static_cast<int>(i), Vector3::Distance(initialPosition, hit.point), struck->name});
+        }
+        TellTargets(hit);
+    }
+    return candidates;
+}
+
+bool Qk_Bullet::InForwardCone(Vector3 point) const {
+    return Vector3::Dot((point - initialPosition).normalized(), initialDirection) > kForwardCone;
+}
+
+bool Qk_Bullet::Ignored(const std::string& tag) const {
+    return std::find(IgnoreTag.begin(), IgnoreTag.end(), tag) != IgnoreTag.end();
+}
+
+void Qk_Bullet::TellTargets(const RaycastHit& hit) {
+    GameObject* struck = hit.collider->gameObject();
+    if (struck->CompareTag(kCivillianTag)) {
+        if (auto* civilian = struck->GetComponent<CivillianHit>()) {
+            civilian->OnHit(hit);
+        }
+    } else if (struck->CompareTag(kTerroristTag)) {
+        if (auto* terrorist = struck->GetComponent<TerroristHit>()) {
+            terrorist->OnHit(hit);
+        }
+        if (struck->GetComponent<Hit_Head>()) {
+            GameManager::HeadShot = kHeadShotMark;
+        }
+    }
+}
+
+void Qk_Bullet::ProcessHit(const RaycastHit& hit, Vector3 direction, bool first) {
+    (first ? firsthited : hited) = true;
+    targetLocked.Reset(nullptr);
+    GameObject* struck = hit.collider->gameObject();
+    if (Rigidbody* body = hit.collider->attachedRigidbody()) {
+        body->AddForce(direction * static_cast<float>(HitForce), ForceMode::Force);
+    }
+
+    GameObject* impact = nullptr;
+    GameObject* trail = nullptr;
+    Qk_BulletHiter* hiter = struck->GetComponent<Qk_BulletHiter>();
+    if (hiter) {
+        const Quaternion struckRotation = hit.transform->rotation();
+        if (hiter->ParticleHit) {
+            impact = Instantiate(*hiter->ParticleHit, hit.point, struckRotation);
+        }
+        if (hiter->ParticleFlow) {
+            trail = Instantiate(*hiter->ParticleFlow, transform()->position(), struckRotation,
+                                transform());
+        }
+        if (actionPreset && !firsthited) {
+            actionPreset->TargetHited(this, hiter, hit.point);
+        }
+        hiter->OnHit(hit, this);
+    }
+
+    struck->SendMessageUpwards(DamageMethodName, static_cast<float>(Damage), false);
+    gameObject()->SendMessageUpwards(DoHitMethodName, {}, false);
+
+    if (impact) {
+        impact->transform()->SetRotation(Quaternion::LookRotation(hit.normal));
+        if (ParticleSticky) {
+            impact->transform()->SetParent(hit.collider->transform());
+        }
+        Destroy(impact, hiter->ParticleLifeTime);
+    }
+    if (trail) {
+        Destroy(trail, hiter->ParticleParticleFlowLifeTime);
+    }
+
+    ++hitcount;
+    if (!DestroyWhenHit && hitcount < HitCountMax) {
+        const bool stops = std::find(DestroyerTag.begin(), DestroyerTag.end(), struck->tag()) !=
+                           DestroyerTag.end();
+        destroyed = destroyed || stops;
+    } else {
+        destroyed = true;
+    }
+}
+
+Qk_BulletHiter* Qk_Bullet::DetectableHiter(const RaycastHit& hit) const {
+    if (!hit.collider) {
+        return nullptr;
+    }
+    GameObject* found = hit.collider->gameObject();
+    if (Ignored(found->tag()) || found == gameObject()) {
+        return nullptr;
+    }
+    return found->GetComponent<Qk_BulletHiter>();
+}
+
+void Qk_Bullet::RunningDetection() {
+    const Vector3 forward = transform()->forward();
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(transform()->position(), forward, RunningRaylength)) {
+        Qk_BulletHiter* hiter = DetectableHiter(hit);
+        if (hiter && actionPreset && !firsthited && !targetdetected) {
+            actionPreset->TargetDetected(this, hiter, hit.point);
+            targetdetected = true;
+            targetLocked.Reset(nullptr);
+        }
+    }
+}
+
+void Qk_Bullet::FirstDetection() {
+    const Vector3 forward = transform()->forward();
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(transform()->position(), forward, DetectorLength)) {
+        Qk_BulletHiter* hiter = DetectableHiter(hit);
+        if (hiter && actionPreset && !firsthited) {
+            actionPreset->FirstDetected(this, hiter, hit.point);
+        }
+    }
+}
+
+// Steps the free flight (gravity and wind) about one metre at a time and locks onto the
+// first part with a hit receiver the path crosses (the last one without a camera preset).
+void Qk_Bullet::PredictTrajectory() {
+    const float speed = initialVelocity.magnitude();
+    if (speed <= 0) {
+        return;
+    }
+    const Vector3 gravity = Physics::gravity();
+    const int steps = static_cast<int>(DetectorLength);
+    const float dt = 1 / speed;
+    Vector3 position = initialPosition;
+    Vector3 velocity = initialVelocity;
+    for (int step = 1; step <= steps; ++step) {
+        const Vector3 next = position + velocity * dt + 0.5f * gravity * dt * dt;
+        velocity += gravity * dt + WindSpeed * dt;
+        if (TestSegment(position, next)) {
+            return;
+        }
+        position = next;
+    }
+}
+
+bool Qk_Bullet::TestSegment(Vector3 from, Vector3 to) {
+    for (const RaycastHit& hit : Physics::RaycastAll(from, to - from, kPredictionSegment)) {
+        if (!hit.collider) {
+            continue;
+        }
+        GameObject* part = hit.collider->gameObject();
+        Qk_BulletHiter* hiter = part->GetComponent<Qk_BulletHiter>();
+        if (!hiter) {
+            continue;
+        }
+        targetLocked.Reset(part);
+        targetLockedOffset = hit.point - part->transform()->position();
+        if (actionPreset && !firsthited) {
+            actionPreset->FirstDetected(this, hiter, hit.point);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Qk_Bullet::Finish() {
+    if (actionPreset) {
+        actionPreset->OnBulletDestroy();
+    }
+    Destroy(gameObject(), DestroyDuration);
+}

@@ -1,0 +1,3 @@
+#include "sniper/SniperScenarioSteps.h"
+
+void RegisterSniperScenarioSteps() {}

@@ -1,0 +1,13 @@
+#include "sniper/register_components.h"
+
+#include "sniper/FPSController.h"
+#include "sniper/FPSInputController.h"
+#include "sniper/FPSInputControllerMobile.h"
+#include "sniper/GunHanddle.h"
+
+void RegisterSniperComponents(engine::ComponentRegistry& registry) {
+    registry.Register<FPSController>("FPSController");
+    registry.Register<GunHanddle>("GunHanddle");
+    registry.Register<FPSInputController>("FPSInputController");
+    registry.Register<FPSInputControllerMobile>("FPSInputControllerMobile");
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/ComponentRegistry.h"
+
+// Registers the sniper player's component types: controller, gun holder, input drivers.
+void RegisterSniperComponents(engine::ComponentRegistry& registry);
