@@ -21,7 +21,13 @@ void GridLayoutGroup::Fields(FieldVisitor& visitor) {
     FIELD(constraintCount);
 }
 
+// Placed as soon as it is switched on and again before the first frame, so components that
+// read the cells' places in their Start or first Update find them laid out.
 void GridLayoutGroup::OnEnable() {
+    SetLayout();
+}
+
+void GridLayoutGroup::Start() {
     SetLayout();
 }
 

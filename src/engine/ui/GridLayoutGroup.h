@@ -44,6 +44,7 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
     void OnEnable() override;
+    void Start() override;
 
     // Places the children now; the UI calls it every frame.
     void SetLayout();
