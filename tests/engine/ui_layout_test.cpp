@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/Preferences.h"
+#include "engine/ScenarioRunner.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ui_fixture.h"
 
 using namespace engine;
@@ -232,4 +240,35 @@ TEST_F(UiTest, BestFitTakesTheLargestSizeThatFits) {
     EXPECT_LE(CalcTextHeight(text->text, style, area.width), area.height);
     style.fontSize = size + 1;
     EXPECT_GT(CalcTextHeight(text->text, style, area.width), area.height);
+}
+
+TEST_F(UiTest, TheScenarioRunnerReadsAndWritesWidgetState) {
+    Load([&](Scene& scene) {
+        GameObject* root = MakeCanvas(scene);
+        MakeWidget(scene, "Score", root, {})->AddComponent<Text>()->text = "200";
+        auto* bar = MakeImage(scene, "Bar", root, {});
+        bar->GetComponent<Image>()->fillAmount = 0.5f;
+        MakeImage(scene, "Sound", root, {})->AddComponent<Toggle>();
+        MakeImage(scene, "Zoom", root, {})->AddComponent<Slider>()->value = 0.25f;
+        MakeImage(scene, "List", root, {})->AddComponent<ScrollRect>()->velocity = {900, 0};
+    });
+    PreferenceStore prefs;
+    const std::pair<const char*, nlohmann::json> readings[] = {
+        {"Text.text", "200"},
+        {"Canvas/Bar:Image.fillAmount", 0.5},
+        {"Toggle.isOn", true},
+        {"Slider.value", 0.25},
+        {"ScrollRect.velocity", nlohmann::json::array({900, 0})},
+        {"Canvas/Score:Text.text", "200"},
+    };
+    for (const auto& [address, expected] : readings) {
+        std::string error;
+        const auto target = ResolveAddress(engine.activeScene(), prefs, address, error);
+        ASSERT_TRUE(target) << address << ": " << error;
+        EXPECT_EQ(target->read().value, expected) << address;
+    }
+    std::string error;
+    const auto text = ResolveAddress(engine.activeScene(), prefs, "Text.text", error);
+    ASSERT_TRUE(text->write("Level 3", error)) << error;
+    EXPECT_EQ(engine.activeScene().FindPath("Canvas/Score")->GetComponent<Text>()->text, "Level 3");
 }
