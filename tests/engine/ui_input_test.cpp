@@ -59,8 +59,14 @@ TEST_F(UiInputTest, AButtonCallsItsOperationsWhenReleasedOverIt) {
     Tap(50, 50);                       // pressed outside, nothing there
     EXPECT_TRUE(receiver->calls.empty());
 
+    std::string error;  // the runner's call presses it without a finger
+    EXPECT_TRUE(button->CallOperation("Press", {}, &error)) << error;
+    EXPECT_EQ(receiver->calls, (Calls{"Named Play", "Numbered 7"}));
+
+    receiver->calls.clear();
     button->interactable = false;
     Tap(150, 120);
+    button->Press();
     EXPECT_TRUE(receiver->calls.empty());
 }
 

@@ -48,7 +48,7 @@ Rect ChildClip(const GameObject& object, const Rect& clip) {
     return inner;
 }
 
-// The nearest behaviour of kind T that `accepts`, from the object up to the canvas root.
+// The nearest behaviour of kind T that `accepts`, from the object up to the root.
 template <class T, class Accepts>
 Behaviour* NearestHandler(GameObject* object, Accepts&& accepts) {
     for (; object; object = object->transform()->parent()
@@ -59,9 +59,6 @@ Behaviour* NearestHandler(GameObject* object, Accepts&& accepts) {
             if (handler && accepts(*handler)) {
                 return dynamic_cast<Behaviour*>(component.get());
             }
-        }
-        if (object->GetComponent<Canvas>() && !object->transform()->parent()) {
-            break;
         }
     }
     return nullptr;
