@@ -49,10 +49,12 @@ TEST_F(UiInputTest, AButtonCallsItsOperationsWhenReleasedOverIt) {
     Finger(150, 120, TouchPhase::Began);
     EXPECT_TRUE(receiver->calls.empty());  // nothing on the way down
     EXPECT_TRUE(button->isPressed());
+    EXPECT_EQ(button->GetComponent<Image>()->stateTint(), button->pressedColor);
     Finger(160, 130, TouchPhase::Moved);
     Finger(160, 130, TouchPhase::Ended);
     EXPECT_EQ(receiver->calls, (Calls{"Named Play", "Numbered 7"}));
     EXPECT_FALSE(button->isPressed());
+    EXPECT_EQ(button->GetComponent<Image>()->stateTint(), button->normalColor);
 
     receiver->calls.clear();
     Swipe({150, 120}, {500, 400}, 3);  // lifted outside
