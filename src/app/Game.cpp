@@ -72,6 +72,7 @@ int Game::Run() {
     engine_.AddSystem(animation_);
     engine_.AddSystem(*audio_);
     engine_.AddSystem(gui_);
+    engine_.AddSystem(ui_);
     engine::RegisterGuiScenarioSteps();
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {

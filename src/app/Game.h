@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiSystem.h"
 
 // The game's component types (src/register_game.cpp).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
@@ -41,6 +42,7 @@ private:
     engine::AnimationSystem animation_;
     std::unique_ptr<engine::AudioSystem> audio_;
     engine::GuiSystem gui_;
+    engine::UiSystem ui_;
     engine::PhysicsWorld physics_;
     engine::Engine engine_;
 };
