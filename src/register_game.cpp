@@ -1,7 +1,13 @@
 // The game's component types are registered here, one list per subsystem.
 
 #include "engine/ComponentRegistry.h"
+#include "run/register_components.h"
+#include "sniper/register_bullet_components.h"
+#include "sniper/register_components.h"
 
-// Called once by the app at start-up, after the engine's own types. The subsystems add their
-// lists here as their components arrive.
-void RegisterGameComponents(engine::ComponentRegistry& /*registry*/) {}
+// Called once by the app at start-up, after the engine's own types.
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    RegisterRunComponents(registry);
+    RegisterSniperComponents(registry);
+    RegisterBulletComponents(registry);
+}

@@ -68,9 +68,11 @@ int Game::Run() {
     RegisterAllComponents(engine::ComponentRegistry::Instance());
     AddScenes(engine_);
     audio_ = engine::AudioSystem::Open(options_.headless);
+    engine_.AddSystem(physics_);
     engine_.AddSystem(animation_);
     engine_.AddSystem(*audio_);
     engine_.AddSystem(gui_);
+    engine_.AddSystem(ui_);
     engine::RegisterGuiScenarioSteps();
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {

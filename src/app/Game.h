@@ -8,6 +8,8 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UiSystem.h"
 
 // The game's component types (src/register_game.cpp).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
@@ -35,11 +37,14 @@ private:
     int RunScenario(const std::filesystem::path& file);
 
     Options options_;
-    engine::Engine engine_;
-    // The engine systems beside the scene, added to the engine in this order.
+    // The engine systems beside the scene, added to the engine in this order. They outlive
+    // the engine, which is destroyed first.
     engine::AnimationSystem animation_;
     std::unique_ptr<engine::AudioSystem> audio_;
     engine::GuiSystem gui_;
+    engine::UiSystem ui_;
+    engine::PhysicsWorld physics_;
+    engine::Engine engine_;
 };
 
 }  // namespace app

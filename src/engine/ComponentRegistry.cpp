@@ -15,8 +15,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -95,6 +98,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<Slider>("Slider");
     registry.Register<Toggle>("Toggle");
+    registry.Register<ScrollRect>("ScrollRect");
+    registry.Register<GridLayoutGroup>("GridLayoutGroup");
+    registry.Register<EventTrigger>("EventTrigger");
 }
 
 }  // namespace engine

@@ -27,7 +27,10 @@ constexpr std::array<std::string_view, 11> kObjectKeys{
     "rotation", "scale", "components", "children", "instance"};
 constexpr std::array<std::string_view, 2> kFileKeys{"objects", "templates"};
 // Keys of a component spec that are not designer fields.
-constexpr std::array<std::string_view, 2> kComponentKeys{"type", "enabled"};
+// Keys of a component spec that are not fields: a behaviour's "enabled" is its switch; other
+// components (colliders) declare "enabled" among their fields if they have one.
+constexpr std::array<std::string_view, 2> kBehaviourKeys{"type", "enabled"};
+constexpr std::array<std::string_view, 1> kComponentKeys{"type"};
 
 // One file read during the load; it lives until the load ends, so names may point into it.
 struct SourceFile {
@@ -618,11 +621,8 @@ bool Loader::AddComponent(GameObject& object, const json& spec, const Place& obj
     }
     std::unique_ptr<Component> component = type->create();
     const auto enabled = spec.find("enabled");
-    if (enabled != spec.end()) {
-        auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-        if (!behaviour) {
-            return Fail(Place{&place, "enabled"}, name + " cannot be switched on and off");
-        }
+    auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+    if (enabled != spec.end() && behaviour) {
         if (!enabled->is_boolean()) {
             return Fail(Place{&place, "enabled"},
                         "expected boolean, found " + DescribeJson(*enabled));
@@ -657,7 +657,11 @@ bool Loader::ReadPendingFields() {
     for (size_t i = 0; i < pending_.size(); ++i) {
         const Pending item = pending_[i];
         std::string why;
-        if (!ReadDesignerFields(*item.component, *item.spec, kComponentKeys, *item.scope, why)) {
+        std::span<const std::string_view> notFields = kComponentKeys;
+        if (dynamic_cast<Behaviour*>(item.component)) {
+            notFields = kBehaviourKeys;
+        }
+        if (!ReadDesignerFields(*item.component, *item.spec, notFields, *item.scope, why)) {
             const Place place{item.objectPlace, "components", item.index};
             error_ = Location(place) + "." + why + InstanceNote(place);
             return false;

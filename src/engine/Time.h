@@ -28,7 +28,9 @@ public:
     // One frame runs at most this much game time worth of fixed steps, so a stall does not
     // snowball into ever more physics work.
     static constexpr double kMaxFixedTimePerFrame = 0.333;
-    static constexpr double kDefaultFixedDeltaTime = 0.02;
+    // Held at single precision, as the setter takes it, so a frame of exactly fixedDeltaTime()
+    // owes exactly one step.
+    static constexpr double kDefaultFixedDeltaTime = 0.02f;
 
 private:
     friend class Engine;

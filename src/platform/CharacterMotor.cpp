@@ -28,8 +28,8 @@ float EllipseSpeed(float x, float z, float across, float along) {
     if ((x != 0 && !(across > 0)) || (z != 0 && !(along > 0))) {
         return 0;  // no speed at all that way
     }
-    const float terms = (x == 0 ? 0 : (x / across) * (x / across)) +
-                        (z == 0 ? 0 : (z / along) * (z / along));
+    const float terms =
+        (x == 0 ? 0 : (x / across) * (x / across)) + (z == 0 ? 0 : (z / along) * (z / along));
     return terms > 0 ? 1 / std::sqrt(terms) : 0;
 }
 

@@ -83,7 +83,7 @@ public:
     engine::Ref<engine::GameObject> alltext;              // shown while paused
     engine::Ref<engine::GameObject> Advertise;            // notice before an ad break
 
-    // Class-wide: the run flags, cleared (but isnext) when a level run is created.
+    // Class-wide: the run flags, all cleared when a level run is created.
     static inline bool islevelWin = false;     // a terrorist was killed
     static inline bool islevelfailed = false;  // the level is lost
     static inline bool isgamestart = false;    // the level run runs

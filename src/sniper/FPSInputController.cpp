@@ -1,5 +1,6 @@
 #include "sniper/FPSInputController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"

@@ -1,6 +1,5 @@
 #include "sniper/register_components.h"
 
-#include "platform/CharacterMotor.h"
 #include "sniper/FPSController.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
@@ -11,6 +10,4 @@ void RegisterSniperComponents(engine::ComponentRegistry& registry) {
     registry.Register<GunHanddle>("GunHanddle");
     registry.Register<FPSInputController>("FPSInputController");
     registry.Register<FPSInputControllerMobile>("FPSInputControllerMobile");
-    // The walker the sniper controller drives sits on the same player object.
-    registry.Register<platform::CharacterMotor>("CharacterMotor");
 }

@@ -93,7 +93,7 @@ TEST_F(PhysicsBodyTest, DragSlowsAndTorqueTurnsUnlessRotationIsFrozen) {
 
 TEST_F(PhysicsBodyTest, AnExplosionPushesAwayFromItsCentreWithFalloffOverTheRadius) {
     // Balls east of the centre at growing distances; the radius is 5 m.
-    Rigidbody* near = Ball("Near", {1.5f, 0, 0});     // surface 1 m away
+    Rigidbody* near = Ball("Near", {1.5f, 0, 0});      // surface 1 m away
     Rigidbody* middle = Ball("Middle", {3.5f, 0, 0});  // 3 m
     Rigidbody* far = Ball("Far", {6.5f, 0, 0});        // 6 m: outside
     Rigidbody* west = Ball("West", {0, 0, -3.5f});
@@ -129,6 +129,37 @@ TEST_F(PhysicsBodyTest, MovingTheTransformTeleportsAndKinematicBodiesFollowMoveP
     Steps(1);
     EXPECT_EQ(platform->transform()->position(), (Vector3{1, 20, 0}));
     EXPECT_NEAR(platform->velocity().x, 1 / kStep, 1e-2f);
+    platform->transform()->SetPosition({9, 20, 0});
+    Steps(1);
+    EXPECT_EQ(platform->velocity(), Vector3::zero()) << "setting the transform teleports it";
+}
+
+TEST_F(PhysicsBodyTest, AReloadedSceneRunsTheSameAgain) {
+    // Crates tumbling onto each other and the ground, run twice from a fresh load.
+    auto run = [this] {
+        Load([](Scene& level) {
+            GameObject* ground = level.CreateHeldObject("Ground");
+            ground->transform()->SetPosition({0, -0.5f, 0});
+            ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+            for (int i = 0; i < 5; ++i) {
+                GameObject* crate = level.CreateHeldObject("Crate");
+                crate->transform()->SetPosition({0.3f * i, 1.0f + 1.1f * i, 0.2f * i});
+                crate->transform()->SetRotation(Quaternion::Euler(10.0f * i, 20.0f * i, 0));
+                crate->AddComponent<BoxCollider>();
+                crate->AddComponent<Rigidbody>();
+            }
+        });
+        Steps(120);
+        std::vector<Vector3> poses;
+        for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
+            poses.push_back(body->transform()->position());
+            poses.push_back(body->transform()->eulerAngles());
+        }
+        return poses;
+    };
+    const std::vector<Vector3> first = run();
+    EXPECT_EQ(first.size(), 10u);
+    EXPECT_EQ(run(), first);
 }
 
 TEST_F(PhysicsBodyTest, ARayNamesTheChildColliderOfABodyItHits) {

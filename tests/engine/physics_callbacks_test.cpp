@@ -87,6 +87,23 @@ TEST_F(PhysicsCallbackTest, SwitchingATriggerOffEndsItsOverlaps) {
     EXPECT_EQ(Heard(), (Lines{"Zone.TriggerExit(Crate)"}));
 }
 
+TEST_F(PhysicsCallbackTest, CallbacksNameTheColliderOfABodyThatTouched) {
+    // A falling body of two balls side by side; only the right one meets the zone and the block.
+    BoxCollider* zone = Box("Zone", {3, 0, 0}, {1, 1, 1});
+    zone->isTrigger = true;
+    zone->gameObject()->AddComponent<Listener>();
+    Box("Block", {3, -3, 0}, {1, 1, 1})->gameObject()->AddComponent<Listener>();
+    GameObject* body = Object("Body", {0, 2, 0});
+    body->AddComponent<Rigidbody>();
+    for (const auto& [name, x] : {std::pair{"Left", -3.0f}, std::pair{"Right", 3.0f}}) {
+        auto* ball = Object(name, {x, 2, 0}, body->transform())->AddComponent<SphereCollider>();
+        ball->radius = 0.25f;
+    }
+    Steps(60);
+    EXPECT_EQ(Heard(), (Lines{"Zone.TriggerEnter(Right)", "Zone.TriggerExit(Right)",
+                              "Block.CollisionEnter(Right)"}));
+}
+
 TEST_F(PhysicsCallbackTest, CollisionEnterReachesBothObjectsOnceWithTheContact) {
     BoxCollider* ground = Ground();
     ground->gameObject()->AddComponent<Listener>();

@@ -13,9 +13,7 @@ namespace {
 // Keeps what the capsule reports touching.
 class HitLog : public Behaviour {
 public:
-    void OnControllerColliderHit(const ControllerColliderHit& hit) override {
-        hits.push_back(hit);
-    }
+    void OnControllerColliderHit(const ControllerColliderHit& hit) override { hits.push_back(hit); }
     void OnTriggerEnter(Collider* other) override { entered.push_back(other); }
     std::vector<ControllerColliderHit> hits;
     std::vector<Collider*> entered;
@@ -63,7 +61,7 @@ TEST_F(CharacterTest, GroundedOnTheGroundWithItsNormalAndNotInTheAir) {
     EXPECT_NEAR(hit.normal.y, 1, 1e-3f);
     EXPECT_NEAR(hit.moveDirection.y, -1, 1e-5f);
     EXPECT_NEAR(hit.point.y, 0, 0.01f);
-    EXPECT_TRUE(walker->Move({0, -0.01f, 0}) == CollisionFlags::Below) << "stays grounded";
+    EXPECT_EQ(walker->Move({0, -0.01f, 0}), CollisionFlags::Below) << "stays grounded";
 
     walker->transform()->SetPosition({0, 5, 0});
     EXPECT_EQ(walker->Move({0, -0.1f, 0}), CollisionFlags::None);
@@ -76,8 +74,8 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffsetOnly) {
         float stepHeight;  // m; the step offset is 0.3
         bool climbs;
     };
-    for (const Case c : {Case{0.2f, true}, Case{0.29f, true}, Case{0.45f, false},
-                         Case{0.8f, false}}) {
+    for (const Case c :
+         {Case{0.2f, true}, Case{0.29f, true}, Case{0.45f, false}, Case{0.8f, false}}) {
         BoxCollider* step = Box("Step", {3, c.stepHeight / 2, 0}, {2, c.stepHeight, 4});
         CharacterController* walker = Walker({0, 0, 0});
         Physics::SyncTransforms();
@@ -147,25 +145,23 @@ TEST_F(CharacterTest, WalksUpSlopesWithinItsLimitOnly) {
 }
 
 TEST_F(CharacterTest, ItsSizeChangesAtRunTime) {
-    Box("Beam", {3, 2, 0}, {1, 1, 4});  // underside at 1.5 m
+    Box("Beam", {3, 2, 0}, {1, 1, 4});   // underside at 1.5 m
+    Box("Wall", {-3, 1, 0}, {1, 2, 4});  // face at x = -2.5
     CharacterController* walker = Walker({0, 0, 0});
     Physics::SyncTransforms();
     Walk(*walker, {0.1f, 0, 0}, 20);
     EXPECT_LT(Feet(*walker).x, 2) << "standing, it does not fit under the beam";
     walker->height = 1;
     walker->center = {0, 0.5f, 0};
-    Walk(*walker, {0.1f, 0, 0}, 30);
-    EXPECT_GT(Feet(*walker).x, 4) << "crouched, it passes";
+    Walk(*walker, {0.1f, 0, 0}, 10);
+    EXPECT_NEAR(Feet(*walker).x, 3, 0.2f) << "crouched, it goes under";
+    EXPECT_EQ(walker->Move({0, 1, 0}), CollisionFlags::Above);
+    EXPECT_NEAR(Feet(*walker).y, 1.5f - 1 - walker->skinWidth, 0.01f) << "head against the beam";
 
-    walker->Move({0, 2, 0});
-    EXPECT_TRUE(HasAny(walker->collisionFlags(), CollisionFlags::Above) ||
-                Feet(*walker).y > 1.9f);
-    walker->transform()->SetPosition({3, 0, 0});
-    walker->height = 2;
-    walker->center = {0, 1, 0};
-    EXPECT_TRUE(HasAny(walker->Move({0, 0.5f, 0}), CollisionFlags::Above) ||
-                Feet(*walker).y < 0)
-        << "grown into the beam, it is pushed out and cannot rise into it";
+    walker->radius = 0.25f;
+    Walk(*walker, {-0.1f, 0, 0}, 80);
+    EXPECT_NEAR(Feet(*walker).x, -2.5f + 0.25f + walker->skinWidth, 0.01f)
+        << "the thinner capsule goes nearer the wall";
 }
 
 TEST_F(CharacterTest, ItPushesNothingAndTriggersSeeIt) {

@@ -23,8 +23,8 @@ using PhysicsQueryTest = PhysicsTest;
 
 TEST_F(PhysicsQueryTest, RaycastAllReportsEveryBoxOfARowWithItsDistanceAndNormal) {
     struct Row {
-        float z;          // box centre; boxes are 1 m cubes
-        bool withBody;    // carried by a kinematic rigid body
+        float z;        // box centre; boxes are 1 m cubes
+        bool withBody;  // carried by a kinematic rigid body
     };
     const Row rows[] = {{4, false}, {9, true}, {14.5f, false}};
     std::map<Collider*, Row> boxes;
@@ -57,7 +57,8 @@ TEST_F(PhysicsQueryTest, RaycastAllReportsEveryBoxOfARowWithItsDistanceAndNormal
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &nearest));
     EXPECT_NEAR(nearest.distance, 3.5f, kNear) << "the nearest box, with no reach given";
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 3.4f)) << "reach ends before it";
-    EXPECT_FALSE(Physics::Raycast({0, 0, 4}, {0, 0, 1}, 1.0f)) << "a ray leaves the box it starts in";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 4}, {0, 0, 1}, 1.0f))
+        << "a ray leaves the box it starts in";
 }
 
 TEST_F(PhysicsQueryTest, LayersAndTriggersDecideWhatARayHits) {
@@ -69,7 +70,8 @@ TEST_F(PhysicsQueryTest, LayersAndTriggersDecideWhatARayHits) {
         bool hit;
     };
     const Case cases[] = {
-        {"a layer-2 zone under the default layers", 2, false, Physics::kDefaultRaycastLayers, false},
+        {"a layer-2 zone under the default layers", 2, false, Physics::kDefaultRaycastLayers,
+         false},
         {"a layer-2 zone when all layers are asked for", 2, false, Physics::kAllLayers, true},
         {"a trigger", 0, true, Physics::kDefaultRaycastLayers, true},
         {"a layer left out of the mask", 5, false, ~(1 << 5), false},
@@ -97,7 +99,8 @@ TEST_F(PhysicsQueryTest, AThinBoxIsNeverMissedByASixteenMetreSegment) {
     int missed = 0;
     for (int i = 0; i < 400; ++i) {
         const Vector3 aim{-0.6f + 1.2f * (i % 20) / 19.0f, 0.2f + 1.6f * (i / 20) / 19.0f, 20};
-        const Vector3 direction = Quaternion::Euler(0, -30 + 3.0f * (i % 21), 0) * Vector3::forward();
+        const Vector3 direction =
+            Quaternion::Euler(0, -30 + 3.0f * (i % 21), 0) * Vector3::forward();
         const float before = 0.5f + 15.0f * (i % 7) / 6.0f;  // where the pane falls on the segment
         const Vector3 origin = aim - direction * before;
         RaycastHit hit;
@@ -108,7 +111,8 @@ TEST_F(PhysicsQueryTest, AThinBoxIsNeverMissedByASixteenMetreSegment) {
         // Along the ray to the plane of the pane's near face.
         const float facing = Vector3::Dot(direction, normal);
         const Vector3 face = centre - normal * (facing > 0 ? 0.025f : -0.025f);
-        EXPECT_NEAR(hit.distance, Vector3::Dot(face - origin, normal) / facing, kNear) << "ray " << i;
+        EXPECT_NEAR(hit.distance, Vector3::Dot(face - origin, normal) / facing, kNear)
+            << "ray " << i;
     }
     EXPECT_EQ(missed, 0);
 }
@@ -171,11 +175,9 @@ TEST_F(PhysicsQueryTest, ShapeCastsAndOverlapsFindWhatTheShapeMeets) {
         std::vector<Collider*> found;
     };
     const Case cases[] = {
-        {{0, 0, 0}, 1.9f, {}},
-        {{0, 0, 0}, 2.1f, {ball}},
+        {{0, 0, 0}, 1.9f, {}},           {{0, 0, 0}, 2.1f, {ball}},
         {{0, 0, 0}, 2.6f, {ball, post}},  // triggers count
-        {{0, 0, 8.6f}, 0.5f, {}},
-        {{0, 0, 8.6f}, 0.95f, {wall}},
+        {{0, 0, 8.6f}, 0.5f, {}},        {{0, 0, 8.6f}, 0.95f, {wall}},
     };
     for (const Case& c : cases) {
         std::vector<Collider*> found = Physics::OverlapSphere(c.centre, c.radius);
@@ -186,10 +188,21 @@ TEST_F(PhysicsQueryTest, ShapeCastsAndOverlapsFindWhatTheShapeMeets) {
     }
 }
 
-TEST_F(PhysicsQueryTest, AMeshColliderBlocksFromBothSides) {
+TEST_F(PhysicsQueryTest, AMeshColliderBlocksFromBothSidesAndCountsOnceInRaycastAll) {
     auto* floor = Object("Floor", {0, 1, 0})->AddComponent<MeshCollider>();
     floor->SetTriangles({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3});
+    // A closed 2 m cube of triangles, which a ray crosses twice.
+    auto* crate = Object("Crate", {20, 1, 0})->AddComponent<MeshCollider>();
+    std::vector<Vector3> corners;
+    for (int i = 0; i < 8; ++i) {
+        corners.push_back({i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f});
+    }
+    crate->SetTriangles(corners, {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                                  2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 3, 7, 1, 7, 5});
     Physics::SyncTransforms();
+    const std::vector<RaycastHit> through = Physics::RaycastAll({15, 1.2f, 0.3f}, {1, 0, 0}, 10);
+    ASSERT_EQ(through.size(), 1u);
+    EXPECT_NEAR(through[0].distance, 4, kNear) << "the nearer face";
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({1, 4, 1}, {0, -1, 0}, &hit));
     EXPECT_NEAR(hit.distance, 3, kNear);
@@ -207,13 +220,22 @@ TEST_F(PhysicsQueryTest, BadCollidersAreLeftOutWithOneLineEach) {
         const char* says;
     };
     const Case cases[] = {
-        {"Flat", [](GameObject& o) { o.AddComponent<BoxCollider>()->size = {1, 0, 1}; },
+        {"Flat",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>()->size = {1, 0, 1};
+         },
          "has no volume"},
-        {"Inverted", [](GameObject& o) { o.AddComponent<BoxCollider>()->size = {1, -1, 1}; },
+        {"Inverted",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>()->size = {1, -1, 1};
+         },
          "has no volume"},
         {"Pointless", [](GameObject& o) { o.AddComponent<SphereCollider>()->radius = 0; },
          "has no size"},
-        {"Lost", [](GameObject& o) { o.AddComponent<BoxCollider>()->center = {NAN, 0, 0}; },
+        {"Lost",
+         [](GameObject& o) {
+             o.AddComponent<BoxCollider>()->center = {NAN, 0, 0};
+         },
          "not a number"},
         {"Sideways", [](GameObject& o) { o.AddComponent<CapsuleCollider>()->direction = 3; },
          "is not an axis"},

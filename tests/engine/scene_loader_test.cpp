@@ -11,6 +11,7 @@
 #include "EngineFixture.h"
 #include "engine/Assets.h"
 #include "engine/SceneLoader.h"
+#include "engine/physics/BoxCollider.h"
 
 using namespace engine;
 
@@ -386,6 +387,19 @@ TEST_F(SceneLoaderTest, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(LoadSceneFile(scene, AssetPath("scenes/Nowhere.json"), error));
     EXPECT_EQ(error, "assets/scenes/Nowhere.json: cannot read the file");
+}
+
+TEST_F(SceneLoaderTest, AComponentThatIsNoBehaviourTakesEnabledAmongItsFields) {
+    TempAssets assets;
+    SetAssetRoot(assets.root());
+    assets.Write("scenes/Wall.json", R"({"objects": [{"name": "Wall", "components": [
+        {"type": "BoxCollider", "enabled": false, "size": [4, 3, 0.5]}]}]})");
+    Scene scene("Wall", 3);
+    std::string error;
+    ASSERT_TRUE(LoadSceneFile(scene, AssetPath("scenes/Wall.json"), error)) << error;
+    const auto* wall = scene.FindPath("Wall", true)->GetComponent<BoxCollider>();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_FALSE(wall->enabled);
 }
 
 TEST(Assets, PathsResolveUnderTheRootNextToTheExecutableOrTheOverride) {

@@ -40,14 +40,14 @@ TEST_F(CharacterMotorTest, WalksAtTheTopSpeedOfEachDirectionTimesTheBoost) {
     struct Case {
         Vector3 direction;  // world; the body faces +z
         float boost;
-        float speed;        // m/s expected
+        float speed;  // m/s expected
     };
     const Case cases[] = {
-        {{0, 0, 1}, 1, 6},                // forwards
-        {{0, 0, -1}, 1, 3},               // backwards
-        {{1, 0, 0}, 1, 6},                // sideways
-        {{0, 0, 1}, 2, 12},               // boosted
-        {{0, 0, 0.5f}, 1, 3},             // half input, half speed
+        {{0, 0, 1}, 1, 6},     // forwards
+        {{0, 0, -1}, 1, 3},    // backwards
+        {{1, 0, 0}, 1, 6},     // sideways
+        {{0, 0, 1}, 2, 12},    // boosted
+        {{0, 0, 0.5f}, 1, 3},  // half input, half speed
         {{0, 0, -1}, 0.5f, 1.5f},
     };
     for (const Case& c : cases) {

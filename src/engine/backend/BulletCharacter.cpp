@@ -5,7 +5,6 @@
 
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/backend/BulletInternal.h"
@@ -14,17 +13,17 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxSlides = 4;        // planes one sweep pass slides along at most
-constexpr float kMinMove = 1e-5f;    // m; shorter moves are not swept
-constexpr float kMinInto = 0.05f;    // below this share of the motion into a surface, no back-off
-constexpr int kMaxPushOuts = 4;      // steps out of overlaps before a move
+constexpr int kMaxSlides = 4;      // planes one sweep pass slides along at most
+constexpr float kMinMove = 1e-5f;  // m; shorter moves are not swept
+constexpr float kMinInto = 0.05f;  // below this share of the motion into a surface, no back-off
+constexpr int kMaxPushOuts = 4;    // steps out of overlaps before a move
 constexpr float kPenetrationSlop = 0.001f;  // m of overlap left alone
-constexpr float kWallNormalY = 0.05f;  // surfaces whose normal rises less than this are walls
+constexpr float kWallNormalY = 0.05f;       // surfaces whose normal rises less than this are walls
 // Ground is judged a little way past a contact, seen from above: where the capsule touches the
 // rounded edge of a step, the contact leans, but the step's top beyond it is flat.
-constexpr float kProbeInset = 0.05f;   // m into the surface
-constexpr float kProbeHeight = 0.5f;   // m above the contact
-constexpr float kSameFace = 0.99f;     // cosine between normals of one flat face
+constexpr float kProbeInset = 0.05f;  // m into the surface
+constexpr float kProbeHeight = 0.5f;  // m above the contact
+constexpr float kSameFace = 0.99f;    // cosine between normals of one flat face
 
 enum class Pass { Up, Side, Down };
 
@@ -113,8 +112,8 @@ public:
         Pass pass;
     };
 
-    CapsuleMove(BulletWorld::Impl& world, btCollisionObject& self,
-                const btConvexShape& shape, float skin, float walkableNormalY)
+    CapsuleMove(BulletWorld::Impl& world, btCollisionObject& self, const btConvexShape& shape,
+                float skin, float walkableNormalY)
         : world_(world), self_(self), shape_(shape), skin_(skin), walkableY_(walkableNormalY) {}
 
     Vector3 PushOut(Vector3 position) {
@@ -313,10 +312,11 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     Transform& frame = *controller.transform();
     const Vector3 offset = entry->position - frame.position();  // capsule centre to origin
     const Vector3 start = entry->position;
-    const float walkableY = std::cos(Math::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad);
+    const float walkableY =
+        std::cos(Math::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad);
     const float skin = std::max(controller.skinWidth, kMinMove);
-    CapsuleMove move(*this, *entry->object,
-                     static_cast<const btConvexShape&>(*entry->shape.shape), skin, walkableY);
+    CapsuleMove move(*this, *entry->object, static_cast<const btConvexShape&>(*entry->shape.shape),
+                     skin, walkableY);
     const Vector3 from = move.PushOut(start);
     const bool sideways = Vector3{motion.x, 0, motion.z}.magnitude() >= kMinMove;
     // Grounded, it floats a skin above the ground: lifting by the rest clears ledges up to the

@@ -40,6 +40,11 @@ inline btTransform ToBullet(Vector3 position, Quaternion rotation) {
     return btTransform(ToBullet(rotation), ToBullet(position));
 }
 
+// Bullet filter group of a layer: queries pick layers by these bits.
+inline int GroupOf(int layer) {
+    return static_cast<int>(1u << layer);
+}
+
 // A Bullet shape made from a collider's shape, with the data it points into.
 struct BuiltShape {
     ColliderShape from;
@@ -49,7 +54,7 @@ struct BuiltShape {
     std::unique_ptr<btBvhTriangleMeshShape> unscaledMesh;  // `shape` scales it
 };
 
-// `mesh` owns shape.mesh for a mesh shape.
+// For a mesh shape, `mesh` is the mesh that shape.mesh points into; the result keeps it alive.
 BuiltShape BuildShape(const ColliderShape& shape, std::shared_ptr<const TriangleMesh> mesh);
 
 // One Bullet collision object and what it stands for:
@@ -59,9 +64,8 @@ BuiltShape BuildShape(const ColliderShape& shape, std::shared_ptr<const Triangle
 //   Controller: a character capsule, moved by Move.
 struct PhysicsEntry {
     enum class Kind { Static, Body, Controller };
-    struct Part {
+    struct Child {
         Ref<Collider> collider;
-        const Collider* key = nullptr;
         BuiltShape shape;
         Vector3 localPosition;  // of the shape's centre in the body's frame
         Quaternion localRotation;
@@ -73,7 +77,6 @@ struct PhysicsEntry {
 
     // Static and Controller
     Ref<Collider> collider;
-    const Collider* key = nullptr;
     BuiltShape shape;
     Vector3 position;  // pose last given to Bullet
     Quaternion rotation;
@@ -82,9 +85,9 @@ struct PhysicsEntry {
 
     // Body
     Ref<Rigidbody> body;
-    std::vector<Part> parts;
+    std::vector<Child> children;
     std::unique_ptr<btCompoundShape> compound;
-    bool rebuild = true;  // parts or mass settings changed since the body was made
+    bool rebuild = true;  // children or mass settings changed since the body was made
     float builtMass = 0;
     bool builtKinematic = false;
     Vector3 writtenPosition;  // pose last written to the transform (or read at creation)
@@ -135,15 +138,17 @@ struct BulletWorld::Impl {
     void SyncCollider(Collider& collider, bool attachmentsChanged);
     void UpdateBody(PhysicsEntry& entry);
     void ApplyForces(PhysicsEntry& entry, float deltaTime);
-    bool Report(Collider& collider, const std::string& problem);
+    // One warning line per collider and problem.
+    void Report(Collider& collider, const std::string& problem);
 
     // Entries
     PhysicsEntry* AddStatic(Collider& collider, const ColliderPlacement& placed,
                             PhysicsEntry::Kind kind);
     void UpdateStatic(PhysicsEntry& entry, const ColliderPlacement& placed);
     PhysicsEntry* AddBody(Rigidbody& body);
-    void AddPart(PhysicsEntry& body, Collider& collider, const ColliderPlacement& placed);
-    void UpdatePart(PhysicsEntry& body, PhysicsEntry::Part& part, const ColliderPlacement& placed);
+    void AddChild(PhysicsEntry& body, Collider& collider, const ColliderPlacement& placed);
+    void UpdateChild(PhysicsEntry& body, PhysicsEntry::Child& child,
+                     const ColliderPlacement& placed);
     void RebuildBody(PhysicsEntry& entry);
     void Detach(Collider& collider);
     void Remove(PhysicsEntry* entry);

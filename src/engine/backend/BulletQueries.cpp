@@ -42,14 +42,20 @@ struct RayHits : btCollisionWorld::RayResultCallback {
             return m_closestHitFraction;
         }
         const float distance = result.m_hitFraction * length;
-        RaycastHit hit = world.MakeHit(collider, result.m_collisionObject,
-                                       origin + direction * distance,
-                                       WorldNormal(result.m_collisionObject,
-                                                   result.m_hitNormalLocal, inWorld),
-                                       distance);
+        RaycastHit hit = world.MakeHit(
+            collider, result.m_collisionObject, origin + direction * distance,
+            WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, inWorld), distance);
         m_collisionObject = result.m_collisionObject;
         if (!nearestOnly) {
-            hits.push_back(hit);
+            // A mesh is crossed at each of its faces: keep the nearest.
+            const auto known = std::find_if(hits.begin(), hits.end(), [&](const RaycastHit& h) {
+                return h.collider == collider;
+            });
+            if (known == hits.end()) {
+                hits.push_back(hit);
+            } else if (hit.distance < known->distance) {
+                *known = hit;
+            }
             return m_closestHitFraction;  // stays 1: the ray goes on
         }
         hits.assign(1, hit);
@@ -153,8 +159,7 @@ bool BulletWorld::SphereCast(Vector3 point1, Vector3 point2, float radius, Vecto
     const float segment = axis.magnitude();
     const btCapsuleShape capsule(radius, segment);
     const btSphereShape sphere(radius);
-    const btConvexShape& shape =
-        segment > 0 ? static_cast<const btConvexShape&>(capsule) : sphere;
+    const btConvexShape& shape = segment > 0 ? static_cast<const btConvexShape&>(capsule) : sphere;
     const Vector3 middle = (point1 + point2) * 0.5f;
     const Quaternion turn = Quaternion::FromToRotation(Vector3::up(), axis);
     NearestSweep nearest(*impl_, layerMask);

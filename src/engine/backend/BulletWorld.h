@@ -36,8 +36,8 @@ public:
                  RaycastHit* hit) const;
     void RaycastAll(Vector3 origin, Vector3 direction, float distance, int layerMask,
                     std::vector<RaycastHit>& hits) const;
-    bool SphereCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
-                    float distance, int layerMask, RaycastHit* hit) const;
+    bool SphereCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, float distance,
+                    int layerMask, RaycastHit* hit) const;
     void OverlapSphere(Vector3 position, float radius, int layerMask,
                        std::vector<Collider*>& colliders) const;
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);

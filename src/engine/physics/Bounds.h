@@ -38,7 +38,9 @@ struct Bounds {
     }
 
     // Grows the box to take in the point or the other box.
-    constexpr void Encapsulate(Vector3 point) { SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point)); }
+    constexpr void Encapsulate(Vector3 point) {
+        SetMinMax(Vector3::Min(min(), point), Vector3::Max(max(), point));
+    }
     constexpr void Encapsulate(const Bounds& other) {
         SetMinMax(Vector3::Min(min(), other.min()), Vector3::Max(max(), other.max()));
     }

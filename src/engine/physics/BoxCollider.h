@@ -10,8 +10,8 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
     // Designer fields
-    Vector3 center;                  // m, object space
-    Vector3 size = Vector3::one();   // m, edge lengths in object space; each > 0
+    Vector3 center;                 // m, object space
+    Vector3 size = Vector3::one();  // m, edge lengths in object space; each > 0
 
 protected:
     bool ScaledShape(Vector3 scale, ColliderShape& shape, Vector3& shapeCenter,

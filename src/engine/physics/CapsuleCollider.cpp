@@ -22,21 +22,9 @@ bool CapsuleCollider::ScaledShape(Vector3 scale, ColliderShape& shape, Vector3& 
                   " is not an axis (0 x, 1 y, 2 z)";
         return false;
     }
-    // The radius grows with the larger of the two scale factors across the axis.
-    const float along = scale[direction];
-    const float across = std::max(scale[(direction + 1) % 3], scale[(direction + 2) % 3]);
-    const float scaledRadius = radius * across;
-    const float scaledHeight = height * along;
-    if (!(scaledRadius > 0 && scaledHeight > 0) || !std::isfinite(scaledRadius + scaledHeight)) {
-        problem = "CapsuleCollider radius " + std::to_string(radius) + " and height " +
-                  std::to_string(height) + " have no size";
+    if (!ScaledCapsule("CapsuleCollider", radius, height, direction, scale, shape, problem)) {
         return false;
     }
-    shape = ColliderShape{};
-    shape.kind = ColliderShape::Kind::Capsule;
-    shape.radius = scaledRadius;
-    shape.height = std::max(scaledHeight, 2 * scaledRadius);
-    shape.direction = direction;
     shapeCenter = center;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -24,14 +25,16 @@ void CharacterController::Fields(FieldVisitor& visitor) {
 
 CollisionFlags CharacterController::Move(Vector3 motion) {
     if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
-        Log::Warning(gameObject()->Path(), ": CharacterController Move by a motion that is not a number ignored");
+        Log::Warning(gameObject()->Path(),
+                     ": CharacterController Move by a motion that is not a number ignored");
         return collisionFlags_;
     }
     if (!PhysicsWorld::Current() || !Engine::Current()) {
         static bool warned = false;
         if (!warned) {
             warned = true;
-            Log::Warning("physics: no physics world exists; character capsules move through everything");
+            Log::Warning(
+                "physics: no physics world exists; character capsules move through everything");
         }
         transform()->SetPosition(transform()->position() + motion);
         collisionFlags_ = CollisionFlags::None;
@@ -42,17 +45,9 @@ CollisionFlags CharacterController::Move(Vector3 motion) {
 
 bool CharacterController::ScaledShape(Vector3 scale, ColliderShape& shape, Vector3& shapeCenter,
                                       std::string& problem) const {
-    const float scaledRadius = radius * std::max(scale.x, scale.z);
-    const float scaledHeight = height * scale.y;
-    if (!(scaledRadius > 0 && scaledHeight > 0) || !std::isfinite(scaledRadius + scaledHeight)) {
-        problem = "CharacterController radius " + std::to_string(radius) + " and height " +
-                  std::to_string(height) + " have no size";
+    if (!ScaledCapsule("CharacterController", radius, height, 1, scale, shape, problem)) {
         return false;
     }
-    shape = ColliderShape{};
-    shape.kind = ColliderShape::Kind::Capsule;
-    shape.radius = scaledRadius;
-    shape.height = std::max(scaledHeight, 2 * scaledRadius);
     shapeCenter = center;
     return true;
 }

@@ -17,12 +17,12 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
     // Designer fields
-    float height = 2;          // m, end to end with both caps; at least 2 * radius
-    float radius = 0.5f;       // m, > 0
-    Vector3 center;            // m, middle of the capsule in object space
-    float stepOffset = 0.3f;   // m, highest ledge it walks up without a jump
-    float slopeLimit = 45;     // degrees, steepest ground it walks up, 0..90
-    float skinWidth = 0.08f;   // m, gap it keeps from what it touches, > 0
+    float height = 2;         // m, end to end with both caps; at least 2 * radius
+    float radius = 0.5f;      // m, > 0
+    Vector3 center;           // m, middle of the capsule in object space
+    float stepOffset = 0.3f;  // m, highest ledge it walks up without a jump
+    float slopeLimit = 45;    // degrees, steepest ground it walks up, 0..90
+    float skinWidth = 0.08f;  // m, gap it keeps from what it touches, > 0
 
     // Moves by `motion` (m, world space) at once: collide and slide. Returns what it touched.
     CollisionFlags Move(Vector3 motion);

@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Fields.h"
@@ -10,11 +11,6 @@
 
 namespace engine {
 namespace {
-
-std::vector<Collider*>& Registry() {
-    static std::vector<Collider*> colliders;
-    return colliders;
-}
 
 bool IsFinite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -56,19 +52,15 @@ Bounds MeshBounds(const ColliderPlacement& placed) {
 }  // namespace
 
 Collider::Collider() {
-    registryIndex_ = Registry().size();
-    Registry().push_back(this);
+    CreationList<Collider>::Add(*this);
 }
 
 Collider::~Collider() {
-    std::vector<Collider*>& all = Registry();
-    all[registryIndex_] = all.back();
-    all[registryIndex_]->registryIndex_ = registryIndex_;
-    all.pop_back();
+    CreationList<Collider>::Remove(*this);
 }
 
 const std::vector<Collider*>& Collider::All() {
-    return Registry();
+    return CreationList<Collider>::All();
 }
 
 void Collider::Fields(FieldVisitor& visitor) {
@@ -111,15 +103,33 @@ Bounds Collider::bounds() const {
             return Bounds(placed.position, Vector3::one() * (shape.radius * 2));
         case ColliderShape::Kind::Capsule: {
             const float halfSegment = std::max(0.0f, shape.height * 0.5f - shape.radius);
-            const Vector3 reach =
-                Abs(placed.rotation * Axis(shape.direction)) * halfSegment +
-                Vector3::one() * shape.radius;
+            const Vector3 reach = Abs(placed.rotation * Axis(shape.direction)) * halfSegment +
+                                  Vector3::one() * shape.radius;
             return Bounds(placed.position, reach * 2.0f);
         }
         case ColliderShape::Kind::Mesh:
             return MeshBounds(placed);
     }
     return Bounds(placed.position, Vector3::zero());
+}
+
+bool Collider::ScaledCapsule(const char* owner, float radius, float height, int direction,
+                             Vector3 scale, ColliderShape& shape, std::string& problem) {
+    const float along = scale[direction];
+    const float across = std::max(scale[(direction + 1) % 3], scale[(direction + 2) % 3]);
+    const float scaledRadius = radius * across;
+    const float scaledHeight = height * along;
+    if (!(scaledRadius > 0 && scaledHeight > 0) || !std::isfinite(scaledRadius + scaledHeight)) {
+        problem = std::string(owner) + " radius " + std::to_string(radius) + " and height " +
+                  std::to_string(height) + " have no size";
+        return false;
+    }
+    shape = ColliderShape{};
+    shape.kind = ColliderShape::Kind::Capsule;
+    shape.radius = scaledRadius;
+    shape.height = std::max(scaledHeight, 2 * scaledRadius);
+    shape.direction = direction;
+    return true;
 }
 
 }  // namespace engine

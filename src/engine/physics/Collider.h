@@ -7,6 +7,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/CreationList.h"
 
 namespace engine {
 
@@ -38,7 +39,9 @@ struct ColliderPlacement {
 
 // The base of everything that collides or detects overlaps. A collider takes part in physics
 // while it is enabled and its object is active; without a rigid body it follows its
-// transform (scale included) at every physics step, with one it rides on the body.
+// transform (scale included) at every physics step, with one it rides on the body. Which body
+// carries it is settled when it or a body joins the physics world. Shape fields may change
+// at any time; the next physics step uses them.
 class Collider : public Component {
 public:
     Collider();
@@ -59,7 +62,7 @@ public:
     // cannot take part in physics (no size, a number that is not a number).
     bool Place(ColliderPlacement& placement, std::string& problem) const;
 
-    // Every collider that exists, in no particular order (the physics world walks it).
+    // Every collider that exists, in the order they were made.
     static const std::vector<Collider*>& All();
 
 protected:
@@ -67,12 +70,18 @@ protected:
     // the object's space before scale; false with `problem` set for a shape without size.
     virtual bool ScaledShape(Vector3 scale, ColliderShape& shape, Vector3& center,
                              std::string& problem) const = 0;
+    // The capsule shape of `owner` (for messages) along axis `direction`, its radius grown by
+    // the larger scale across the axis; false with `problem` set when it has no size.
+    static bool ScaledCapsule(const char* owner, float radius, float height, int direction,
+                              Vector3 scale, ColliderShape& shape, std::string& problem);
 
 private:
     friend class BulletWorld;
+    template <class>
+    friend class CreationList;
 
     PhysicsEntry* physicsEntry_ = nullptr;  // the world's record of it while it takes part
-    size_t registryIndex_ = 0;              // place in All()
+    size_t creationIndex_ = 0;              // place in All()
     bool problemReported_ = false;          // its current problem has been logged once
 };
 

@@ -14,8 +14,8 @@ class Transform;
 
 // One hit of a ray or shape cast.
 struct RaycastHit {
-    Vector3 point;      // world point where the ray or shape met the collider
-    Vector3 normal;     // unit surface normal there, facing the caster
+    Vector3 point;       // world point where the ray or shape met the collider
+    Vector3 normal;      // unit surface normal there, facing the caster
     float distance = 0;  // m from the cast's origin along its direction
     Collider* collider = nullptr;
     Transform* transform = nullptr;  // the collider's
@@ -24,8 +24,8 @@ struct RaycastHit {
 
 // One point where two colliders touch.
 struct ContactPoint {
-    Vector3 point;      // world point
-    Vector3 normal;     // unit normal pointing from the other collider towards this one
+    Vector3 point;         // world point
+    Vector3 normal;        // unit normal pointing from the other collider towards this one
     float separation = 0;  // m; negative while they overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;

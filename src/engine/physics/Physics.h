@@ -12,8 +12,8 @@ class Collider;
 
 // Queries and settings of the physics world of the loaded scene. Queries see the colliders
 // where the last physics step placed them (SyncTransforms brings them up to date at once);
-// colliders that were switched off or destroyed since are never reported. Every query hits
-// triggers too and leaves out the colliders it starts inside of. A direction need not be unit
+// colliders switched off or destroyed since are never reported. Every query hits triggers
+// too; casts leave out the colliders they start inside of. A direction need not be unit
 // length; a zero or not-a-number argument finds nothing.
 class Physics {
 public:
@@ -25,8 +25,7 @@ public:
 
     // The nearest hit of the ray within maxDistance (m); `hit` may be null.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit = nullptr,
-                        float maxDistance = Math::Infinity,
-                        int layerMask = kDefaultRaycastLayers);
+                        float maxDistance = Math::Infinity, int layerMask = kDefaultRaycastLayers);
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                         int layerMask = kDefaultRaycastLayers);
     // Every collider the ray crosses within maxDistance, one hit each, in no particular order.

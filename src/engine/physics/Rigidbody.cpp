@@ -11,11 +11,6 @@
 namespace engine {
 namespace {
 
-std::vector<Rigidbody*>& Registry() {
-    static std::vector<Rigidbody*> bodies;
-    return bodies;
-}
-
 bool IsFinite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -25,27 +20,23 @@ bool Accept(const Rigidbody& body, const char* what, Vector3 value) {
     if (IsFinite(value)) {
         return true;
     }
-    Log::Warning(body.gameObject() ? body.gameObject()->Path() : std::string("?"),
-                 ": Rigidbody ", what, " that is not a number ignored");
+    Log::Warning(body.gameObject() ? body.gameObject()->Path() : std::string("?"), ": Rigidbody ",
+                 what, " that is not a number ignored");
     return false;
 }
 
 }  // namespace
 
 Rigidbody::Rigidbody() {
-    registryIndex_ = Registry().size();
-    Registry().push_back(this);
+    CreationList<Rigidbody>::Add(*this);
 }
 
 Rigidbody::~Rigidbody() {
-    std::vector<Rigidbody*>& all = Registry();
-    all[registryIndex_] = all.back();
-    all[registryIndex_]->registryIndex_ = registryIndex_;
-    all.pop_back();
+    CreationList<Rigidbody>::Remove(*this);
 }
 
 const std::vector<Rigidbody*>& Rigidbody::All() {
-    return Registry();
+    return CreationList<Rigidbody>::All();
 }
 
 void Rigidbody::Fields(FieldVisitor& visitor) {
@@ -127,7 +118,8 @@ void Rigidbody::AddExplosionForce(float force, Vector3 position, float radius,
     bool first = true;
     for (Collider* collider : GetComponentsInChildren<Collider>()) {
         if (collider->enabled && collider->attachedRigidbody() == this) {
-            const float reach = Vector3::Distance(collider->bounds().ClosestPoint(position), position);
+            const float reach =
+                Vector3::Distance(collider->bounds().ClosestPoint(position), position);
             distance = first ? reach : std::min(distance, reach);
             first = false;
         }

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
+#include "engine/physics/CreationList.h"
 
 namespace engine {
 
@@ -33,9 +34,9 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
     // Designer fields
-    float mass = 1;               // kg, > 0
-    float drag = 0;               // 1/s: each step divides the velocity by 1 + drag * step
-    float angularDrag = 0.05f;    // 1/s: the same for the spin
+    float mass = 1;             // kg, > 0
+    float drag = 0;             // 1/s: each step divides the velocity by 1 + drag * step
+    float angularDrag = 0.05f;  // 1/s: the same for the spin
     bool useGravity = true;
     bool isKinematic = false;     // moved only by its transform or MovePosition/MoveRotation
     bool freezeRotation = false;  // nothing the simulation does turns it
@@ -52,19 +53,21 @@ public:
     // nothing at `radius` (m; 0 reaches everywhere), measured to the nearest point of the
     // body's colliders. The push points from a centre lowered by `upwardsModifier` (m) to the
     // body's origin, which lifts what it throws.
-    void AddExplosionForce(float force, Vector3 position, float radius,
-                           float upwardsModifier = 0, ForceMode mode = ForceMode::Force);
+    void AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier = 0,
+                           ForceMode mode = ForceMode::Force);
 
     // Moves a kinematic body to this pose during the next physics step, so that it pushes
     // what it meets on the way; other bodies are placed there.
     void MovePosition(Vector3 position);
     void MoveRotation(Quaternion rotation);
 
-    // Every rigid body that exists, in no particular order (the physics world walks it).
+    // Every rigid body that exists, in the order they were made.
     static const std::vector<Rigidbody*>& All();
 
 private:
     friend class BulletWorld;
+    template <class>
+    friend class CreationList;
 
     // Runtime state
     Vector3 velocity_;
@@ -79,7 +82,7 @@ private:
     std::optional<Vector3> movePosition_;
     std::optional<Quaternion> moveRotation_;
     PhysicsEntry* physicsEntry_ = nullptr;
-    size_t registryIndex_ = 0;
+    size_t creationIndex_ = 0;  // place in All()
     bool problemReported_ = false;
 };
 

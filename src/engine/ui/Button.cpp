@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 
 namespace engine {
@@ -7,6 +8,10 @@ namespace engine {
 void Button::Fields(FieldVisitor& visitor) {
     Selectable::Fields(visitor);
     FIELD(onClick);
+}
+
+void Button::Operations(OperationList<Button>& operations) {
+    operations.Add("Press", &Button::Press);
 }
 
 void Button::OnPointerClick(const PointerEvent& /*event*/) {

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class T>
+class OperationList;
+
 // A press area that makes its designer-set calls when a finger that pressed it lifts over it.
 class Button : public Selectable {
 public:
@@ -18,6 +21,9 @@ public:
     void OnPointerClick(const PointerEvent& event) override;
     // Makes the onClick calls now, as a click does.
     void Press();
+
+    // "Press" for the scenario runner: a click without a finger.
+    static void Operations(OperationList<Button>& operations);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Behaviour.h"
 #include "engine/Vector2.h"
 
@@ -14,10 +16,17 @@ public:
     int sortingOrder = 0;                    // higher is drawn later, on top
     Vector2 referenceResolution{1280, 720};  // canvas units; a height below 1: no scaling
 
+    ~Canvas() override;
     void Fields(FieldVisitor& visitor) override;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Screen pixels per canvas unit: the screen height over the reference height.
     float scaleFactor() const;
+
+    // Every switched-on canvas, in the order they were switched on (nested ones too).
+    static const std::vector<Canvas*>& active();
 };
 
 }  // namespace engine

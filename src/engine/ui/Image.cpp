@@ -9,14 +9,14 @@ namespace engine {
 void Image::Fields(FieldVisitor& visitor) {
     Graphic::Fields(visitor);
     FIELD(sprite);
-    FIELD(type);
+    FIELD(imageType);
     FIELD(fillAmount);
 }
 
 void Image::Draw(GuiDrawList& list, const Rect& rect, const Rect& clip,
                  float /*pixelsPerUnit*/) const {
     const Texture2D& picture = sprite ? *sprite.get() : *Texture2D::White();
-    const float shown = type == ImageType::Filled ? Math::Clamp01(fillAmount) : 1.0f;
+    const float shown = imageType == ImageType::Filled ? Math::Clamp01(fillAmount) : 1.0f;
     const Rect area(rect.x, rect.y, rect.width * shown, rect.height);
     const Color tint = DrawColor();
     if (shown > 0) {

@@ -20,9 +20,9 @@ struct EnumNames<ImageType> {
 class Image : public Graphic {
 public:
     // Designer fields
-    AssetRef<Texture2D> sprite;  // empty: a flat fill
-    ImageType type = ImageType::Simple;
-    float fillAmount = 1;  // 0..1 of the width shown when Filled; kept within
+    AssetRef<Texture2D> sprite;               // empty: a flat fill
+    ImageType imageType = ImageType::Simple;  // named apart from the scene files' "type" key
+    float fillAmount = 1;                     // 0..1 of the width shown when Filled; kept within
 
     void Fields(FieldVisitor& visitor) override;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
@@ -17,6 +18,10 @@ void Slider::Fields(FieldVisitor& visitor) {
     FIELD(wholeNumbers);
     FIELD(value);
     FIELD(onValueChanged);
+}
+
+void Slider::Operations(OperationList<Slider>& operations) {
+    operations.Add("SetValue", &Slider::SetValue);
 }
 
 float Slider::Clamped(float raw) const {

@@ -10,6 +10,9 @@
 
 namespace engine {
 
+template <class T>
+class OperationList;
+
 // A value between two ends, dragged left to right along the slider's rectangle, shown by a
 // fill growing from the left and a handle.
 class Slider : public Selectable, public DragHandler {
@@ -34,6 +37,9 @@ public:
     // Keeps value within the ends and places the fill and the handle; the UI calls it before
     // drawing and before taking input.
     void SyncVisuals();
+
+    // "SetValue" for the scenario runner.
+    static void Operations(OperationList<Slider>& operations);
 
     // Pointer input: a press moves the value under the finger, and it follows from then on.
     void OnPointerDown(const PointerEvent& event) override;

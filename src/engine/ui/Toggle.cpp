@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 
 namespace engine {
@@ -9,6 +10,10 @@ void Toggle::Fields(FieldVisitor& visitor) {
     FIELD(isOn);
     FIELD(graphic);
     FIELD(onValueChanged);
+}
+
+void Toggle::Operations(OperationList<Toggle>& operations) {
+    operations.Add("SetIsOn", &Toggle::SetIsOn);
 }
 
 void Toggle::OnPointerClick(const PointerEvent& /*event*/) {

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class OperationList;
+
 // An on/off switch: a click flips it; its check mark shows while it is on.
 class Toggle : public Selectable {
 public:
@@ -25,6 +28,9 @@ public:
     void SetIsOn(bool on);
     // Shows or hides the check mark for the state; the UI calls it every frame.
     void SyncGraphic();
+
+    // "SetIsOn" for the scenario runner.
+    static void Operations(OperationList<Toggle>& operations);
 };
 
 }  // namespace engine

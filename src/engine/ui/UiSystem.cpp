@@ -1,0 +1,297 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+namespace {
+
+Rect ScreenArea() {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+bool IsLive(const Component& component) {
+    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+    return behaviour ? behaviour->isActiveAndEnabled() : true;
+}
+
+// Calls `each` for every switched-on component of type T on the object.
+template <class T, class Each>
+void ForEachLive(const GameObject& object, Each&& each) {
+    for (const auto& component : object.components()) {
+        if (auto* typed = dynamic_cast<T*>(component.get()); typed && IsLive(*component)) {
+            each(*typed);
+        }
+    }
+}
+
+// What children of the object are cut to: a scroll view cuts its inside to its viewport.
+Rect ChildClip(const GameObject& object, const Rect& clip) {
+    Rect inner = clip;
+    ForEachLive<ScrollRect>(
+        object, [&](ScrollRect& scroll) { inner = Rect::Intersect(inner, scroll.viewRect()); });
+    return inner;
+}
+
+// The nearest behaviour of kind T that `accepts`, from the object up to the root.
+template <class T, class Accepts>
+Behaviour* NearestHandler(GameObject* object, Accepts&& accepts) {
+    for (; object; object = object->transform()->parent()
+                                ? object->transform()->parent()->gameObject()
+                                : nullptr) {
+        for (const auto& component : object->components()) {
+            auto* handler = dynamic_cast<T*>(component.get());
+            if (handler && accepts(*handler)) {
+                return dynamic_cast<Behaviour*>(component.get());
+            }
+        }
+    }
+    return nullptr;
+}
+
+Behaviour* PressHandlerAt(GameObject* hit) {
+    return NearestHandler<PressHandler>(hit,
+                                        [](const PressHandler& h) { return h.AcceptsPress(); });
+}
+
+Behaviour* DragHandlerAt(GameObject* hit) {
+    return NearestHandler<DragHandler>(hit, [](const DragHandler& h) { return h.AcceptsDrag(); });
+}
+
+EventTrigger* TriggerAt(GameObject* hit) {
+    return static_cast<EventTrigger*>(NearestHandler<EventTrigger>(
+        hit, [](const EventTrigger& trigger) { return trigger.isActiveAndEnabled(); }));
+}
+
+template <class Walk>
+void ForEachInCanvas(GameObject& object, Walk&& walk) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    walk(object);
+    for (Transform* child : object.transform()->children()) {
+        ForEachInCanvas(*child->gameObject(), walk);
+    }
+}
+
+}  // namespace
+
+void UiSystem::SceneUnloading(Scene& /*scene*/) {
+    pointers_.clear();
+}
+
+void UiSystem::AfterUpdate(Scene& /*scene*/) {
+    CollectCanvases();
+    SyncWidgets();
+    HandlePointers();
+    const float deltaTime = Time::unscaledDeltaTime();
+    for (Canvas* canvas : canvases_) {
+        ForEachInCanvas(*canvas->gameObject(), [&](GameObject& object) {
+            ForEachLive<ScrollRect>(object, [&](ScrollRect& scroll) { scroll.Step(deltaTime); });
+        });
+    }
+}
+
+void UiSystem::EndGuiPass(GuiPass pass) {
+    if (pass != GuiPass::Repaint) {
+        return;
+    }
+    CollectCanvases();
+    SyncWidgets();
+    GuiDrawList& list = lists_[building_];
+    list.Clear();
+    for (Canvas* canvas : canvases_) {
+        Draw(*canvas->gameObject(), ScreenArea());
+    }
+    list.Finish();
+    building_ = 1 - building_;
+}
+
+void UiSystem::CollectCanvases() {
+    canvases_.clear();
+    for (Canvas* canvas : Canvas::active()) {
+        const Transform* parent = canvas->transform()->parent();
+        const bool nested = parent && parent->gameObject()->GetComponentInParent<Canvas>();
+        if (!nested && canvas->isActiveAndEnabled()) {
+            canvases_.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+}
+
+void UiSystem::SyncWidgets() {
+    for (Canvas* canvas : canvases_) {
+        ForEachInCanvas(*canvas->gameObject(), [](GameObject& object) {
+            ForEachLive<GridLayoutGroup>(object, [](GridLayoutGroup& grid) { grid.SetLayout(); });
+            ForEachLive<Slider>(object, [](Slider& slider) { slider.SyncVisuals(); });
+            ForEachLive<Toggle>(object, [](Toggle& toggle) { toggle.SyncGraphic(); });
+            ForEachLive<Selectable>(object, [](Selectable& widget) { widget.ApplyTint(); });
+        });
+    }
+}
+
+GameObject* UiSystem::HitTest(Vector2 screenPoint) {
+    GameObject* found = nullptr;
+    for (Canvas* canvas : canvases_) {
+        Hit(*canvas->gameObject(), ScreenArea(), screenPoint, found);
+    }
+    return found;
+}
+
+void UiSystem::Hit(GameObject& object, Rect clip, Vector2 point, GameObject*& found) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    if (const RectTransform* area = object.GetComponent<RectTransform>()) {
+        const Rect rect = Rect::Intersect(area->screenRect(), clip);
+        ForEachLive<Graphic>(object, [&](Graphic& graphic) {
+            if (graphic.raycastTarget && rect.Contains(point)) {
+                found = &object;  // later in the walk is drawn later, on top
+            }
+        });
+    }
+    const Rect inner = ChildClip(object, clip);
+    for (Transform* child : object.transform()->children()) {
+        Hit(*child->gameObject(), inner, point, found);
+    }
+}
+
+void UiSystem::Draw(GameObject& object, Rect clip) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    if (const RectTransform* area = object.GetComponent<RectTransform>()) {
+        const RectTransform::Resolved resolved = area->Resolve();
+        ForEachLive<Graphic>(object, [&](Graphic& graphic) {
+            graphic.Draw(lists_[building_], resolved.rect, clip, resolved.childScale.y);
+        });
+    }
+    const Rect inner = ChildClip(object, clip);
+    for (Transform* child : object.transform()->children()) {
+        Draw(*child->gameObject(), inner);
+    }
+}
+
+PointerEvent UiSystem::EventOf(const Pointer& pointer, Vector2 position) const {
+    return {pointer.fingerId, position, pointer.pressPosition, position - pointer.lastPosition};
+}
+
+void UiSystem::HandlePointers() {
+    const std::vector<Touch>& touches = Input::touches();
+    // A finger that vanished without lifting (input reset) counts as cancelled.
+    for (size_t i = pointers_.size(); i-- > 0;) {
+        const int id = pointers_[i].fingerId;
+        const bool present = std::any_of(touches.begin(), touches.end(),
+                                         [id](const Touch& touch) { return touch.fingerId == id; });
+        if (!present) {
+            PointerLifted(pointers_[i], pointers_[i].lastPosition, true);
+        }
+    }
+    for (const Touch& touch : touches) {
+        // Touches count y from the bottom; rectangles from the top.
+        const Vector2 position(touch.position.x,
+                               static_cast<float>(Screen::height()) - touch.position.y);
+        auto held = std::find_if(pointers_.begin(), pointers_.end(),
+                                 [&](const Pointer& p) { return p.fingerId == touch.fingerId; });
+        if (touch.phase == TouchPhase::Began) {
+            if (held != pointers_.end()) {
+                PointerLifted(*held, held->lastPosition, true);
+            }
+            PointerBegan(touch.fingerId, position);
+        } else if (held == pointers_.end()) {
+            continue;  // went down outside any widget's frame, or before this system
+        } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+            PointerLifted(*held, position, touch.phase == TouchPhase::Canceled);
+        } else {
+            PointerMoved(*held, position);
+        }
+    }
+}
+
+void UiSystem::PointerBegan(int fingerId, Vector2 position) {
+    GameObject* hit = HitTest(position);
+    Pointer pointer;
+    pointer.fingerId = fingerId;
+    pointer.pressPosition = position;
+    pointer.lastPosition = position;
+    pointer.press.Reset(PressHandlerAt(hit));
+    pointer.drag.Reset(DragHandlerAt(hit));
+    pointer.trigger.Reset(TriggerAt(hit));
+    const PointerEvent event = EventOf(pointer, position);
+    pointers_.push_back(pointer);
+    if (auto* press = dynamic_cast<PressHandler*>(pointer.press.get())) {
+        press->OnPointerDown(event);
+    }
+    if (EventTrigger* trigger = pointer.trigger.get()) {
+        trigger->OnPointerDown(event);
+    }
+}
+
+void UiSystem::PointerMoved(Pointer& pointer, Vector2 position) {
+    const PointerEvent event = EventOf(pointer, position);
+    pointer.lastPosition = position;
+    auto* drag = dynamic_cast<DragHandler*>(pointer.drag.get());
+    if (!drag || !drag->AcceptsDrag()) {
+        return;
+    }
+    if (!pointer.dragging) {
+        if (Vector2::Distance(position, pointer.pressPosition) < drag->DragThreshold() ||
+            event.delta == Vector2::zero()) {
+            return;
+        }
+        pointer.dragging = true;
+        // Dragging something else (a list under a button) takes the press away from it.
+        if (pointer.press.get() != pointer.drag.get()) {
+            pointer.eligibleForClick = false;
+            if (auto* press = dynamic_cast<PressHandler*>(pointer.press.get())) {
+                press->OnPointerUp(event);
+            }
+            pointer.press.Reset(nullptr);
+        }
+        drag->OnBeginDrag(event);
+    }
+    drag->OnDrag(event);
+}
+
+void UiSystem::PointerLifted(Pointer& pointer, Vector2 position, bool canceled) {
+    if (position != pointer.lastPosition && !canceled) {
+        PointerMoved(pointer, position);
+    }
+    const PointerEvent event = EventOf(pointer, position);
+    // Taken out first: the calls below may start new presses or load a scene.
+    const Pointer lifted = pointer;
+    std::erase_if(pointers_, [&](const Pointer& p) { return p.fingerId == lifted.fingerId; });
+    auto* drag = dynamic_cast<DragHandler*>(lifted.drag.get());
+    if (lifted.dragging && drag) {
+        drag->OnEndDrag(event);
+    }
+    if (auto* press = dynamic_cast<PressHandler*>(lifted.press.get())) {
+        press->OnPointerUp(event);
+        const bool overIt = PressHandlerAt(HitTest(position)) == lifted.press.get();
+        if (!canceled && lifted.eligibleForClick && overIt && press->AcceptsPress()) {
+            press->OnPointerClick(event);
+        }
+    }
+    if (EventTrigger* trigger = lifted.trigger.get(); trigger && trigger->isActiveAndEnabled()) {
+        trigger->OnPointerUp(event);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/gui/GuiDrawList.h"
+#include "engine/gui/Rect.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+class Behaviour;
+class Canvas;
+class EventTrigger;
+class GameObject;
+
+// Runs the menu widgets inside the engine's frame. After Update (before LateUpdate) it lays
+// out grids, hands this frame's pointers (Input's touches; the mouse is touch 0) to the
+// widgets and moves scroll views; after the scene's OnGUI repaint pass it draws every
+// switched-on canvas, in sorting order, into its own draw list. The renderer draws that list
+// with the GUI's mechanism, before the immediate-mode GUI's list, so OnGUI drawing lies on
+// top. Headless runs add it too, so buttons, toggles and scroll views work in scenarios.
+class UiSystem final : public EngineSystem {
+public:
+    void SceneUnloading(Scene& scene) override;
+    void AfterUpdate(Scene& scene) override;
+    void EndGuiPass(GuiPass pass) override;
+
+    // The drawing of the latest frame; empty before the first.
+    const GuiDrawList& LastFrame() const { return lists_[1 - building_]; }
+
+    // The object of the topmost graphic that takes pointers at this screen point (pixels from
+    // the top left), or null.
+    GameObject* HitTest(Vector2 screenPoint);
+
+private:
+    // One finger (or the mouse) from the frame it went down to the frame it lifts.
+    struct Pointer {
+        int fingerId = 0;
+        Ref<Behaviour> press;  // the press handler it went down on
+        Ref<Behaviour> drag;   // the drag handler it may move
+        Ref<EventTrigger> trigger;
+        Vector2 pressPosition;  // screen pixels, y down
+        Vector2 lastPosition;
+        bool dragging = false;
+        bool eligibleForClick = true;
+    };
+
+    void CollectCanvases();
+    void SyncWidgets();
+    void HandlePointers();
+    void PointerBegan(int fingerId, Vector2 position);
+    void PointerMoved(Pointer& pointer, Vector2 position);
+    void PointerLifted(Pointer& pointer, Vector2 position, bool canceled);
+    PointerEvent EventOf(const Pointer& pointer, Vector2 position) const;
+    void Draw(GameObject& object, Rect clip);
+    void Hit(GameObject& object, Rect clip, Vector2 point, GameObject*& found);
+
+    std::vector<Canvas*> canvases_;  // root canvases of this frame, in drawing order
+    std::vector<Pointer> pointers_;
+    GuiDrawList lists_[2];
+    int building_ = 0;  // the list being drawn; the other is LastFrame
+};
+
+}  // namespace engine
