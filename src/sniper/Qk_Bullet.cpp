@@ -161,7 +161,7 @@ void Qk_Bullet::FixedUpdate() {
 }
 
 bool Qk_Bullet::RayShoot(bool first) {
-    const Ray ray = MakeRay(first);
+    const HitRay ray = MakeRay(first);
     DrawDebugLine(ray);
     const std::vector<RaycastHit> hits =
         Physics::RaycastAll(ray.origin, ray.direction, ray.length, kHitRayLayers);
@@ -186,7 +186,7 @@ bool Qk_Bullet::RayShoot(bool first) {
 // A running ray looks back along the way the bullet came, not along its new velocity: a
 // homing turn made in this step (toward a point it just flew past) would otherwise point the
 // ray over a stretch the bullet never crossed, and it would circle its target for ever.
-Qk_Bullet::Ray Qk_Bullet::MakeRay(bool first) const {
+Qk_Bullet::HitRay Qk_Bullet::MakeRay(bool first) const {
     if (first) {
         return {initialPosition, initialDirection, std::max(FirstRaylength, kMinRayLength)};
     }
@@ -200,7 +200,7 @@ Qk_Bullet::Ray Qk_Bullet::MakeRay(bool first) const {
     return {position - direction * length, direction, length};
 }
 
-void Qk_Bullet::DrawDebugLine(const Ray& ray) {
+void Qk_Bullet::DrawDebugLine(const HitRay& ray) {
     if (!lineRenderer) {
         return;
     }

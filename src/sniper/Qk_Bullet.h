@@ -85,13 +85,13 @@ public:
     bool targetdetected = false;
 
 private:
-    struct Ray {
+    struct HitRay {
         engine::Vector3 origin;
         engine::Vector3 direction;
         float length = 0;
     };
-    Ray MakeRay(bool first) const;
-    void DrawDebugLine(const Ray& ray);
+    HitRay MakeRay(bool first) const;
+    void DrawDebugLine(const HitRay& ray);
     std::vector<casthit> CollectCandidates(const std::vector<engine::RaycastHit>& hits);
     bool InForwardCone(engine::Vector3 point) const;
     bool Ignored(const std::string& tag) const;
