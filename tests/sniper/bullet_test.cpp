@@ -250,6 +250,36 @@ TEST_F(BulletTest, GravityBulletsPredictTheirTargetAndHomeOntoIt) {
     }
 }
 
+TEST_F(BulletTest, AHitPushesTheBodyAndLeavesItsEffects) {
+    settings->ParticleSticky = true;
+    GameObject* crate = Box("Crate", {0, 0, 10})->gameObject();
+    auto* crateBody = crate->AddComponent<Rigidbody>();
+    crateBody->useGravity = false;
+    crateBody->mass = 100;
+    auto* receiver = crate->AddComponent<Hit_Normal>();
+    GameObject* impact = scene->CreateTemplate("Impact");
+    impact->SetTag("Impact");
+    receiver->ParticleHit.Reset(impact);
+    GameObject* decal = scene->CreateTemplate("Decal");
+    decal->SetTag("Decal");
+    receiver->DecayFX.Reset(decal);
+    Steps(1);
+    Fire();
+    Steps(2);
+
+    EXPECT_NEAR(crateBody->velocity().z, 3000 / 100.0f * Time::fixedDeltaTime(), 0.05f);
+    GameObject* impactClone = scene->FindWithTag("Impact");
+    ASSERT_NE(impactClone, nullptr);
+    EXPECT_EQ(impactClone->transform()->parent(), crate->transform());
+    EXPECT_NEAR(Vector3::Distance(impactClone->transform()->forward(), {0, 0, -1}), 0, 1e-3);
+    GameObject* decalClone = scene->FindWithTag("Decal");
+    ASSERT_NE(decalClone, nullptr);
+    EXPECT_NEAR(decalClone->transform()->position().z, 9.5f, 1e-3);
+    EXPECT_NEAR(
+        Vector3::Distance(decalClone->transform()->forward(), Vector3(0, -0.2f, 1).normalized()), 0,
+        1e-3);
+}
+
 TEST_F(BulletTest, TheCameraPresetHearsOfTheFlight) {
     auto* preset = Object("Preset", {0, 0, 0})->AddComponent<RecordingPreset>();
     Object("ActionCamera", {0, 0, 0})->AddComponent<RecordingCamera>()->preset = preset;
