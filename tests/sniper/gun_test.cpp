@@ -306,6 +306,14 @@ TEST_F(GunTest, SetActiveEndsTheZoomAndRestoresTheView) {
     EXPECT_EQ(BulletCount(), 0u);
 }
 
+TEST_F(GunTest, AtRestTheRifleRisesIntoPlaceJustAboveItsRestPose) {
+    gun->SetActive(true);
+    EXPECT_NEAR(gun->transform()->localPosition().y, gun->positionTemp.y - 1, 1e-4);
+    Steps(300);
+    const Vector3 rest = gun->positionTemp + Vector3(0, 0.015f, 0);
+    EXPECT_NEAR(Vector3::Distance(gun->transform()->localPosition(), rest), 0, 1e-3);
+}
+
 TEST_F(GunTest, ZoomStepsStayWithinTheList) {
     gun->ZoomDelta(1);
     gun->ZoomDelta(1);
