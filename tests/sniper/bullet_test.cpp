@@ -155,14 +155,26 @@ TEST_F(BulletTest, RunningRaysCoverEveryStepOfTheFlight) {
 }
 
 TEST_F(BulletTest, HitsOutsideTheForwardConeAreIgnoredTargetsIncluded) {
-    Qk_Bullet* bullet = Fire();
-    Steps(1);
-    AddTerrorist<Hit_Body>(0, "Body", 20);  // 90 degrees off the firing direction
-    bullet->rigidBodyComp->SetVelocity({790, 0, 0});
-    Steps(5);
-    EXPECT_FALSE(GameManager::islevelWin);
-    EXPECT_EQ(bullet->hitcount, 0);
-    EXPECT_TRUE(bullet->hittedList.empty());
+    struct Case {
+        float x;  // of the target beside the turned bullet's path
+        bool hit;
+    };
+    // Seen from the firing point at 20 m the target lies 51 degrees off the shot; at 40 m, 68.
+    for (const Case c : {Case{40, false}, Case{20, true}}) {
+        SCOPED_TRACE(testing::Message() << "target at x " << c.x);
+        GameManager::islevelWin = false;
+        Qk_Bullet* bullet = Fire();
+        Steps(1);
+        const float z = bullet->transform()->position().z;
+        const Terrorist target = AddTerrorist<Hit_Body>(z, "Body", c.x);
+        bullet->rigidBodyComp->SetVelocity({790, 0, 0});  // as a homing turn could
+        Steps(5);
+        EXPECT_EQ(GameManager::islevelWin, c.hit);
+        EXPECT_EQ(bullet->hitcount, c.hit ? 1 : 0);
+        scene->Destroy(*target.root);
+        scene->Destroy(*bullet->gameObject());
+        Steps(1);
+    }
 }
 
 TEST_F(BulletTest, ThePlayerIsNeverHit) {
