@@ -16,6 +16,7 @@
 #include "engine/gui/GuiScenarioSteps.h"
 #include "platform/AdService.h"
 #include "platform/register_components.h"
+#include "sniper/SniperScenarioSteps.h"
 
 namespace app {
 namespace {
@@ -74,6 +75,7 @@ int Game::Run() {
     engine_.AddSystem(gui_);
     engine_.AddSystem(ui_);
     engine::RegisterGuiScenarioSteps();
+    RegisterSniperScenarioSteps();
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {
         engine::Preferences::CommitIfChanged();
