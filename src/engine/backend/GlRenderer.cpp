@@ -51,6 +51,7 @@ in vec4 vShadow;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
+uniform float uShadowTexel;  // one texel of the shadow map, in 0..1 units
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
@@ -71,7 +72,7 @@ float SunVisibility(vec3 normal) {
     float lit = 0.0;
     for (int y = -1; y <= 1; ++y) {
         for (int x = -1; x <= 1; ++x) {
-            lit += textureOffset(uShadowMap, p, ivec2(x, y));
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z));
         }
     }
     return mix(1.0, lit / 9.0, uShadowStrength);
@@ -85,8 +86,8 @@ void main() {
     }
     float facing = max(dot(normal, -uSunDirection), 0.0);
     float sun = facing > 0.0 ? facing * SunVisibility(normal) : 0.0;
-    // Sky light from above, light bounced off the ground from below.
-    vec3 ambient = uAmbient * mix(uGroundColor, uSkyColor, normal.y * 0.5 + 0.5) * 1.6;
+    // Cool sky light from above, warm light bounced off the ground from below.
+    vec3 ambient = uAmbient * mix(vec3(0.8, 0.76, 0.68), vec3(1.0, 1.04, 1.12), normal.y * 0.5 + 0.5);
     vec3 color = albedo.rgb * (ambient + uSunColor * sun);
     float distance = length(vWorld - uCameraPosition) * uFogDensity;
     color = mix(uFogColor, color, exp(-distance * distance));
@@ -236,8 +237,9 @@ void SetMatrix(GLint location, const Matrix4& m) {
 
 struct MeshProgram {
     GLuint id = 0;
-    GLint viewProjection, shadowMatrix, texture, shadowMap, shadowStrength, sunDirection, sunColor,
-        ambient, skyColor, groundColor, fogColor, fogDensity, cameraPosition;
+    GLint viewProjection, shadowMatrix, texture, shadowMap, shadowStrength, shadowTexel,
+        sunDirection, sunColor, ambient, skyColor, groundColor, fogColor, fogDensity,
+        cameraPosition;
 
     void Find() {
         viewProjection = glGetUniformLocation(id, "uViewProjection");
@@ -245,6 +247,7 @@ struct MeshProgram {
         texture = glGetUniformLocation(id, "uTexture");
         shadowMap = glGetUniformLocation(id, "uShadowMap");
         shadowStrength = glGetUniformLocation(id, "uShadowStrength");
+        shadowTexel = glGetUniformLocation(id, "uShadowTexel");
         sunDirection = glGetUniformLocation(id, "uSunDirection");
         sunColor = glGetUniformLocation(id, "uSunColor");
         ambient = glGetUniformLocation(id, "uAmbient");
@@ -494,9 +497,11 @@ struct GlRenderer::Resources {
         SetColor(sky.sunColor, frame.sunColor);
         glDepthMask(GL_FALSE);
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        glEnable(GL_CULL_FACE);
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
@@ -610,6 +615,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     glUseProgram(gl.mesh.id);
     glUniform1i(gl.mesh.texture, 0);
     glUniform1i(gl.mesh.shadowMap, 1);
+    glUniform1f(gl.mesh.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
     gl.shadowViewProjection = glGetUniformLocation(gl.shadowProgram, "uViewProjection");
     gl.sky.Find();
     gl.guiScreenSize = glGetUniformLocation(gl.guiProgram, "uScreenSize");

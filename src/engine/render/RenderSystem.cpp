@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -108,6 +109,7 @@ bool BoxInView(const Matrix4& viewProjection, const Bounds& box) {
 }
 
 void RenderSystem::Render(Scene& scene) {
+    const auto start = std::chrono::steady_clock::now();
     frame_.Clear();
     FindSun(scene);
     CollectInstances();
@@ -119,6 +121,8 @@ void RenderSystem::Render(Scene& scene) {
         AddCameraPass(*camera);
     }
     CountStats(nullptr);
+    prepareSeconds_ =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void RenderSystem::Present(const GuiDrawList& gui) {

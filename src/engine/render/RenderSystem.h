@@ -101,6 +101,8 @@ public:
     const RenderFrame& frame() const { return frame_; }
     // The latest prepared frame's counts, the GUI of the latest Present included.
     const RenderStats& stats() const { return stats_; }
+    // CPU time of the latest Render (culling, batching), seconds.
+    double prepareSeconds() const { return prepareSeconds_; }
 
 private:
     // One enabled renderer as this frame sees it.
@@ -130,6 +132,7 @@ private:
     RenderBackend* backend_ = nullptr;
     RenderFrame frame_;
     RenderStats stats_;
+    double prepareSeconds_ = 0;
     std::vector<Camera*> cameras_;  // this frame's, lowest depth first
     std::vector<SceneItem> items_;
     std::vector<Candidate> candidates_;
