@@ -114,8 +114,13 @@ void RenderSystem::Render(Scene& scene) {
     FindSun(scene);
     CollectInstances();
     cameras_ = Camera::allCameras();
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable (equal depths keep their switch-on order) and, unlike
+    // std::stable_sort, free of a scratch allocation. There are only a few cameras.
+    for (size_t i = 1; i < cameras_.size(); ++i) {
+        for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) {
+            std::swap(cameras_[j], cameras_[j - 1]);
+        }
+    }
     AddShadowPass();
     for (Camera* camera : cameras_) {
         AddCameraPass(*camera);
