@@ -96,7 +96,9 @@ int RunWindowed(engine::Engine& engine, const engine::GuiSystem& gui, const Opti
         if (events.toggleFullscreen) {
             window->ToggleFullscreen();
         }
-        focused = (focused || events.focusGained) && !events.focusLost;
+        // Both in one pump: the order is lost, and a game frozen while the player is looking
+        // at it is worse than one running a moment in the background.
+        focused = events.focusGained || (focused && !events.focusLost);
         if (!focused && !screenshot) {
             // No frames without focus: time stands still; the time away is not counted.
             SDL_WaitEventTimeout(nullptr, 100);
