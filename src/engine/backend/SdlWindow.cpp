@@ -7,7 +7,6 @@ namespace engine {
 struct SdlWindow::Handles {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool startedVideo = false;
 
     ~Handles() {
         if (context) {
@@ -16,9 +15,6 @@ struct SdlWindow::Handles {
         if (window) {
             SDL_DestroyWindow(window);
         }
-        if (startedVideo) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
     }
 };
 
@@ -26,12 +22,17 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     window->handles_ = std::make_unique<Handles>();
     Handles& handles = *window->handles_;
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error = std::string("no video: ") + SDL_GetError();
-            return nullptr;
-        }
-        handles.startedVideo = true;
+    // Video stays up for the life of the process once started.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Holding one load of the GL library of our own keeps the driver loaded when a window
+    // closes, so the next window (a test, a benchmark) finds it in place.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) {
+        error = std::string("no OpenGL library: ") + SDL_GetError();
+        return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -16,8 +16,8 @@ public:
         bool hidden = false;  // tests and benchmarks: draw without showing anything
     };
 
-    // Starts SDL's video when needed. Null with `error` saying why when no window or GL 3.3
-    // context can be had (no display, no driver).
+    // Starts SDL's video when needed (and leaves it running). Null with `error` saying why when no
+    // window or GL 3.3 context can be had (no display, no driver).
     static std::unique_ptr<SdlWindow> Open(const Settings& settings, std::string& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
