@@ -114,3 +114,29 @@ TEST_F(RenderScreenshotTest, ShowsSkyAboveGroundBelowSunlightShadowsAndTheGuiOnT
 }
 
 }  // namespace
+
+namespace {
+
+// A picture uploaded by one device keeps a handle that a later device must not trust.
+TEST_F(RenderScreenshotTest, AFreshDeviceUploadsPicturesAnEarlierOneHad) {
+    const auto green = engine::Texture2D::FromPixels("green", 1, 1, {0, 255, 0, 255});
+    engine::GuiDrawList gui;
+    gui.AddQuad(*green, {0, 0, 64, 64}, {0, 0, 1, 1}, Color::white(), {0, 0, 10000, 10000});
+    gui.Finish();
+    const engine::RenderFrame empty;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            std::string error;
+            device.reset();
+            device = engine::GlRenderer::Create(error);
+            ASSERT_NE(device, nullptr) << error;
+        }
+        device->Draw(empty, gui, engine::Screen::width(), engine::Screen::height());
+        device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
+        const Pixel drawn = At(10, 10);
+        EXPECT_GT(drawn.g, 200) << "round " << round;
+        EXPECT_LT(drawn.r, 40) << "round " << round;
+    }
+}
+
+}  // namespace
