@@ -57,7 +57,7 @@ struct Showcase {
 
     void Frame() {
         engine.RunFrame(1.0 / 60.0);
-        renderer.Present(gui.LastFrame());
+        renderer.Present({&gui.LastFrame()});
         window->Swap();
     }
 
@@ -85,7 +85,7 @@ void BM_Render_ShowcaseSubmit(benchmark::State& state) {
     engine::Scene& scene = showcase.engine.activeScene();
     for (auto _ : state) {
         showcase.renderer.Render(scene);
-        showcase.renderer.Present(showcase.gui.LastFrame());
+        showcase.renderer.Present({&showcase.gui.LastFrame()});
         state.PauseTiming();
         showcase.window->Swap();
         state.ResumeTiming();
@@ -109,7 +109,7 @@ void BM_Render_ShowcaseAllocations(benchmark::State& state) {
     for (auto _ : state) {
         long long before = allocations.load();
         showcase.renderer.Render(scene);
-        showcase.renderer.Present(showcase.gui.LastFrame());
+        showcase.renderer.Present({&showcase.gui.LastFrame()});
         renderAllocations += allocations.load() - before;
         before = allocations.load();
         showcase.Frame();

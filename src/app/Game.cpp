@@ -92,7 +92,7 @@ int Game::Run() {
 
     std::filesystem::path scenario = options_.scenario;
     if (!options_.headless && scenario.empty()) {
-        const int exitCode = LoadStartScene() ? RunWindowed(engine_, gui_, options_) : 2;
+        const int exitCode = LoadStartScene() ? RunWindowed(engine_, ui_, gui_, options_) : 2;
         engine_.Shutdown();
         engine::Preferences::Commit();
         return exitCode;

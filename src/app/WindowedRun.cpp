@@ -66,7 +66,8 @@ int NoGraphics(const std::string& why) {
 
 }  // namespace
 
-int RunWindowed(engine::Engine& engine, const engine::GuiSystem& gui, const Options& options) {
+int RunWindowed(engine::Engine& engine, const engine::UiSystem& ui, const engine::GuiSystem& gui,
+                const Options& options) {
     const bool screenshot = !options.screenshot.empty();
     std::string error;
     std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Open({}, error);
@@ -112,7 +113,7 @@ int RunWindowed(engine::Engine& engine, const engine::GuiSystem& gui, const Opti
         last = start;
         engine.RunFrame(realSeconds);
         const Clock::time_point submitStart = Clock::now();
-        renderer.Present(gui.LastFrame());
+        renderer.Present({&ui.LastFrame(), &gui.LastFrame()});
         const double submit = SecondsSince(submitStart) + renderer.prepareSeconds();
         ++framesRun;
         if (screenshot && framesRun >= std::max(options.frames, 1)) {

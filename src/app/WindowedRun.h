@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "engine/Engine.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ namespace app {
 // progress stand still (the game's own pause is untouched) until focus returns.
 // Returns the exit code: 0 done, 2 no window or GL context could be made (the message
 // suggests --headless) or the screenshot could not be written.
-int RunWindowed(engine::Engine& engine, const engine::GuiSystem& gui, const Options& options);
+int RunWindowed(engine::Engine& engine, const engine::UiSystem& ui, const engine::GuiSystem& gui,
+                const Options& options);
 
 }  // namespace app

@@ -91,7 +91,7 @@ TEST_F(RenderScreenshotTest, ShowsSkyAboveGroundBelowSunlightShadowsAndTheGuiOnT
     gui.AddQuad(*engine::Texture2D::White(), {10, 10, 40, 40}, {0, 0, 1, 1}, Color::red(),
                 {0, 0, 10000, 10000});
     gui.Finish();
-    renderer.Present(gui);
+    renderer.Present({&gui});
     device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
     ASSERT_EQ(pixels.size(),
               static_cast<size_t>(engine::Screen::width()) * engine::Screen::height() * 4);
@@ -131,7 +131,8 @@ TEST_F(RenderScreenshotTest, AFreshDeviceUploadsPicturesAnEarlierOneHad) {
             device = engine::GlRenderer::Create(error);
             ASSERT_NE(device, nullptr) << error;
         }
-        device->Draw(empty, gui, engine::Screen::width(), engine::Screen::height());
+        const engine::GuiDrawList* overlays[] = {&gui};
+        device->Draw(empty, overlays, engine::Screen::width(), engine::Screen::height());
         device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
         const Pixel drawn = At(10, 10);
         EXPECT_GT(drawn.g, 200) << "round " << round;

@@ -23,11 +23,14 @@ using engine::Vector3;
 // Keeps what the renderer hands the device.
 class RecordingBackend final : public engine::RenderBackend {
 public:
-    void Draw(const engine::RenderFrame& frame, const engine::GuiDrawList& gui, int width,
+    void Draw(const engine::RenderFrame& frame, engine::GuiOverlays overlays, int width,
               int height) override {
         ++draws;
         lastBatches = frame.batches.size();
-        lastGuiBatches = gui.batches().size();
+        lastGuiBatches = 0;
+        for (const engine::GuiDrawList* overlay : overlays) {
+            lastGuiBatches += overlay->batches().size();
+        }
         lastWidth = width;
         lastHeight = height;
     }
@@ -155,7 +158,7 @@ TEST_F(RenderSystemTest, BatchesByMeshAndPictureAndCountsDrawCallsAndTriangles) 
                 {0, 0, 1280, 720});
     gui.AddQuad(*picture, {20, 0, 10, 10}, {0, 0, 1, 1}, Color::white(), {0, 0, 1280, 720});
     gui.Finish();
-    renderer.Present(gui);
+    renderer.Present({&gui});
     EXPECT_EQ(backend.draws, 1);
     EXPECT_EQ(backend.lastGuiBatches, 2u);
     EXPECT_EQ(backend.lastWidth, engine::Screen::width());

@@ -675,7 +675,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     return renderer;
 }
 
-void GlRenderer::Draw(const RenderFrame& frame, const GuiDrawList& gui, int width, int height) {
+void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width, int height) {
     Resources& gl = *gl_;
     const GLuint white = gl.TextureFor(*Texture2D::White());
     glEnable(GL_DEPTH_TEST);
@@ -694,7 +694,9 @@ void GlRenderer::Draw(const RenderFrame& frame, const GuiDrawList& gui, int widt
     for (const CameraPass& pass : frame.cameras) {
         gl.DrawCamera(frame, pass, white);
     }
-    gl.DrawGui(gui, width, height);
+    for (const GuiDrawList* overlay : overlays) {
+        gl.DrawGui(*overlay, width, height);
+    }
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {

@@ -20,7 +20,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    void Draw(const RenderFrame& frame, const GuiDrawList& gui, int width, int height) override;
+    void Draw(const RenderFrame& frame, GuiOverlays overlays, int width, int height) override;
 
     // The last drawn frame as RGBA8, row 0 at the top; call before the buffers are swapped.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;

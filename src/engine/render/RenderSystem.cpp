@@ -125,15 +125,16 @@ void RenderSystem::Render(Scene& scene) {
     for (Camera* camera : cameras_) {
         AddCameraPass(*camera);
     }
-    CountStats(nullptr);
+    CountStats({});
     prepareSeconds_ =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void RenderSystem::Present(const GuiDrawList& gui) {
-    CountStats(&gui);
+void RenderSystem::Present(std::initializer_list<const GuiDrawList*> overlays) {
+    const GuiOverlays lists(overlays.begin(), overlays.size());
+    CountStats(lists);
     if (backend_) {
-        backend_->Draw(frame_, gui, Screen::width(), Screen::height());
+        backend_->Draw(frame_, lists, Screen::width(), Screen::height());
     }
 }
 
@@ -267,7 +268,7 @@ uint32_t RenderSystem::AddBatches() {
     return first;
 }
 
-void RenderSystem::CountStats(const GuiDrawList* gui) {
+void RenderSystem::CountStats(GuiOverlays overlays) {
     stats_ = RenderStats{};
     for (const DrawBatch& batch : frame_.batches) {
         ++stats_.drawCalls;
@@ -279,8 +280,8 @@ void RenderSystem::CountStats(const GuiDrawList* gui) {
             ++stats_.triangles;
         }
     }
-    if (gui) {
-        for (const GuiBatch& batch : gui->batches()) {
+    for (const GuiDrawList* overlay : overlays) {
+        for (const GuiBatch& batch : overlay->batches()) {
             ++stats_.drawCalls;
             stats_.triangles += 2 * static_cast<int64_t>(batch.quadCount);
         }

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -77,11 +79,14 @@ struct RenderStats {
     int64_t triangles = 0;
 };
 
+// Draw lists shown over the 3D view, in order: the menu widgets, then the immediate GUI.
+using GuiOverlays = std::span<const GuiDrawList* const>;
+
 // The graphics device behind the renderer: draws a prepared frame and the GUI over it.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    virtual void Draw(const RenderFrame& frame, const GuiDrawList& gui, int width, int height) = 0;
+    virtual void Draw(const RenderFrame& frame, GuiOverlays overlays, int width, int height) = 0;
 };
 
 // Draws the scene through every enabled camera, lowest depth first: each collects the enabled
@@ -95,8 +100,8 @@ public:
 
     void SceneLoaded(Scene& scene) override;
     void Render(Scene& scene) override;
-    // Draws the prepared frame with the GUI over it at the screen's size.
-    void Present(const GuiDrawList& gui);
+    // Draws the prepared frame with the draw lists over it, in order, at the screen's size.
+    void Present(std::initializer_list<const GuiDrawList*> overlays);
 
     const RenderFrame& frame() const { return frame_; }
     // The latest prepared frame's counts, the GUI of the latest Present included.
@@ -127,7 +132,7 @@ private:
     void AddShadowPass();
     // Turns the visible candidates into batches; returns the index of the first.
     uint32_t AddBatches();
-    void CountStats(const GuiDrawList* gui);
+    void CountStats(GuiOverlays overlays);
 
     RenderBackend* backend_ = nullptr;
     RenderFrame frame_;
