@@ -28,10 +28,10 @@ struct Promotion {
     bool barret;
 };
 constexpr Promotion kPromotions[] = {
-    {"LONGSHOT: NEW MISSIONS", "Clear every level, unlock the next", true},
-    {"THE BLAST IS HERE", "Rapid follow-up shots in the armoury", false},
-    {"UPGRADE YOUR SCOPE", "Spend score on zoom and range", true},
-    {"HEADSHOT CHALLENGE", "Beat the clock in timed levels", false},
+    {"NEW MISSIONS", "Clear a level, open the next", true},
+    {"THE BLAST IS HERE", "Fast follow-up shots", false},
+    {"UPGRADE YOUR SCOPE", "More zoom, more range", true},
+    {"BEAT THE CLOCK", "Timed levels await", false},
 };
 
 float Scale() {
@@ -137,7 +137,7 @@ void AdDrawing::DrawBanner(BannerSlot slot) {
     GUI::DrawTexture({rect.x + 4 * s, rect.y + 4 * s, pictureWidth, rect.height - 8 * s}, picture);
     const Rect text{rect.x + pictureWidth + 10 * s, rect.y + 5 * s,
                     rect.width - pictureWidth - 14 * s, rect.height - 10 * s};
-    GUI::Label({text.x, text.y, text.width, text.height * 0.55f}, promotion.title, banner_);
+    GUI::Label({text.x, text.y, text.width, text.height * 0.55f}, promotion.title, heading_);
     GUI::Label({text.x, text.y + text.height * 0.55f, text.width, text.height * 0.45f},
                promotion.line, line_);
 }
@@ -150,7 +150,7 @@ void AdDrawing::DrawCard() {
              "", shade_);
     const Rect panel = CardPanelRect();
     GUI::Box(panel, "", panel_);
-    GUI::Label({panel.x, panel.y + 24 * s, panel.width, 50 * s}, "LONGSHOT", title_);
+    GUI::Label({panel.x, panel.y + 24 * s, panel.width, 50 * s}, "LONGSHOT", headline_);
     GUI::Label({panel.x, panel.y + 78 * s, panel.width, 30 * s},
                "Two rifles. One shot. Choose yours in the armoury.", note_);
     const float pictureWidth = (panel.width - 60 * s) * 0.5f;
@@ -164,6 +164,8 @@ void AdDrawing::DrawCard() {
     GUI::Label(
         {panel.x + 40 * s + pictureWidth, pictureTop + pictureHeight + 8 * s, pictureWidth, 30 * s},
         "BLAST", title_);
+    GUI::Label({panel.x, pictureTop + pictureHeight + 56 * s, panel.width, 30 * s},
+               "Earn score on every mission, spend it on upgrades.", note_);
     const double left = 3.0 - (engine::Time::realtimeSinceStartup() - service_.cardShownSince());
     GUI::Label({panel.x, panel.yMax() - 50 * s, panel.width, 30 * s}, CountdownText(left), note_);
 }
@@ -186,11 +188,13 @@ void AdDrawing::UpdateLooks() {
     const auto size = [s](float pixels) { return std::max(1, static_cast<int>(pixels * s)); };
     const Color gold{1, 0.72f, 0.25f, 1};
     const Color light{0.92f, 0.94f, 0.96f, 1};
-    banner_ = TextStyle(size(15), gold, engine::TextAnchor::MiddleLeft);
+    banner_ = engine::GUIStyle{};
     banner_.background = bannerPicture_;
     banner_.border = {12, 12, 12, 12};
-    line_ = TextStyle(size(12), light, engine::TextAnchor::MiddleLeft);
-    title_ = TextStyle(size(26), gold, engine::TextAnchor::MiddleCenter);
+    heading_ = TextStyle(size(14), gold, engine::TextAnchor::MiddleLeft);
+    line_ = TextStyle(size(11), light, engine::TextAnchor::MiddleLeft);
+    title_ = TextStyle(size(20), gold, engine::TextAnchor::MiddleCenter);
+    headline_ = TextStyle(size(40), gold, engine::TextAnchor::MiddleCenter);
     note_ = TextStyle(size(17), light, engine::TextAnchor::MiddleCenter);
     panel_ = engine::GUIStyle{};
     panel_.background = panelPicture_;

@@ -34,13 +34,15 @@ private:
     void UpdateLooks();
 
     AdService& service_;
-    int looksHeight_ = 0;      // screen height the styles were made for; 0 before the first
-    engine::GUIStyle banner_;  // the banner strip with its title
-    engine::GUIStyle line_;    // the smaller second line
-    engine::GUIStyle shade_;   // the card's dimmed screen
-    engine::GUIStyle panel_;   // the card's panel
-    engine::GUIStyle title_;   // the card's heading
-    engine::GUIStyle note_;    // the card's small print
+    int looksHeight_ = 0;        // screen height the styles were made for; 0 before the first
+    engine::GUIStyle banner_;    // the banner's strip
+    engine::GUIStyle heading_;   // a small banner's heading
+    engine::GUIStyle line_;      // a small banner's second line
+    engine::GUIStyle shade_;     // the card's dimmed screen
+    engine::GUIStyle panel_;     // the card's panel
+    engine::GUIStyle title_;     // headings of the large banners and the rifles on the card
+    engine::GUIStyle headline_;  // the card's heading
+    engine::GUIStyle note_;      // the card's small print
     engine::AssetRef<engine::Texture2D> bannerPicture_;
     engine::AssetRef<engine::Texture2D> panelPicture_;
     engine::AssetRef<engine::Texture2D> barret_;

@@ -14,7 +14,7 @@ public:
 
     // Designer fields
     float sensitivity = 0.1f;  // axis units per screen pixel dragged; 0.1 matches the mouse
-    float iconSize = 200;      // reference pixels of the thumb ring drawn on the pad
+    float iconSize = 170;      // reference pixels of the thumb ring drawn on the pad
 
     std::optional<float> Axis(std::string_view name) const override;
 

@@ -10,7 +10,15 @@
 
 #include "app/content/GeneratedContent.h"
 #include "engine/AssetRef.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/gui/GuiSystem.h"
+#include "platform/AdDrawing.h"
+#include "platform/AdService.h"
+#include "platform/OnScreenControls.h"
 
 using engine::AudioClip;
 using engine::Texture2D;
@@ -210,4 +218,113 @@ TEST(GeneratedContent, WritesPicturesWhenAsked) {
                                  texture->width() * 4),
                   0);
     }
+}
+
+namespace {
+
+// Paints a finished draw list the way the renderer does (quads in batch order, texture times
+// vertex colour, "over" blending), nearest texel, onto a sky-and-ground backdrop.
+std::vector<uint8_t> Rasterise(const engine::GuiDrawList& list, int width, int height) {
+    std::vector<float> screen(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float t = static_cast<float>(y) / height;
+            float* p = &screen[(static_cast<size_t>(y) * width + x) * 3];
+            const bool sky = t < 0.55f;
+            p[0] = sky ? 0.45f + 0.3f * t : 0.32f;
+            p[1] = sky ? 0.6f + 0.2f * t : 0.36f;
+            p[2] = sky ? 0.8f : 0.25f;
+        }
+    }
+    for (const engine::GuiBatch& batch : list.batches()) {
+        const Texture2D& texture = *batch.texture;
+        for (uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q) {
+            const engine::GuiVertex& a = list.vertices()[q * 4];
+            const engine::GuiVertex& c = list.vertices()[q * 4 + 2];
+            for (int y = std::max(0, static_cast<int>(a.y));
+                 y < std::min(height, static_cast<int>(c.y)); ++y) {
+                for (int x = std::max(0, static_cast<int>(a.x));
+                     x < std::min(width, static_cast<int>(c.x)); ++x) {
+                    const float u = a.u + (c.u - a.u) * ((x + 0.5f - a.x) / (c.x - a.x));
+                    const float v = a.v + (c.v - a.v) * ((y + 0.5f - a.y) / (c.y - a.y));
+                    const int tx =
+                        std::clamp(static_cast<int>(u * texture.width()), 0, texture.width() - 1);
+                    const int ty =
+                        std::clamp(static_cast<int>(v * texture.height()), 0, texture.height() - 1);
+                    const uint8_t* texel =
+                        &texture.pixels()[(static_cast<size_t>(ty) * texture.width() + tx) * 4];
+                    const float alpha = texel[3] / 255.0f * a.a / 255.0f;
+                    float* p = &screen[(static_cast<size_t>(y) * width + x) * 3];
+                    const uint8_t tint[3] = {a.r, a.g, a.b};
+                    for (int k = 0; k < 3; ++k) {
+                        p[k] += (texel[k] / 255.0f * tint[k] / 255.0f - p[k]) * alpha;
+                    }
+                }
+            }
+        }
+    }
+    std::vector<uint8_t> rgb(screen.size());
+    for (size_t i = 0; i < screen.size(); ++i) {
+        rgb[i] = static_cast<uint8_t>(std::clamp(screen[i], 0.0f, 1.0f) * 255);
+    }
+    return rgb;
+}
+
+}  // namespace
+
+// LONGSHOT_CONTENT_DIR also gets two screens: the banners with the touch controls, and the
+// full-screen card.
+TEST(GeneratedContent, WritesAdAndControlScreensWhenAsked) {
+    const char* dir = std::getenv("LONGSHOT_CONTENT_DIR");
+    if (!dir) {
+        GTEST_SKIP() << "set LONGSHOT_CONTENT_DIR to write the screens";
+    }
+    engine::Log::SetEcho(false);
+    engine::RegisterEngineComponents(engine::ComponentRegistry::Instance());
+    app::RegisterGeneratedContent();
+    engine::Screen::SetSize(1280, 720);
+    platform::OnScreenControl::SetShown(true);
+    platform::AdService& ads = platform::AdService::Instance();
+    ads.SetDrawingEnabled(true);
+    {
+        engine::Engine engine;
+        engine::GuiSystem gui;
+        platform::AdDrawing drawing;
+        engine.AddSystem(gui);
+        engine.AddSystem(drawing);
+        engine.AddScene({"Screens", 0, [](engine::Scene& scene, std::string&) {
+                             platform::MakeOnScreenControls(scene);
+                             return true;
+                         }});
+        ASSERT_TRUE(engine.LoadNow(0));
+        ads.ShowBannerAd(platform::BannerSlot::TopLeft);
+        ads.ShowBannerAd(platform::BannerSlot::TopRight);
+        ads.ShowBannerAd(platform::BannerSlot::BottomRightLarge);
+        engine.RunFrame(1.0 / 60);
+        engine.RunFrame(1.0 / 60);
+        const auto write = [&](const char* name) {
+            const auto rgb = Rasterise(gui.LastFrame(), 1280, 720);
+            const std::string file = std::string(dir) + "/" + name;
+            EXPECT_NE(stbi_write_png(file.c_str(), 1280, 720, 3, rgb.data(), 1280 * 3), 0);
+        };
+        write("screen_banners.png");
+        ads.HideBannerAd(platform::BannerSlot::BottomRightLarge);
+        ads.ShowBannerAd(platform::BannerSlot::TopRightLarge);
+        ads.HideBannerAd(platform::BannerSlot::TopRight);
+        engine.RunFrame(1.0 / 60);
+        engine.RunFrame(1.0 / 60);
+        write("screen_large.png");
+        ads.Tick(engine::Time::realtimeSinceStartup());
+        ads.ShowInterstitialAd();
+        engine.RunFrame(1.0 / 60);
+        engine.RunFrame(1.0 / 60);
+        write("screen_card.png");
+        ads.TapCard();
+        for (auto slot : {platform::BannerSlot::TopLeft, platform::BannerSlot::TopRightLarge}) {
+            ads.HideBannerAd(slot);
+        }
+        engine.Shutdown();
+    }
+    platform::OnScreenControl::SetShown(false);
+    engine::AssetCache::Clear();
 }
