@@ -8,11 +8,13 @@ void OnScreenButton::Fields(engine::FieldVisitor& visitor) {
     FIELD(key);
 }
 
+// The real key still counts: a keyboard's Escape or a phone's back key is no finger on the
+// screen, and taking it away would leave no way to pause but the on-screen button.
 std::optional<bool> OnScreenButton::KeyDown(int code) const {
     if (key == 0 || code != key) {
         return std::nullopt;
     }
-    return ThisFrame().pressed;
+    return ThisFrame().pressed || engine::Input::GetKeyDown(code);
 }
 
 std::optional<bool> OnScreenButton::ButtonDown(std::string_view name) const {

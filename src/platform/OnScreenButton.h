@@ -7,8 +7,9 @@
 namespace platform {
 
 // A button of the touch kit: while a finger holds it, its button name reads held (and went
-// down in the frame the finger touched down); its key code went down once per press. The fire
-// button maps "Fire1", the pause button key 27, the reload button key 114.
+// down in the frame the finger touched down); its key code went down once per press, or when
+// the real key went down. The fire button maps "Fire1", the pause button key 27, the reload
+// button key 114.
 class OnScreenButton : public OnScreenControl {
 public:
     void Fields(engine::FieldVisitor& visitor) override;

@@ -66,7 +66,10 @@ std::optional<int> OnScreenControl::finger() const {
     return finger_;
 }
 
+// A new engine counts frames from 0 again, so a control coming in makes the kit look afresh.
+// Looking twice in one frame gives the same answers.
 void OnScreenControl::OnEnable() {
+    kitFrame_ = -1;
     SyncShown();
 }
 
@@ -99,11 +102,10 @@ engine::Rect OnScreenControl::IconRect() const {
 }
 
 void OnScreenControl::RefreshKit() {
-    static int refreshedFrame = -1;
-    if (refreshedFrame == engine::Time::frameCount()) {
+    if (kitFrame_ == engine::Time::frameCount()) {
         return;
     }
-    refreshedFrame = engine::Time::frameCount();
+    kitFrame_ = engine::Time::frameCount();
 
     std::vector<const OnScreenControl*> kit;
     for (const TouchControl* control : TouchInput::Controls()) {

@@ -78,6 +78,7 @@ private:
     mutable engine::Vector2 pressPoint_;  // GUI pixels where the finger touched down
 
     static inline bool shown_ = false;
+    static inline int kitFrame_ = -1;  // the frame the kit last looked at the touches
 };
 
 // The kit's usual layout under a new root object "TouchControls" (for scenes built in code and

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -193,9 +194,30 @@ TEST(GeneratedContent, RegisteredByPath) {
     engine::AssetCache::Clear();
 }
 
+// 16-bit mono WAV, to listen to.
+void WriteWav(const std::filesystem::path& file, const AudioClip& clip) {
+    std::ofstream out(file, std::ios::binary);
+    const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t bytes = static_cast<uint32_t>(clip.samples().size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(clip.frequency());
+    u32(clip.frequency() * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(clip.samples().data()), bytes);
+}
+
 // LONGSHOT_CONTENT_DIR=/some/dir writes every picture there as PNG, laid over grey checks so
-// clear and dark parts both show, to look at.
-TEST(GeneratedContent, WritesPicturesWhenAsked) {
+// clear and dark parts both show, and every sound as WAV.
+TEST(GeneratedContent, WritesContentWhenAsked) {
     const char* dir = std::getenv("LONGSHOT_CONTENT_DIR");
     if (!dir) {
         GTEST_SKIP() << "set LONGSHOT_CONTENT_DIR to write the pictures";
@@ -217,6 +239,11 @@ TEST(GeneratedContent, WritesPicturesWhenAsked) {
         EXPECT_NE(stbi_write_png(file.c_str(), texture->width(), texture->height(), 4, shown.data(),
                                  texture->width() * 4),
                   0);
+    }
+    for (const auto& [path, clip] : Sounds()) {
+        WriteWav(
+            std::filesystem::path(dir) / (std::filesystem::path(path).filename().string() + ".wav"),
+            *clip);
     }
 }
 

@@ -149,6 +149,21 @@ TEST_F(OnScreenControlsTest, SwitchedOffRootAnswersNothing) {
     EXPECT_TRUE(engine.activeScene().FindPath("TouchControls", true) != nullptr);
 }
 
+// While shown, looking and firing come from fingers alone; a real Escape or R still counts.
+TEST_F(OnScreenControlsTest, RealKeysStillCountButMouseMotionDoesNotLook) {
+    Input::AddMouseMotion(40, 10);
+    Input::PressKey(27);
+    Answers first = Frame();
+    EXPECT_EQ(first.lookX, 0.0f);
+    EXPECT_EQ(first.lookY, 0.0f);
+    EXPECT_TRUE(first.pauseDown);
+    Input::ReleaseKey(27);
+    Input::PressKey(114);
+    Answers second = Frame();
+    EXPECT_FALSE(second.pauseDown);
+    EXPECT_TRUE(second.reloadDown);
+}
+
 TEST_F(OnScreenControlsTest, HiddenOnDesktopByDefault) {
     OnScreenControl::SetShown(false);
     Frames(1);

@@ -189,14 +189,14 @@ std::shared_ptr<AudioClip> RifleShot() {
 std::shared_ptr<AudioClip> BoltStart() {
     Track track(0.34f);
     MetalClick(track, 0.005f, 0.9f, 2600, 21);
-    Slide(track, 0.04f, 0.22f, 0.35f, 3400, 22);
+    Slide(track, 0.04f, 0.22f, 0.22f, 3400, 22);
     MetalClick(track, 0.24f, 0.7f, 3100, 23);
     return track.Make("sounds/bolt_start", 0.75f);
 }
 
 std::shared_ptr<AudioClip> BoltEnd() {
     Track track(0.34f);
-    Slide(track, 0.0f, 0.15f, 0.35f, 3000, 31);
+    Slide(track, 0.0f, 0.15f, 0.22f, 3000, 31);
     MetalClick(track, 0.16f, 1.0f, 2200, 32);
     Thump(track, 0.16f, 0.35f, 240, 140, 0.02f);
     MetalClick(track, 0.24f, 0.6f, 3300, 33);
@@ -207,14 +207,14 @@ std::shared_ptr<AudioClip> BoltEnd() {
 std::shared_ptr<AudioClip> ReloadStart() {
     Track track(0.45f);
     MetalClick(track, 0.01f, 0.8f, 1900, 41);
-    Slide(track, 0.06f, 0.28f, 0.3f, 1600, 42);
+    Slide(track, 0.06f, 0.28f, 0.2f, 1600, 42);
     Thump(track, 0.3f, 0.3f, 180, 110, 0.02f);
     return track.Make("sounds/reload_start", 0.7f);
 }
 
 std::shared_ptr<AudioClip> ReloadEnd() {
     Track track(0.5f);
-    Slide(track, 0.0f, 0.16f, 0.3f, 1500, 51);
+    Slide(track, 0.0f, 0.16f, 0.2f, 1500, 51);
     Thump(track, 0.17f, 0.6f, 220, 120, 0.025f);
     MetalClick(track, 0.17f, 1.0f, 1700, 52);
     MetalClick(track, 0.34f, 0.55f, 2900, 53);
@@ -256,7 +256,7 @@ std::shared_ptr<AudioClip> HitConcrete() {
     for (int grain = 0; grain < 40; ++grain) {
         const float at = 0.04f + 0.4f * std::abs(grains.Next()) * std::abs(grains.Next());
         const float loudness = 0.25f * Decay(at, 0.12f) * (0.5f + 0.5f * std::abs(grains.Next()));
-        MetalClick(track, at, loudness * 0.4f, 3000 + 2500 * std::abs(grains.Next()), 100 + grain);
+        MetalClick(track, at, loudness, 3000 + 2500 * std::abs(grains.Next()), 100 + grain);
     }
     return track.Make("sounds/hit_concrete", 0.85f);
 }
