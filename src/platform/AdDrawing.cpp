@@ -20,6 +20,7 @@ constexpr float kReferenceHeight = 720;  // the sizes below are for a screen 720
 constexpr float kMargin = 8;
 constexpr float kSmallWidth = 320, kSmallHeight = 50;   // the usual phone banner
 constexpr float kLargeWidth = 300, kLargeHeight = 250;  // the medium rectangle
+constexpr double kCardSeconds = 3.0;  // the service closes the card after this; for the countdown
 
 // The house promotions: a heading, a line, and which rifle's picture goes with it.
 struct Promotion {
@@ -166,7 +167,8 @@ void AdDrawing::DrawCard() {
         "BLAST", title_);
     GUI::Label({panel.x, pictureTop + pictureHeight + 56 * s, panel.width, 30 * s},
                "Earn score on every mission, spend it on upgrades.", note_);
-    const double left = 3.0 - (engine::Time::realtimeSinceStartup() - service_.cardShownSince());
+    const double left =
+        kCardSeconds - (engine::Time::realtimeSinceStartup() - service_.cardShownSince());
     GUI::Label({panel.x, panel.yMax() - 50 * s, panel.width, 30 * s}, CountdownText(left), note_);
 }
 
