@@ -114,15 +114,22 @@ Paint Vertical(Color top, Color bottom, float fromY, float toY) {
     return [=](float, float y) { return Mix(top, bottom, (y - fromY) / (toY - fromY)); };
 }
 
+// Pixel columns left..right-1 and rows top..bottom-1; the whole picture by default.
+struct Area {
+    int left = 0, top = 0, right = 1 << 20, bottom = 1 << 20;
+};
+
 // Pixels in straight alpha, painted back to front with "over".
 class Canvas {
 public:
     Canvas(int width, int height)
         : width_(width), height_(height), pixels_(width * height, Color(0, 0, 0, 0)) {}
 
-    void Fill(const Shape& shape, const Paint& paint) {
-        for (int row = 0; row < height_; ++row) {
-            for (int column = 0; column < width_; ++column) {
+    // Only the pixels of `area` are looked at: small shapes on a big picture pass their bounds.
+    void Fill(const Shape& shape, const Paint& paint, Area area = {}) {
+        for (int row = std::max(0, area.top); row < std::min(height_, area.bottom); ++row) {
+            for (int column = std::max(0, area.left); column < std::min(width_, area.right);
+                 ++column) {
                 const float x = column + 0.5f, y = row + 0.5f;
                 const float coverage = std::clamp(0.5f - shape(x, y), 0.0f, 1.0f);
                 if (coverage > 0) {
@@ -133,7 +140,7 @@ public:
             }
         }
     }
-    void Fill(const Shape& shape, Color color) { Fill(shape, Flat(color)); }
+    void Fill(const Shape& shape, Color color, Area area = {}) { Fill(shape, Flat(color), area); }
 
     // The shape in `fill` with a dark rim around it.
     void Outlined(const Shape& shape, const Paint& fill, Color rim, float rimWidth) {
@@ -193,30 +200,37 @@ std::shared_ptr<Texture2D> Scope() {
     constexpr int width = 1152, height = 640;
     constexpr Point c{width / 2.0f, height / 2.0f};
     constexpr float lens = height * 0.47f;
-    constexpr float mil = lens / 11;  // ten dots fit on each side of the centre
+    constexpr float mil = lens / 11;  // five dots on each arm, then the thick posts
+    constexpr Area inLens{static_cast<int>(c.x - lens) - 4, static_cast<int>(c.y - lens) - 4,
+                          static_cast<int>(c.x + lens) + 5, static_cast<int>(c.y + lens) + 5};
     Canvas canvas(width, height);
     // Shade inside the lens edge, as the tube's shadow.
-    canvas.Fill(Circle(c, lens), [=](float x, float y) {
-        const float edge = (Length(x - c.x, y - c.y) - lens * 0.8f) / (lens * 0.2f);
-        return Color(0, 0, 0, std::clamp(edge, 0.0f, 1.0f) * std::clamp(edge, 0.0f, 1.0f) * 0.85f);
-    });
+    canvas.Fill(
+        Circle(c, lens),
+        [=](float x, float y) {
+            const float edge = (Length(x - c.x, y - c.y) - lens * 0.8f) / (lens * 0.2f);
+            return Color(0, 0, 0,
+                         std::clamp(edge, 0.0f, 1.0f) * std::clamp(edge, 0.0f, 1.0f) * 0.85f);
+        },
+        inLens);
     canvas.Fill(Cut(Box(0, 0, width, height), Circle(c, lens)), kInk);
-    canvas.Fill(Ring(c, lens, 3), Color(0.12f, 0.12f, 0.13f, 1));
+    canvas.Fill(Ring(c, lens, 3), Color(0.12f, 0.12f, 0.13f, 1), inLens);
 
     const Color line{0, 0, 0, 0.92f};
     canvas.Fill(Union(Box(c.x - lens, c.y - 0.75f, c.x + lens, c.y + 0.75f),
                       Box(c.x - 0.75f, c.y - lens, c.x + 0.75f, c.y + lens)),
-                line);
+                line, inLens);
     const float post = mil * 6;
     canvas.Fill(Union(Union(Box(c.x - lens, c.y - 3, c.x - post, c.y + 3),
                             Box(c.x + post, c.y - 3, c.x + lens, c.y + 3)),
                       Box(c.x - 3, c.y + post, c.x + 3, c.y + lens)),
-                line);
+                line, inLens);
     for (int step = 1; step <= 5; ++step) {
         const float d = step * mil;
         for (const Point dot :
              {Point{c.x + d, c.y}, Point{c.x - d, c.y}, Point{c.x, c.y + d}, Point{c.x, c.y - d}}) {
-            canvas.Fill(Circle(dot, 2.6f), line);
+            const int x = static_cast<int>(dot.x), y = static_cast<int>(dot.y);
+            canvas.Fill(Circle(dot, 2.6f), line, {x - 5, y - 5, x + 6, y + 6});
         }
     }
     return canvas.Make("textures/scope");
