@@ -1,6 +1,8 @@
 #include "platform/register_components.h"
 
 #include "platform/CharacterMotor.h"
+#include "platform/OnScreenButton.h"
+#include "platform/OnScreenLookPad.h"
 #include "platform/PathMover.h"
 
 namespace platform {
@@ -8,6 +10,8 @@ namespace platform {
 void RegisterPlatformComponents(engine::ComponentRegistry& registry) {
     registry.Register<CharacterMotor>("CharacterMotor");
     registry.Register<PathMover>("PathMover");
+    registry.Register<OnScreenButton>("OnScreenButton");
+    registry.Register<OnScreenLookPad>("OnScreenLookPad");
 }
 
 }  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Texture.h"
+#include "engine/audio/AudioClip.h"
+
+namespace app {
+
+// The game's pictures and sounds, made by code so the build ships no media files. Everything
+// is deterministic: the same pixels and samples on every run.
+
+// A made asset and the path that scene files name it by.
+template <class T>
+struct GeneratedAsset {
+    std::string path;
+    std::shared_ptr<T> asset;
+};
+
+// Textures under "textures/...": crosshair, scope, padlock, rifle_barret, rifle_blast,
+// ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload.
+std::vector<GeneratedAsset<engine::Texture2D>> MakeGeneratedTextures();
+// Sounds under "sounds/...": rifle_shot, bolt_start, bolt_end, reload_start, reload_end,
+// click, hit_flesh, hit_concrete, blood_splat, footstep, menu_music (a seamless loop).
+std::vector<GeneratedAsset<engine::AudioClip>> MakeGeneratedSounds();
+
+// Makes all of the above and registers them in the asset cache; called once at start, before
+// the first scene loads.
+void RegisterGeneratedContent();
+
+}  // namespace app

@@ -1,0 +1,450 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "app/content/GeneratedContent.h"
+#include "engine/Color.h"
+
+namespace app {
+namespace {
+
+using engine::Color;
+using engine::Texture2D;
+
+struct Point {
+    float x, y;
+};
+
+// Shapes are signed distances in pixels: negative inside, positive outside. Painting turns
+// the distance into coverage over about one pixel, so every edge comes out antialiased.
+using Shape = std::function<float(float x, float y)>;
+using Paint = std::function<Color(float x, float y)>;
+
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
+Shape Circle(Point centre, float radius) {
+    return [=](float x, float y) { return Length(x - centre.x, y - centre.y) - radius; };
+}
+
+Shape Ring(Point centre, float radius, float thickness) {
+    return [=](float x, float y) {
+        return std::abs(Length(x - centre.x, y - centre.y) - radius) - thickness * 0.5f;
+    };
+}
+
+Shape RoundBox(float left, float top, float right, float bottom, float corner) {
+    const float cx = (left + right) * 0.5f;
+    const float cy = (top + bottom) * 0.5f;
+    const float hx = (right - left) * 0.5f - corner;
+    const float hy = (bottom - top) * 0.5f - corner;
+    return [=](float x, float y) {
+        const float qx = std::abs(x - cx) - hx;
+        const float qy = std::abs(y - cy) - hy;
+        return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
+               corner;
+    };
+}
+
+Shape Box(float left, float top, float right, float bottom) {
+    return RoundBox(left, top, right, bottom, 0);
+}
+
+// A stroke with round ends from a to b.
+Shape Segment(Point a, Point b, float thickness) {
+    return [=](float x, float y) {
+        const float px = x - a.x, py = y - a.y;
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+        return Length(px - dx * t, py - dy * t) - thickness * 0.5f;
+    };
+}
+
+// Any simple polygon, corners in order.
+Shape Polygon(std::vector<Point> corners) {
+    return [corners = std::move(corners)](float x, float y) {
+        float distance = 1e9f;
+        float sign = 1;
+        for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+            const Point a = corners[i], b = corners[j];
+            const float ex = b.x - a.x, ey = b.y - a.y;
+            const float wx = x - a.x, wy = y - a.y;
+            const float t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0f, 1.0f);
+            distance = std::min(distance, Length(wx - ex * t, wy - ey * t));
+            const bool above = y >= a.y, below = y<b.y, left = ex * wy> ey * wx;
+            if ((above && below && left) || (!above && !below && !left)) {
+                sign = -sign;
+            }
+        }
+        return sign * distance;
+    };
+}
+
+Shape Union(Shape a, Shape b) {
+    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+}
+
+Shape Cut(Shape shape, Shape hole) {
+    return [=](float x, float y) { return std::max(shape(x, y), -hole(x, y)); };
+}
+
+// Grows (positive) or shrinks the shape by pixels: outlines are the grown shape drawn first.
+Shape Grow(Shape shape, float pixels) {
+    return [=](float x, float y) { return shape(x, y) - pixels; };
+}
+
+Paint Flat(Color color) {
+    return [=](float, float) { return color; };
+}
+
+Color Mix(Color a, Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+            a.a + (b.a - a.a) * t};
+}
+
+// Top to bottom between two rows.
+Paint Vertical(Color top, Color bottom, float fromY, float toY) {
+    return [=](float, float y) { return Mix(top, bottom, (y - fromY) / (toY - fromY)); };
+}
+
+// Pixel columns left..right-1 and rows top..bottom-1; the whole picture by default.
+struct Area {
+    int left = 0, top = 0, right = 1 << 20, bottom = 1 << 20;
+};
+
+// Pixels in straight alpha, painted back to front with "over".
+class Canvas {
+public:
+    Canvas(int width, int height)
+        : width_(width), height_(height), pixels_(width * height, Color(0, 0, 0, 0)) {}
+
+    // Only the pixels of `area` are looked at: small shapes on a big picture pass their bounds.
+    void Fill(const Shape& shape, const Paint& paint, Area area = {}) {
+        for (int row = std::max(0, area.top); row < std::min(height_, area.bottom); ++row) {
+            for (int column = std::max(0, area.left); column < std::min(width_, area.right);
+                 ++column) {
+                const float x = column + 0.5f, y = row + 0.5f;
+                const float coverage = std::clamp(0.5f - shape(x, y), 0.0f, 1.0f);
+                if (coverage > 0) {
+                    Color color = paint(x, y);
+                    color.a *= coverage;
+                    Over(pixels_[row * width_ + column], color);
+                }
+            }
+        }
+    }
+    void Fill(const Shape& shape, Color color, Area area = {}) { Fill(shape, Flat(color), area); }
+
+    // The shape in `fill` with a dark rim around it.
+    void Outlined(const Shape& shape, const Paint& fill, Color rim, float rimWidth) {
+        Fill(Grow(shape, rimWidth), rim);
+        Fill(shape, fill);
+    }
+
+    std::shared_ptr<Texture2D> Make(std::string name) const {
+        std::vector<uint8_t> rgba;
+        rgba.reserve(pixels_.size() * 4);
+        for (const Color& p : pixels_) {
+            for (float channel : {p.r, p.g, p.b, p.a}) {
+                rgba.push_back(
+                    static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255)));
+            }
+        }
+        return Texture2D::FromPixels(std::move(name), width_, height_, std::move(rgba));
+    }
+
+private:
+    static void Over(Color& under, Color over) {
+        const float a = over.a + under.a * (1 - over.a);
+        if (a <= 0) {
+            return;
+        }
+        const auto channel = [&](float top, float bottom) {
+            return (top * over.a + bottom * under.a * (1 - over.a)) / a;
+        };
+        under = {channel(over.r, under.r), channel(over.g, under.g), channel(over.b, under.b), a};
+    }
+
+    int width_;
+    int height_;
+    std::vector<Color> pixels_;
+};
+
+constexpr Color kInk{0.04f, 0.04f, 0.05f, 1};
+constexpr Color kClear{0, 0, 0, 0};
+
+// Four ticks around a gap with a centre dot, white on a dark rim so it reads on sky and on
+// walls alike. 64 px: the scope read-out is placed by a fifth of this size.
+std::shared_ptr<Texture2D> Crosshair() {
+    constexpr float size = 64, c = size / 2, gap = 8, reach = 26;
+    Canvas canvas(64, 64);
+    const Shape ticks = Union(
+        Union(Segment({c, c - reach}, {c, c - gap}, 3), Segment({c, c + gap}, {c, c + reach}, 3)),
+        Union(Segment({c - reach, c}, {c - gap, c}, 3), Segment({c + gap, c}, {c + reach, c}, 3)));
+    const Shape marks = Union(ticks, Circle({c, c}, 1.6f));
+    canvas.Outlined(marks, Flat(Color::white()), Color(0, 0, 0, 0.7f), 1.5f);
+    return canvas.Make("textures/crosshair");
+}
+
+// The view through the scope, drawn over the full screen height at 1.8:1: black outside the
+// round lens, clear inside it but for a darkened rim and a mil-dot reticle (fine cross, thick
+// posts towards the edge, dots one mil apart).
+std::shared_ptr<Texture2D> Scope() {
+    constexpr int width = 1152, height = 640;
+    constexpr Point c{width / 2.0f, height / 2.0f};
+    constexpr float lens = height * 0.47f;
+    constexpr float mil = lens / 11;  // five dots on each arm, then the thick posts
+    constexpr Area inLens{static_cast<int>(c.x - lens) - 4, static_cast<int>(c.y - lens) - 4,
+                          static_cast<int>(c.x + lens) + 5, static_cast<int>(c.y + lens) + 5};
+    Canvas canvas(width, height);
+    // Shade inside the lens edge, as the tube's shadow.
+    canvas.Fill(
+        Circle(c, lens),
+        [=](float x, float y) {
+            const float edge = (Length(x - c.x, y - c.y) - lens * 0.8f) / (lens * 0.2f);
+            return Color(0, 0, 0,
+                         std::clamp(edge, 0.0f, 1.0f) * std::clamp(edge, 0.0f, 1.0f) * 0.85f);
+        },
+        inLens);
+    canvas.Fill(Cut(Box(0, 0, width, height), Circle(c, lens)), kInk);
+    canvas.Fill(Ring(c, lens, 3), Color(0.12f, 0.12f, 0.13f, 1), inLens);
+
+    const Color line{0, 0, 0, 0.92f};
+    canvas.Fill(Union(Box(c.x - lens, c.y - 0.75f, c.x + lens, c.y + 0.75f),
+                      Box(c.x - 0.75f, c.y - lens, c.x + 0.75f, c.y + lens)),
+                line, inLens);
+    const float post = mil * 6;
+    canvas.Fill(Union(Union(Box(c.x - lens, c.y - 3, c.x - post, c.y + 3),
+                            Box(c.x + post, c.y - 3, c.x + lens, c.y + 3)),
+                      Box(c.x - 3, c.y + post, c.x + 3, c.y + lens)),
+                line, inLens);
+    for (int step = 1; step <= 5; ++step) {
+        const float d = step * mil;
+        for (const Point dot :
+             {Point{c.x + d, c.y}, Point{c.x - d, c.y}, Point{c.x, c.y + d}, Point{c.x, c.y - d}}) {
+            const int x = static_cast<int>(dot.x), y = static_cast<int>(dot.y);
+            canvas.Fill(Circle(dot, 2.6f), line, {x - 5, y - 5, x + 6, y + 6});
+        }
+    }
+    return canvas.Make("textures/scope");
+}
+
+// A gold padlock for levels not yet unlocked.
+std::shared_ptr<Texture2D> Padlock() {
+    Canvas canvas(128, 128);
+    const Shape shackle =
+        Cut(Union(Ring({64, 48}, 26, 12), Box(32, 48, 44, 70)), Box(0, 52, 31, 80));
+    const Shape shackleRight = Box(84, 48, 96, 66);
+    canvas.Outlined(Union(shackle, shackleRight),
+                    Vertical({0.86f, 0.87f, 0.9f, 1}, {0.5f, 0.52f, 0.56f, 1}, 16, 70), kInk, 3);
+    const Shape body = RoundBox(18, 58, 110, 120, 12);
+    canvas.Outlined(body, Vertical({1, 0.84f, 0.35f, 1}, {0.72f, 0.48f, 0.1f, 1}, 58, 120), kInk,
+                    3);
+    canvas.Fill(RoundBox(24, 62, 104, 70, 4), Color(1, 1, 1, 0.25f));
+    canvas.Fill(Union(Circle({64, 84}, 8), Polygon({{60, 86}, {68, 86}, {71, 106}, {57, 106}})),
+                Color(0.18f, 0.1f, 0.02f, 1));
+    return canvas.Make("textures/padlock");
+}
+
+// The menu's rifle pictures: side views, muzzle to the right, 512 x 192.
+constexpr int kRifleWidth = 512, kRifleHeight = 192;
+
+void RifleScope(Canvas& canvas, float left, float right, float y, Color body) {
+    const Shape tube = Union(Union(RoundBox(left, y - 9, right, y + 9, 8),
+                                   RoundBox(left - 14, y - 14, left + 26, y + 14, 6)),
+                             RoundBox(right - 34, y - 16, right + 6, y + 16, 6));
+    canvas.Outlined(tube, Vertical(Mix(body, Color::white(), 0.35f), body, y - 16, y + 16), kInk,
+                    2.5f);
+    canvas.Fill(RoundBox(left + 4, y - 6, right - 10, y - 3, 2), Color(1, 1, 1, 0.28f));
+    const float mount = (right - left) * 0.2f;
+    canvas.Outlined(Union(Box(left + mount, y + 8, left + mount + 14, y + 22),
+                          Box(right - mount - 14, y + 8, right - mount, y + 22)),
+                    Flat(Mix(body, kInk, 0.4f)), kInk, 2);
+    const float turret = (left + right) * 0.5f;
+    canvas.Outlined(RoundBox(turret - 10, y - 22, turret + 10, y - 8, 3),
+                    Flat(Mix(body, kInk, 0.2f)), kInk, 2);
+}
+
+// "Barret": a long bolt-action rifle, gunmetal with a walnut stock, bolt knob and bipod.
+std::shared_ptr<Texture2D> RifleBarret() {
+    Canvas canvas(kRifleWidth, kRifleHeight);
+    const Color metal{0.26f, 0.28f, 0.31f, 1};
+    const Color wood{0.5f, 0.28f, 0.13f, 1};
+    // Bipod legs under the fore end.
+    canvas.Outlined(Union(Segment({352, 112}, {330, 170}, 6), Segment({358, 112}, {384, 170}, 6)),
+                    Flat(Mix(metal, kInk, 0.3f)), kInk, 2);
+    const Shape barrel = Union(RoundBox(300, 92, 486, 102, 3), RoundBox(480, 87, 506, 107, 3));
+    canvas.Outlined(barrel, Vertical(Mix(metal, Color::white(), 0.3f), metal, 87, 107), kInk, 2.5f);
+    const Shape stock = Polygon({{14, 86},
+                                 {60, 84},
+                                 {120, 92},
+                                 {170, 92},
+                                 {186, 118},
+                                 {214, 118},
+                                 {230, 96},
+                                 {348, 96},
+                                 {352, 114},
+                                 {236, 118},
+                                 {214, 140},
+                                 {176, 142},
+                                 {150, 116},
+                                 {110, 112},
+                                 {20, 134},
+                                 {10, 130}});
+    canvas.Outlined(stock,
+                    Vertical(Mix(wood, Color::white(), 0.25f), Mix(wood, kInk, 0.35f), 84, 142),
+                    kInk, 3);
+    const Shape action = RoundBox(150, 80, 304, 100, 5);
+    canvas.Outlined(action, Vertical(Mix(metal, Color::white(), 0.3f), metal, 80, 100), kInk, 2.5f);
+    canvas.Outlined(Union(Segment({196, 92}, {204, 118}, 6), Circle({206, 122}, 8)),
+                    Flat(Mix(metal, Color::white(), 0.2f)), kInk, 2);
+    canvas.Outlined(Cut(Ring({232, 120}, 13, 4), Box(210, 96, 256, 114)), Flat(metal), kInk, 1.5f);
+    canvas.Fill(Polygon({{20, 88}, {60, 86}, {118, 94}, {60, 92}}), Color(1, 1, 1, 0.18f));
+    RifleScope(canvas, 170, 300, 62, {0.16f, 0.17f, 0.19f, 1});
+    return canvas.Make("textures/rifle_barret");
+}
+
+// "Blast": a compact semi-automatic, desert tan with a box magazine and a muzzle brake.
+std::shared_ptr<Texture2D> RifleBlast() {
+    Canvas canvas(kRifleWidth, kRifleHeight);
+    const Color tan{0.72f, 0.6f, 0.4f, 1};
+    const Color dark{0.2f, 0.2f, 0.21f, 1};
+    const Shape barrel = Union(RoundBox(320, 88, 470, 98, 3), RoundBox(462, 82, 500, 104, 4));
+    canvas.Outlined(barrel, Vertical(Mix(dark, Color::white(), 0.3f), dark, 82, 104), kInk, 2.5f);
+    canvas.Fill(Union(Box(472, 86, 476, 100), Box(482, 86, 486, 100)), kInk);
+    const Shape magazine = Polygon({{206, 104}, {246, 104}, {256, 166}, {220, 170}});
+    canvas.Outlined(magazine, Vertical(Mix(dark, Color::white(), 0.15f), dark, 104, 170), kInk,
+                    2.5f);
+    const Shape body = Polygon({{18, 78},
+                                {84, 80},
+                                {120, 76},
+                                {340, 76},
+                                {344, 108},
+                                {178, 110},
+                                {166, 148},
+                                {140, 150},
+                                {136, 112},
+                                {96, 110},
+                                {24, 124},
+                                {14, 120}});
+    canvas.Outlined(body, Vertical(Mix(tan, Color::white(), 0.3f), Mix(tan, kInk, 0.3f), 76, 150),
+                    kInk, 3);
+    canvas.Fill(RoundBox(28, 86, 80, 94, 3), Color(0, 0, 0, 0.25f));
+    for (int slot = 0; slot < 5; ++slot) {
+        const float x = 262 + slot * 14.0f;
+        canvas.Fill(RoundBox(x, 90, x + 8, 100, 3), Color(0, 0, 0, 0.35f));
+    }
+    canvas.Outlined(Cut(Ring({172, 116}, 13, 4), Box(150, 96, 196, 108)), Flat(dark), kInk, 1.5f);
+    canvas.Fill(RoundBox(120, 80, 338, 84, 2), Color(1, 1, 1, 0.22f));
+    RifleScope(canvas, 150, 290, 56, dark);
+    return canvas.Make("textures/rifle_blast");
+}
+
+// 9-slice pictures for the GUI skin, drawn with a 12 px border: dark glass panel, raised
+// button with a light edge, and the house banner's strip with an accent bar.
+std::shared_ptr<Texture2D> UiPanel() {
+    Canvas canvas(48, 48);
+    canvas.Fill(RoundBox(0, 0, 48, 48, 10), Color(0.55f, 0.62f, 0.7f, 0.55f));
+    canvas.Fill(RoundBox(2, 2, 46, 46, 8),
+                Vertical({0.1f, 0.13f, 0.17f, 0.88f}, {0.05f, 0.06f, 0.08f, 0.92f}, 2, 46));
+    return canvas.Make("textures/ui_panel");
+}
+
+std::shared_ptr<Texture2D> UiButton() {
+    Canvas canvas(48, 48);
+    canvas.Fill(RoundBox(0, 0, 48, 48, 10), Color(0.02f, 0.03f, 0.03f, 0.9f));
+    canvas.Fill(RoundBox(2, 2, 46, 46, 8),
+                Vertical({0.98f, 0.66f, 0.2f, 1}, {0.78f, 0.38f, 0.06f, 1}, 2, 46));
+    canvas.Fill(RoundBox(5, 4, 43, 14, 5), Color(1, 1, 1, 0.22f));
+    return canvas.Make("textures/ui_button");
+}
+
+std::shared_ptr<Texture2D> Banner() {
+    Canvas canvas(48, 48);
+    canvas.Fill(RoundBox(0, 0, 48, 48, 8), Color(0.95f, 0.62f, 0.15f, 1));
+    canvas.Fill(RoundBox(2, 2, 46, 46, 6),
+                Vertical({0.16f, 0.22f, 0.18f, 0.97f}, {0.07f, 0.1f, 0.08f, 0.97f}, 2, 46));
+    canvas.Fill(Box(2, 38, 46, 41), Color(0.95f, 0.62f, 0.15f, 0.8f));
+    return canvas.Make("textures/banner");
+}
+
+// On-screen control icons, 128 px: a translucent disc the thumb sits on, the symbol on top.
+constexpr float kIcon = 128, kMid = kIcon / 2;
+
+Canvas IconDisc(Color rim) {
+    Canvas canvas(128, 128);
+    canvas.Fill(Circle({kMid, kMid}, 62), Color(0.05f, 0.06f, 0.07f, 0.45f));
+    canvas.Fill(Ring({kMid, kMid}, 59, 4), rim);
+    return canvas;
+}
+
+std::shared_ptr<Texture2D> TouchLook() {
+    Canvas canvas(128, 128);
+    canvas.Fill(Circle({kMid, kMid}, 62), Color(0.05f, 0.06f, 0.07f, 0.3f));
+    canvas.Fill(Ring({kMid, kMid}, 59, 3), Color(1, 1, 1, 0.55f));
+    canvas.Fill(Ring({kMid, kMid}, 20, 3), Color(1, 1, 1, 0.7f));
+    const Color arrow{1, 1, 1, 0.8f};
+    canvas.Fill(Polygon({{kMid, 12}, {kMid + 12, 28}, {kMid - 12, 28}}), arrow);
+    canvas.Fill(Polygon({{kMid, 116}, {kMid - 12, 100}, {kMid + 12, 100}}), arrow);
+    canvas.Fill(Polygon({{12, kMid}, {28, kMid - 12}, {28, kMid + 12}}), arrow);
+    canvas.Fill(Polygon({{116, kMid}, {100, kMid + 12}, {100, kMid - 12}}), arrow);
+    return canvas.Make("textures/touch_look");
+}
+
+std::shared_ptr<Texture2D> TouchFire() {
+    Canvas canvas(128, 128);
+    canvas.Fill(Circle({kMid, kMid}, 62),
+                Vertical({0.9f, 0.2f, 0.14f, 0.75f}, {0.55f, 0.06f, 0.04f, 0.8f}, 2, 126));
+    canvas.Fill(Ring({kMid, kMid}, 59, 4), Color(1, 0.85f, 0.8f, 0.9f));
+    const Color white{1, 1, 1, 0.95f};
+    canvas.Fill(Ring({kMid, kMid}, 26, 5), white);
+    canvas.Fill(
+        Union(Union(Box(kMid - 2.5f, 24, kMid + 2.5f, 50), Box(kMid - 2.5f, 78, kMid + 2.5f, 104)),
+              Union(Box(24, kMid - 2.5f, 50, kMid + 2.5f), Box(78, kMid - 2.5f, 104, kMid + 2.5f))),
+        white);
+    canvas.Fill(Circle({kMid, kMid}, 4), white);
+    return canvas.Make("textures/touch_fire");
+}
+
+std::shared_ptr<Texture2D> TouchPause() {
+    Canvas canvas = IconDisc(Color(1, 1, 1, 0.7f));
+    canvas.Fill(Union(RoundBox(42, 36, 58, 92, 3), RoundBox(70, 36, 86, 92, 3)),
+                Color(1, 1, 1, 0.9f));
+    return canvas.Make("textures/touch_pause");
+}
+
+// A circular arrow.
+std::shared_ptr<Texture2D> TouchReload() {
+    Canvas canvas = IconDisc(Color(1, 0.8f, 0.35f, 0.8f));
+    const Color white{1, 1, 1, 0.92f};
+    canvas.Fill(
+        Cut(Ring({kMid, kMid}, 30, 9), Polygon({{kMid, kMid}, {128, 20}, {128, 0}, {kMid + 6, 0}})),
+        white);
+    const float angle = -std::numbers::pi_v<float> * 0.3f;  // where the ring is cut open
+    const Point tip{kMid + 30 * std::cos(angle) + 4, kMid + 30 * std::sin(angle) - 4};
+    canvas.Fill(
+        Polygon({{tip.x + 16, tip.y - 10}, {tip.x + 8, tip.y + 20}, {tip.x - 14, tip.y - 2}}),
+        white);
+    return canvas.Make("textures/touch_reload");
+}
+
+}  // namespace
+
+std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
+    std::vector<GeneratedAsset<Texture2D>> textures;
+    for (auto make : {Crosshair, Scope, Padlock, RifleBarret, RifleBlast, UiPanel, UiButton, Banner,
+                      TouchLook, TouchFire, TouchPause, TouchReload}) {
+        std::shared_ptr<Texture2D> texture = make();
+        textures.push_back({texture->name(), texture});
+    }
+    return textures;
+}
+
+}  // namespace app
