@@ -7,6 +7,7 @@
 
 #include "app/SampleScene.h"
 #include "app/WindowedRun.h"
+#include "app/content/GeneratedContent.h"
 #include "app/content/GeneratedModel.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/gui/GuiScenarioSteps.h"
 #include "engine/render/RenderSystem.h"
 #include "platform/AdService.h"
+#include "platform/OnScreenControls.h"
 #include "platform/register_components.h"
 #include "sniper/SniperScenarioSteps.h"
 
@@ -73,12 +75,15 @@ int Game::Run() {
         engine::SetAssetRoot(options_.assets);
     }
     RegisterAllComponents(engine::ComponentRegistry::Instance());
+    RegisterGeneratedContent();  // textures and sounds that scene files name by path
+    platform::OnScreenControl::SetShown(options_.touch || SDL_GetNumTouchDevices() > 0);
     AddScenes(engine_);
     audio_ = engine::AudioSystem::Open(options_.headless);
     engine_.AddSystem(physics_);
     engine_.AddSystem(animation_);
     engine_.AddSystem(*audio_);
     engine_.AddSystem(gui_);
+    engine_.AddSystem(adDrawing_);
     engine_.AddSystem(ui_);
     engine::RegisterGuiScenarioSteps();
     RegisterSniperScenarioSteps();

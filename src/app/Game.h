@@ -10,6 +10,7 @@
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "platform/AdDrawing.h"
 
 // The game's component types (src/register_game.cpp).
 void RegisterGameComponents(engine::ComponentRegistry& registry);
@@ -42,6 +43,7 @@ private:
     engine::AnimationSystem animation_;
     std::unique_ptr<engine::AudioSystem> audio_;
     engine::GuiSystem gui_;
+    platform::AdDrawing adDrawing_;  // after the GUI: it draws through it
     engine::UiSystem ui_;
     engine::PhysicsWorld physics_;
     engine::Engine engine_;
