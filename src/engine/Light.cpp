@@ -3,7 +3,7 @@
 namespace engine {
 
 void Light::Fields(FieldVisitor& visitor) {
-    FIELD(type);
+    FIELD(lightType);
     FIELD(color);
     FIELD(intensity);
     FIELD(range);

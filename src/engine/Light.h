@@ -23,7 +23,7 @@ public:
     void Fields(FieldVisitor& visitor) override;
 
     // Designer fields
-    LightType type = LightType::Point;
+    LightType lightType = LightType::Point;
     Color color = Color::white();
     float intensity = 1;   // 0..8, multiplies color
     float range = 10;      // metres, point and spot: no light beyond it

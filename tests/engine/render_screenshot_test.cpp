@@ -82,7 +82,7 @@ TEST_F(RenderScreenshotTest, ShowsSkyAboveGroundBelowSunlightShadowsAndTheGuiOnT
         camera = eye->AddComponent<engine::Camera>();
         engine::GameObject* sun = scene.CreateObject("Sun");
         sun->transform()->SetEulerAngles({45, 90, 0});  // from the left, shadows fall right
-        sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
+        sun->AddComponent<engine::Light>()->lightType = engine::LightType::Directional;
         AddShape(scene, "plane", {0, 0, 0}, {4, 1, 4}, {0.3f, 0.6f, 0.2f});
         AddShape(scene, "box", {0, 1, 0}, {2, 2, 2}, Color::white());
     });

@@ -72,7 +72,7 @@ protected:
     static void AddSun(Scene& scene) {
         GameObject* object = scene.CreateObject("Sun");
         object->transform()->SetEulerAngles({50, -30, 0});
-        object->AddComponent<engine::Light>()->type = engine::LightType::Directional;
+        object->AddComponent<engine::Light>()->lightType = engine::LightType::Directional;
     }
 
     // Instances drawn by the first camera.

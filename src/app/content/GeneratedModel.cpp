@@ -116,24 +116,8 @@ void GeneratedModel::BuildRifle() {
     NoShadows(root);
 }
 
-void SunLight::Fields(engine::FieldVisitor& visitor) {
-    FIELD(color);
-    FIELD(intensity);
-}
-
-void SunLight::Awake() {
-    auto* light = gameObject()->GetComponent<engine::Light>();
-    if (!light) {
-        light = gameObject()->AddComponent<engine::Light>();
-    }
-    light->type = engine::LightType::Directional;
-    light->color = color;
-    light->intensity = intensity;
-}
-
 void RegisterContentComponents(engine::ComponentRegistry& registry) {
     registry.Register<GeneratedModel>("GeneratedModel");
-    registry.Register<SunLight>("SunLight");
     registry.Register<ShowcaseHud>("ShowcaseHud");
 }
 

@@ -32,19 +32,7 @@ private:
     void BuildRifle();
 };
 
-// Gives its object a directional Light, the scene's sun, when it wakes. A scene file cannot
-// hold a Light itself yet: its "type" field shares the key that names the component.
-class SunLight final : public engine::Behaviour {
-public:
-    void Fields(engine::FieldVisitor& visitor) override;
-    void Awake() override;
-
-    // Designer fields
-    engine::Color color = engine::Color::white();
-    float intensity = 1;  // 0..8, multiplies color
-};
-
-// The app's content components: GeneratedModel, SunLight, ShowcaseHud.
+// The app's content components: GeneratedModel, ShowcaseHud.
 void RegisterContentComponents(engine::ComponentRegistry& registry);
 
 }  // namespace app

@@ -149,7 +149,7 @@ void RenderSystem::FindSun(Scene& scene) {
         searchedIn_ = &scene;
         sun_.Reset(nullptr);
         for (Light* light : scene.FindObjectsOfType<Light>(true)) {
-            if (light->type == LightType::Directional) {
+            if (light->lightType == LightType::Directional) {
                 sun_.Reset(light);
                 break;
             }
