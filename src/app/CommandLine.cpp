@@ -89,7 +89,8 @@ constexpr OptionRow kOptions[] = {
     {"--frames", "N", "0", "frames to run before the screenshot", Frames},
     {"--fps", "", "off", "windowed: print frame times, draw calls and triangles each second",
      Switch<&Options::fps>},
-    {"--scene", "NAME|INDEX", "0", "start scene, by name or build index", Text<&Options::scene>},
+    {"--scene", "NAME|INDEX", "Showcase in a window, 0 headless",
+     "start scene, by name or build index", Text<&Options::scene>},
     {"--help", "", "", "print this list and exit", Switch<&Options::help>},
 };
 

@@ -21,7 +21,7 @@ struct Options {
     bool noAds = false;                // ads not drawn; their calls are still logged
     std::string screenshot;            // windowed: save a frame to this file; empty: none
     int frames = 0;                    // windowed: frames to run before the screenshot, >= 0
-    std::string scene = "0";           // start scene, by name or build index
+    std::string scene;                 // start scene, by name or build index; empty: the default
     bool fps = false;                  // windowed: print frame times, draw calls, triangles
     bool help = false;
 };

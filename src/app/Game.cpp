@@ -39,6 +39,8 @@ constexpr SceneEntry kScenes[] = {
     {"Showcase", 3, "scenes/Showcase.json"},
 };
 
+constexpr const char* kWindowedStartScene = "Showcase";
+
 // Played headless when no scenario is given.
 constexpr const char* kDemoScenario = "scenarios/demo.json";
 
@@ -135,11 +137,15 @@ std::filesystem::path Game::PreferencesFile() const {
 }
 
 bool Game::LoadStartScene() {
-    const std::optional<int> index = BuildIndex(options_.scene);
-    if (index ? engine_.LoadNow(*index) : engine_.LoadNow(options_.scene)) {
+    // Until the menus exist, a window opens on the showcase; headless runs start at scene 0.
+    const bool windowed = !options_.headless && options_.scenario.empty();
+    const std::string scene =
+        !options_.scene.empty() ? options_.scene : (windowed ? kWindowedStartScene : "0");
+    const std::optional<int> index = BuildIndex(scene);
+    if (index ? engine_.LoadNow(*index) : engine_.LoadNow(scene)) {
         return true;
     }
-    std::cerr << "longshot: --scene " << options_.scene
+    std::cerr << "longshot: --scene " << scene
               << ": the start scene did not load (the log line above says why)\n";
     return false;
 }

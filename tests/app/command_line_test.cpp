@@ -41,7 +41,7 @@ TEST(CommandLine, NoArgumentsGiveTheDefaults) {
     EXPECT_FALSE(options.headless);
     EXPECT_FALSE(options.seed);
     EXPECT_DOUBLE_EQ(options.frameSeconds, 1.0 / 60.0);
-    EXPECT_EQ(options.scene, "0");
+    EXPECT_TRUE(options.scene.empty()) << "the game picks its start scene";
 }
 
 TEST(CommandLine, WrongArgumentsNameTheOptionAndTheProblem) {
