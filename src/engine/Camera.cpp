@@ -48,7 +48,7 @@ Camera* Camera::main() {
     return enabledCameras.empty() ? nullptr : enabledCameras.front();
 }
 
-std::vector<Camera*> Camera::allCameras() {
+const std::vector<Camera*>& Camera::allCameras() {
     return enabledCameras;
 }
 

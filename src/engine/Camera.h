@@ -36,7 +36,7 @@ public:
     static Camera* main();
     // The enabled cameras, in the order they were switched on: a copy, so the caller may
     // switch cameras while it walks the list.
-    static std::vector<Camera*> allCameras();
+    static const std::vector<Camera*>& allCameras();
 
     // Width over height of the screen.
     float aspect() const;
