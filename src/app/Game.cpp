@@ -60,7 +60,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     platform::RegisterPlatformComponents(registry);
     RegisterGameComponents(registry);
     RegisterSampleComponents(registry);
-    engine::RegisterRenderComponents(registry);
     RegisterContentComponents(registry);
 }
 

@@ -1,28 +1,7 @@
 #include "engine/ComponentRegistry.h"
 
-#include "engine/Camera.h"
-#include "engine/Light.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
-#include "engine/animation/Animation.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CharacterController.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/physics/SphereCollider.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventTrigger.h"
-#include "engine/ui/GridLayoutGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -76,31 +55,6 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
         all.push_back(type.get());
     }
     return all;
-}
-
-void RegisterEngineComponents(ComponentRegistry& registry) {
-    registry.Register<Transform>("Transform");
-    registry.Register<Animation>("Animation");
-    registry.Register<AudioSource>("AudioSource");
-    registry.Register<AudioListener>("AudioListener");
-    registry.Register<Camera>("Camera");
-    registry.Register<Light>("Light");
-    registry.Register<BoxCollider>("BoxCollider");
-    registry.Register<SphereCollider>("SphereCollider");
-    registry.Register<CapsuleCollider>("CapsuleCollider");
-    registry.Register<MeshCollider>("MeshCollider");
-    registry.Register<Rigidbody>("Rigidbody");
-    registry.Register<CharacterController>("CharacterController");
-    registry.Register<RectTransform>("RectTransform");
-    registry.Register<Canvas>("Canvas");
-    registry.Register<Text>("Text");
-    registry.Register<Image>("Image");
-    registry.Register<Button>("Button");
-    registry.Register<Slider>("Slider");
-    registry.Register<Toggle>("Toggle");
-    registry.Register<ScrollRect>("ScrollRect");
-    registry.Register<GridLayoutGroup>("GridLayoutGroup");
-    registry.Register<EventTrigger>("EventTrigger");
 }
 
 }  // namespace engine

@@ -288,9 +288,4 @@ void RenderSystem::CountStats(GuiOverlays overlays) {
     }
 }
 
-void RegisterRenderComponents(ComponentRegistry& registry) {
-    registry.Register<MeshRenderer>("MeshRenderer");
-    registry.Register<RenderSettings>("RenderSettings");
-}
-
 }  // namespace engine

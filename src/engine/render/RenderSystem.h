@@ -154,8 +154,4 @@ bool BoxInView(const Matrix4& viewProjection, const Bounds& worldBox);
 // The world-space box around a mesh-space box moved by `model`.
 Bounds TransformBounds(const Matrix4& model, const Bounds& local);
 
-// The renderer's components (MeshRenderer, RenderSettings).
-class ComponentRegistry;
-void RegisterRenderComponents(ComponentRegistry& registry);
-
 }  // namespace engine
