@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "engine/Screen.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/SdlEvents.h"
 #include "engine/backend/SdlWindow.h"
@@ -99,7 +100,12 @@ int RunWindowed(engine::Engine& engine, const engine::UiSystem& ui, const engine
         }
         // Both in one pump: the order is lost, and a game frozen while the player is looking
         // at it is worse than one running a moment in the background.
+        const bool wasFocused = focused;
         focused = events.focusGained || (focused && !events.focusLost);
+        engine::AudioSystem* audio = engine::AudioSystem::Current();
+        if (audio && focused != wasFocused && !screenshot) {
+            audio->backend().SetPaused(!focused);  // sound stands still with game time
+        }
         if (!focused && !screenshot) {
             // No frames without focus: time stands still; the time away is not counted.
             SDL_WaitEventTimeout(nullptr, 100);

@@ -39,6 +39,8 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     // Once per frame, after the changes of that frame.
     virtual void EndFrame() {}
+    // Holds every voice where it is (the window lost focus), or lets the held ones go on.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 // The silent device: accepts every voice and mixes nothing.

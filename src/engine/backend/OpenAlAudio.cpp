@@ -78,6 +78,18 @@ public:
         voices_.erase(found);
     }
 
+    void SetPaused(bool paused) override {
+        for (const auto& [id, voice] : voices_) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+            if (paused && state == AL_PLAYING) {
+                alSourcePause(voice.source);
+            } else if (!paused && state == AL_PAUSED) {
+                alSourcePlay(voice.source);
+            }
+        }
+    }
+
     void EndFrame() override {
         // Data of clips nobody holds any more (no voice plays them: a voice holds its clip).
         std::erase_if(buffers_, [](const auto& entry) {
