@@ -87,6 +87,8 @@ constexpr OptionRow kOptions[] = {
     {"--screenshot", "FILE", "none", "windowed: save a frame after --frames frames",
      Text<&Options::screenshot>},
     {"--frames", "N", "0", "frames to run before the screenshot", Frames},
+    {"--fps", "", "off", "windowed: print frame times, draw calls and triangles each second",
+     Switch<&Options::fps>},
     {"--scene", "NAME|INDEX", "0", "start scene, by name or build index", Text<&Options::scene>},
     {"--help", "", "", "print this list and exit", Switch<&Options::help>},
 };

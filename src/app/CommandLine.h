@@ -22,6 +22,7 @@ struct Options {
     std::string screenshot;            // windowed: save a frame to this file; empty: none
     int frames = 0;                    // windowed: frames to run before the screenshot, >= 0
     std::string scene = "0";           // start scene, by name or build index
+    bool fps = false;                  // windowed: print frame times, draw calls, triangles
     bool help = false;
 };
 

@@ -6,6 +6,8 @@
 #include <iostream>
 
 #include "app/SampleScene.h"
+#include "app/WindowedRun.h"
+#include "app/content/GeneratedModel.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -14,6 +16,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "engine/gui/GuiScenarioSteps.h"
+#include "engine/render/RenderSystem.h"
 #include "platform/AdService.h"
 #include "platform/register_components.h"
 
@@ -30,9 +33,10 @@ struct SceneEntry {
 // once they exist; until then the sample scene is the start scene.
 constexpr SceneEntry kScenes[] = {
     {"Sample", 0, "scenes/Sample.json"},
+    {"Showcase", 3, "scenes/Showcase.json"},
 };
 
-// Played when no scenario is given, and in place of the windowed game until it exists.
+// Played headless when no scenario is given.
 constexpr const char* kDemoScenario = "scenarios/demo.json";
 
 std::optional<int> BuildIndex(std::string_view scene) {
@@ -51,6 +55,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     platform::RegisterPlatformComponents(registry);
     RegisterGameComponents(registry);
     RegisterSampleComponents(registry);
+    engine::RegisterRenderComponents(registry);
+    RegisterContentComponents(registry);
 }
 
 void AddScenes(engine::Engine& engine) {
@@ -83,9 +89,14 @@ int Game::Run() {
     engine::Random::InitState(options_.seed.value_or(0));
 
     std::filesystem::path scenario = options_.scenario;
+    if (!options_.headless && scenario.empty()) {
+        const int exitCode = LoadStartScene() ? RunWindowed(engine_, gui_, options_) : 2;
+        engine_.Shutdown();
+        engine::Preferences::Commit();
+        return exitCode;
+    }
     if (!options_.headless) {
-        std::cout << "longshot: the windowed game is not built yet; playing "
-                  << (scenario.empty() ? "the demo scenario" : "the scenario") << " headless\n";
+        std::cout << "longshot: scenarios run without a window; playing the scenario headless\n";
     } else if (scenario.empty()) {
         std::cout << "longshot: no --scenario given; playing the demo scenario\n";
     }

@@ -1,0 +1,146 @@
+// The showcase scene drawn at 1280x720 through SDL's offscreen driver (Mesa llvmpipe): CPU
+// time of preparing and submitting a frame's drawing, its draw calls and triangles, and the
+// heap allocations of steady frames, counted by replacing the global allocator.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/Game.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/backend/GlRenderer.h"
+#include "engine/backend/SdlWindow.h"
+#include "engine/gui/GuiSystem.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+
+// The showcase in an engine with a renderer on a hidden 1280x720 offscreen window.
+struct Showcase {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlRenderer> device;
+    engine::Engine engine;
+    engine::GuiSystem gui;
+    engine::RenderSystem renderer;
+    std::string error;
+
+    bool Open() {
+        engine::Log::SetEcho(false);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        window = engine::SdlWindow::Open({"render bench", 1280, 720, true}, error);
+        device = window ? engine::GlRenderer::Create(error) : nullptr;
+        if (!device) {
+            return false;
+        }
+        window->SetVsync(false);
+        engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        app::RegisterAllComponents(engine::ComponentRegistry::Instance());
+        app::AddScenes(engine);
+        engine.AddSystem(gui);
+        engine.AddSystem(renderer);
+        renderer.SetBackend(device.get());
+        if (!engine.LoadNow("Showcase")) {
+            error = "the Showcase scene did not load";
+            return false;
+        }
+        for (int i = 0; i < 30; ++i) {
+            Frame();  // uploads, font atlases and buffers reach their steady size
+        }
+        return true;
+    }
+
+    void Frame() {
+        engine.RunFrame(1.0 / 60.0);
+        renderer.Present(gui.LastFrame());
+        window->Swap();
+    }
+
+    ~Showcase() {
+        engine.RemoveSystem(renderer);
+        engine.RemoveSystem(gui);
+        engine.Shutdown();
+    }
+};
+
+void ReportCounts(benchmark::State& state, const engine::RenderSystem& renderer) {
+    state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.stats().triangles);
+    state.counters["prepare_ms"] = renderer.prepareSeconds() * 1000;
+}
+
+// Culling, batching and the GL calls of one frame (the device finishes drawing outside the
+// timing, at the swap).
+void BM_Render_ShowcaseSubmit(benchmark::State& state) {
+    Showcase showcase;
+    if (!showcase.Open()) {
+        state.SkipWithError(("no OpenGL through the offscreen driver: " + showcase.error).c_str());
+        return;
+    }
+    engine::Scene& scene = showcase.engine.activeScene();
+    for (auto _ : state) {
+        showcase.renderer.Render(scene);
+        showcase.renderer.Present(showcase.gui.LastFrame());
+        state.PauseTiming();
+        showcase.window->Swap();
+        state.ResumeTiming();
+    }
+    ReportCounts(state, showcase.renderer);
+}
+BENCHMARK(BM_Render_ShowcaseSubmit)->Unit(benchmark::kMillisecond);
+
+// Heap allocations per steady frame: drawing alone, and the whole frame with the scene's
+// own components and GUI.
+void BM_Render_ShowcaseAllocations(benchmark::State& state) {
+    Showcase showcase;
+    if (!showcase.Open()) {
+        state.SkipWithError(("no OpenGL through the offscreen driver: " + showcase.error).c_str());
+        return;
+    }
+    engine::Scene& scene = showcase.engine.activeScene();
+    long long renderAllocations = 0;
+    long long frameAllocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        long long before = allocations.load();
+        showcase.renderer.Render(scene);
+        showcase.renderer.Present(showcase.gui.LastFrame());
+        renderAllocations += allocations.load() - before;
+        before = allocations.load();
+        showcase.Frame();
+        frameAllocations += allocations.load() - before;
+        ++frames;
+    }
+    state.counters["render_allocs_per_frame"] =
+        static_cast<double>(renderAllocations) / static_cast<double>(frames);
+    state.counters["frame_allocs_per_frame"] =
+        static_cast<double>(frameAllocations) / static_cast<double>(frames);
+    ReportCounts(state, showcase.renderer);
+}
+BENCHMARK(BM_Render_ShowcaseAllocations)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
+
+// Counts every allocation of the program; the benchmarks read the count around a frame. The
+// compiler cannot see that these replace the global pair, so it takes free for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size ? size : 1)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Color.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/Light.h"
+
+namespace app {
+
+// Builds a model from the built-in shapes as child objects of its object when it wakes:
+// "Humanoid" (1.8 m tall, feet at the origin, facing forward; parts "Head", "Body",
+// "LeftArm", "RightArm", "LeftLeg", "RightLeg", the limbs pivoting at shoulder and hip so
+// clips can swing them) or "Rifle" (grip at the origin, muzzle forward, 1.1 m long; parts
+// "Stock", "Receiver", "Barrel", "Scope", "Magazine", "Bolt"). An object that already holds
+// the parts (a clone) is left as it is.
+class GeneratedModel final : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& visitor) override;
+    void Awake() override;
+
+    // Designer fields
+    std::string model = "Humanoid";                   // "Humanoid" or "Rifle"
+    engine::Color primaryColor{0.3f, 0.35f, 0.25f};   // humanoid: shirt; rifle: metal
+    engine::Color secondaryColor{0.2f, 0.2f, 0.22f};  // humanoid: trousers; rifle: stock
+    engine::Color skinColor{0.86f, 0.67f, 0.52f};     // humanoid: head and hands
+
+private:
+    void BuildHumanoid();
+    void BuildRifle();
+};
+
+// Gives its object a directional Light, the scene's sun, when it wakes. A scene file cannot
+// hold a Light itself yet: its "type" field shares the key that names the component.
+class SunLight final : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& visitor) override;
+    void Awake() override;
+
+    // Designer fields
+    engine::Color color = engine::Color::white();
+    float intensity = 1;  // 0..8, multiplies color
+};
+
+// The app's content components: GeneratedModel, SunLight, ShowcaseHud.
+void RegisterContentComponents(engine::ComponentRegistry& registry);
+
+}  // namespace app

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Color.h"
+#include "engine/Engine.h"
+#include "engine/Light.h"
+#include "engine/Object.h"
+#include "engine/Vector3.h"
+#include "engine/gui/GuiDrawList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+// A 4 x 4 matrix, column-major (element (row, column) at [column * 4 + row]), mapping column
+// vectors: p' = M p.
+using Matrix4 = std::array<float, 16>;
+
+// One drawn copy of a mesh.
+struct MeshInstance {
+    Matrix4 model;  // mesh space to world
+    Color color;
+};
+
+// Copies of one mesh with one picture, drawn in one instanced draw call.
+struct DrawBatch {
+    const Mesh* mesh;
+    const Texture2D* texture;  // null: plain colour
+    uint32_t firstInstance;
+    uint32_t instanceCount;
+};
+
+// One camera's view: what it clears, from where it looks and which batches it draws.
+struct CameraPass {
+    Matrix4 view;        // world to camera space (x right, y up, z forward)
+    Matrix4 projection;  // camera space to clip space, depth -1 near .. 1 far
+    Matrix4 viewProjection;
+    Matrix4 inverseViewProjection;
+    Vector3 position;  // world, metres
+    CameraClearFlags clearFlags;
+    Color backgroundColor;
+    uint32_t firstBatch;
+    uint32_t batchCount;
+};
+
+// The sun's view for the shadow map: the casters near the first camera, seen along the sun.
+struct ShadowPass {
+    bool enabled = false;  // false: no directional light, or shadows switched off
+    Matrix4 viewProjection{};
+    uint32_t firstBatch = 0;
+    uint32_t batchCount = 0;
+};
+
+// Everything the device needs to draw one frame, rebuilt every frame in storage that is kept,
+// so a steady frame allocates nothing.
+struct RenderFrame {
+    std::vector<MeshInstance> instances;
+    std::vector<DrawBatch> batches;
+    std::vector<CameraPass> cameras;  // lowest depth first
+    ShadowPass shadow;
+    Vector3 sunDirection{0, -1, 0};   // unit, the way the light travels
+    Color sunColor = Color::black();  // colour times intensity; black with no sun
+    SceneLook look;                   // the scene's, or the defaults
+
+    void Clear();
+};
+
+// Draw calls and triangles of one frame: every batch, sky and GUI batch counts once.
+struct RenderStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+};
+
+// The graphics device behind the renderer: draws a prepared frame and the GUI over it.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Draw(const RenderFrame& frame, const GuiDrawList& gui, int width, int height) = 0;
+};
+
+// Draws the scene through every enabled camera, lowest depth first: each collects the enabled
+// mesh renderers on its layers that lie in its view, grouped into batches by mesh and picture.
+// The sun (the first enabled directional Light) casts shadows around the first camera. The
+// engine calls Render after LateUpdate; the windowed run then calls Present once the GUI is
+// drawn. Without a backend it still prepares and counts frames (tests, benchmarks).
+class RenderSystem final : public EngineSystem {
+public:
+    void SetBackend(RenderBackend* backend) { backend_ = backend; }
+
+    void SceneLoaded(Scene& scene) override;
+    void Render(Scene& scene) override;
+    // Draws the prepared frame with the GUI over it at the screen's size.
+    void Present(const GuiDrawList& gui);
+
+    const RenderFrame& frame() const { return frame_; }
+    // The latest prepared frame's counts, the GUI of the latest Present included.
+    const RenderStats& stats() const { return stats_; }
+    // CPU time of the latest Render (culling, batching), seconds.
+    double prepareSeconds() const { return prepareSeconds_; }
+
+private:
+    // One enabled renderer as this frame sees it.
+    struct SceneItem {
+        const Mesh* mesh;
+        const Texture2D* texture;
+        MeshInstance instance;
+        Bounds worldBounds;
+        int layer;
+        bool castShadows;
+    };
+    // A scene item that one view sees.
+    struct Candidate {
+        const Mesh* mesh;
+        const Texture2D* texture;
+        uint32_t item;  // into items_
+    };
+
+    void FindSun(Scene& scene);
+    void CollectInstances();
+    void AddCameraPass(Camera& camera);
+    void AddShadowPass();
+    // Turns the visible candidates into batches; returns the index of the first.
+    uint32_t AddBatches();
+    void CountStats(const GuiDrawList* gui);
+
+    RenderBackend* backend_ = nullptr;
+    RenderFrame frame_;
+    RenderStats stats_;
+    double prepareSeconds_ = 0;
+    std::vector<Camera*> cameras_;  // this frame's, lowest depth first
+    std::vector<SceneItem> items_;
+    std::vector<Candidate> candidates_;
+    // Found once per scene: the sun and the scene's look.
+    Scene* searchedIn_ = nullptr;
+    Ref<Light> sun_;
+    bool sunFound_ = false;
+    Ref<RenderSettings> settingsSource_;
+};
+
+// Frustum test: false only when the box lies wholly outside one of the six planes of the
+// clip-space volume of `viewProjection`.
+bool BoxInView(const Matrix4& viewProjection, const Bounds& worldBox);
+// The world-space box around a mesh-space box moved by `model`.
+Bounds TransformBounds(const Matrix4& model, const Bounds& local);
+
+// The renderer's components (MeshRenderer, RenderSettings).
+class ComponentRegistry;
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace engine

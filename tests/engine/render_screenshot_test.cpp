@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "EngineFixture.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Light.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/backend/GlRenderer.h"
+#include "engine/backend/SdlWindow.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+struct Pixel {
+    int r, g, b;
+    int brightness() const { return r + g + b; }
+};
+
+// Draws real frames with OpenGL through SDL's offscreen driver (llvmpipe, no display).
+class RenderScreenshotTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        std::string error;
+        window = engine::SdlWindow::Open({"render test", 640, 360, true}, error);
+        if (window) {
+            device = engine::GlRenderer::Create(error);
+        }
+        if (!device) {
+            GTEST_SKIP() << "no OpenGL 3.3 context through the offscreen driver: " << error;
+        }
+        engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        renderer.SetBackend(device.get());
+        engine.AddSystem(renderer);
+    }
+    void TearDown() override {
+        engine.RemoveSystem(renderer);
+        device.reset();
+        window.reset();
+        engine::Screen::SetSize(engine::Screen::kHeadlessWidth, engine::Screen::kHeadlessHeight);
+    }
+
+    static void AddShape(engine::Scene& scene, const char* mesh, Vector3 position, Vector3 scale,
+                         Color color) {
+        engine::GameObject* object = scene.CreateObject(mesh);
+        object->transform()->SetPosition(position);
+        object->transform()->SetLocalScale(scale);
+        auto* shape = object->AddComponent<engine::MeshRenderer>();
+        shape->mesh = mesh;
+        shape->color = color;
+    }
+
+    // The pixel where a world point shows, read from the last drawn frame.
+    Pixel At(Vector3 world) const {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return At(static_cast<int>(screen.x),
+                  engine::Screen::height() - 1 - static_cast<int>(screen.y));
+    }
+    Pixel At(int x, int row) const {
+        const size_t i = (static_cast<size_t>(row) * engine::Screen::width() + x) * 4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlRenderer> device;
+    engine::RenderSystem renderer;
+    engine::Camera* camera = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(RenderScreenshotTest, ShowsSkyAboveGroundBelowSunlightShadowsAndTheGuiOnTop) {
+    Load([&](engine::Scene& scene) {
+        engine::GameObject* eye = scene.CreateObject("Eye");
+        eye->transform()->SetPosition({0, 1.5f, -8});
+        camera = eye->AddComponent<engine::Camera>();
+        engine::GameObject* sun = scene.CreateObject("Sun");
+        sun->transform()->SetEulerAngles({45, 90, 0});  // from the left, shadows fall right
+        sun->AddComponent<engine::Light>()->type = engine::LightType::Directional;
+        AddShape(scene, "plane", {0, 0, 0}, {4, 1, 4}, {0.3f, 0.6f, 0.2f});
+        AddShape(scene, "box", {0, 1, 0}, {2, 2, 2}, Color::white());
+    });
+    Frames(2);
+    engine::GuiDrawList gui;
+    gui.AddQuad(*engine::Texture2D::White(), {10, 10, 40, 40}, {0, 0, 1, 1}, Color::red(),
+                {0, 0, 10000, 10000});
+    gui.Finish();
+    renderer.Present(gui);
+    device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
+    ASSERT_EQ(pixels.size(),
+              static_cast<size_t>(engine::Screen::width()) * engine::Screen::height() * 4);
+
+    const Pixel sky = At(engine::Screen::width() / 2, 5);
+    EXPECT_GT(sky.b, sky.r) << "sky " << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_GT(sky.brightness(), 300);
+    const Pixel ground = At(engine::Screen::width() / 2, engine::Screen::height() - 5);
+    EXPECT_GT(ground.g, ground.b) << "ground " << ground.r << " " << ground.g << " " << ground.b;
+
+    const Pixel sunlit = At({-2.5f, 0, 0});
+    const Pixel shaded = At({1.8f, 0, 0});  // in the box's shadow
+    EXPECT_GT(sunlit.brightness(), shaded.brightness() * 13 / 10)
+        << "sunlit " << sunlit.brightness() << ", shaded " << shaded.brightness();
+
+    const Pixel overlay = At(30, 30);
+    EXPECT_GT(overlay.r, 200);
+    EXPECT_LT(overlay.g, 40);
+    EXPECT_EQ(renderer.stats().drawCalls, 2 + 2 + 1 + 1);  // shadow casters, view, sky, GUI
+}
+
+}  // namespace
+
+namespace {
+
+// A picture uploaded by one device keeps a handle that a later device must not trust.
+TEST_F(RenderScreenshotTest, AFreshDeviceUploadsPicturesAnEarlierOneHad) {
+    const auto green = engine::Texture2D::FromPixels("green", 1, 1, {0, 255, 0, 255});
+    engine::GuiDrawList gui;
+    gui.AddQuad(*green, {0, 0, 64, 64}, {0, 0, 1, 1}, Color::white(), {0, 0, 10000, 10000});
+    gui.Finish();
+    const engine::RenderFrame empty;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            std::string error;
+            device.reset();
+            device = engine::GlRenderer::Create(error);
+            ASSERT_NE(device, nullptr) << error;
+        }
+        device->Draw(empty, gui, engine::Screen::width(), engine::Screen::height());
+        device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
+        const Pixel drawn = At(10, 10);
+        EXPECT_GT(drawn.g, 200) << "round " << round;
+        EXPECT_LT(drawn.r, 40) << "round " << round;
+    }
+}
+
+}  // namespace
