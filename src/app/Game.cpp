@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "platform/AdService.h"
 #include "platform/register_components.h"
+#include "sniper/SniperScenarioSteps.h"
 
 namespace app {
 namespace {
@@ -33,6 +34,7 @@ struct SceneEntry {
 // once they exist; until then the sample scene is the start scene.
 constexpr SceneEntry kScenes[] = {
     {"Sample", 0, "scenes/Sample.json"},
+    {"GamePlay", 2, "scenes/GamePlay.json"},
     {"Showcase", 3, "scenes/Showcase.json"},
 };
 
@@ -80,6 +82,7 @@ int Game::Run() {
     engine_.AddSystem(gui_);
     engine_.AddSystem(ui_);
     engine::RegisterGuiScenarioSteps();
+    RegisterSniperScenarioSteps();
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {
         engine::Preferences::CommitIfChanged();
