@@ -119,8 +119,9 @@ std::vector<json> CharacterClips() {
         Clip("Walk", 1, "Loop",
              json::array({swing("LeftLeg", 1), swing("RightLeg", -1), swing("LeftArm", -1),
                           swing("RightArm", 1)})),
-        fall("death"),
-        fall("death01"),
+        fall("death"),    // the terrorist's fall when struck
+        fall("Death"),    // the damage manager's death step on the same terrorist
+        fall("death01"),  // the civilian's fall
     };
 }
 
@@ -292,7 +293,9 @@ json Terrorist() {
               {"radius", 0.3f},
               {"height", 1.8f}},
          json{{"type", "Terrorist"}},
-         json{{"type", "Animation"}, {"clips", {"animations/Walk.json", "animations/death.json"}}},
+         json{
+             {"type", "Animation"},
+             {"clips", {"animations/Walk.json", "animations/death.json", "animations/Death.json"}}},
          json{{"type", "DamageManager"}, {"hp", 10}, {"Score", 10}}});
     json children = Limbs({0.25f, 0.27f, 0.2f}, {0.18f, 0.17f, 0.15f});
     children.push_back(TerroristPart("Head", "Hit_Head", {0, 1.62f, 0},
