@@ -102,7 +102,9 @@ std::vector<json> RifleClips() {
     };
 }
 
-// Character clips swing the limbs of the characters' bodies and lay them down.
+// Character clips swing the limbs of the characters' bodies and lay them down. The damage
+// manager's "Death" lives in TerroristDeath.json: a file "Death.json" beside "death.json" would
+// be the same file on a case-blind disk.
 std::vector<json> CharacterClips() {
     auto swing = [](const std::string& limb, float sign) {
         return Curve(limb, json::array(),
@@ -295,7 +297,8 @@ json Terrorist() {
          json{{"type", "Terrorist"}},
          json{
              {"type", "Animation"},
-             {"clips", {"animations/Walk.json", "animations/death.json", "animations/Death.json"}}},
+             {"clips",
+              {"animations/Walk.json", "animations/death.json", "animations/TerroristDeath.json"}}},
          json{{"type", "DamageManager"}, {"hp", 10}, {"Score", 10}}});
     json children = Limbs({0.25f, 0.27f, 0.2f}, {0.18f, 0.17f, 0.15f});
     children.push_back(TerroristPart("Head", "Hit_Head", {0, 1.62f, 0},
@@ -361,7 +364,7 @@ LevelPlan Plan(int slot) {
     const Vec end{start.x + side * pathLength, 0, distance};
     plan.terrorist.path = {start, end};
     plan.terrorist.speed = slot == 0 ? 0.6f : 0.8f + 2.2f * t;
-    plan.goal = {end.x + side * 1.5f, 1.5f, distance};
+    plan.goal = {end.x, 1.5f, distance};  // the path ends inside the zone
     if (slot >= 1) {
         const float civilianZ = slot >= 6 ? distance * 0.8f : distance + 6;
         plan.civilians.push_back(
@@ -637,7 +640,9 @@ int main(int argc, char** argv) {
         Write(assets / "animations" / (clip["name"].get<std::string>() + ".json"), clip);
     }
     for (const json& clip : CharacterClips()) {
-        Write(assets / "animations" / (clip["name"].get<std::string>() + ".json"), clip);
+        const std::string name = clip["name"];
+        Write(assets / "animations" / ((name == "Death" ? "TerroristDeath" : name) + ".json"),
+              clip);
     }
     Write(assets / "templates/SniperPost.json", SniperPost());
     Write(assets / "templates/Barret.json", Rifle("Barret", true));
