@@ -10,6 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "menus/MainMenuManager.h"
 #include "run/GameManager.h"
@@ -94,6 +96,42 @@ TEST_F(GamePlaySceneTest, LevelsGrowHarder) {
     EXPECT_EQ(wind(1), 0) << "level 1 teaches: no wind";
     EXPECT_LT(wind(2), wind(8));
     EXPECT_LT(wind(8), wind(15));
+}
+
+// What a bullet from `eye` along `toward` strikes first: the player's own capsule is passed.
+const GameObject* FirstStruck(Vector3 eye, Vector3 toward) {
+    const GameObject* first = nullptr;
+    float nearest = toward.magnitude() + 1;
+    for (const RaycastHit& hit : Physics::RaycastAll(eye, toward.normalized(), nearest)) {
+        GameObject* struck = hit.collider->gameObject();
+        if (!struck->CompareTag("Player") && hit.distance < nearest) {
+            nearest = hit.distance;
+            first = struck;
+        }
+    }
+    return first;
+}
+
+// Level 1 teaches: from the post, each part of its terrorist is in clear view for the first
+// 20 seconds of play, with no wall, house or passer-by in between.
+TEST_F(GamePlaySceneTest, LevelOneKeepsItsTargetInClearSightForTwentySeconds) {
+    ActiveSlots(1);
+    Scene& scene = engine.activeScene();
+    const Transform* view = scene.FindPath("Player0/View")->transform();
+    const std::vector<GameObject*> parts = scene.FindAllWithTag("Terrorist");
+    ASSERT_EQ(parts.size(), 2u);
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        for (const GameObject* part : parts) {
+            const Vector3 eye = view->position();
+            const Vector3 toPart = part->transform()->position() - eye;
+            const GameObject* first = FirstStruck(eye, toPart);
+            ASSERT_EQ(first, part)
+                << part->name << " hidden by " << (first ? first->Path() : "nothing") << " at "
+                << frame / 60.0f << " s";
+        }
+        engine.RunFrame(1.0 / 60.0);
+    }
+    EXPECT_FALSE(GameManager::islevelfailed);
 }
 
 TEST_F(GamePlaySceneTest, ALevelOutsideTheListSelectsNothing) {
