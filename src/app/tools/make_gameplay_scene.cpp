@@ -188,6 +188,12 @@ json Rifle(const std::string& name, bool boltAction) {
     return rifle;
 }
 
+// A touch area of the touch driver: a corner or edge of the screen and its size in pixels.
+json TouchArea(const std::string& position, float width, float height) {
+    return json{{"Position", position},
+                {"ButtonArea", {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}}};
+}
+
 json SniperPost() {
     json post = Object("SniperPost");
     post["tag"] = "Player";
@@ -202,6 +208,15 @@ json SniperPost() {
                           {"minimumY", -30},
                           {"maximumY", 30}},
                      json{{"type", "FPSInputController"}},
+                     // The touch driver waits switched off until the game runs on a touch screen.
+                     json{{"type", "FPSInputControllerMobile"},
+                          {"enabled", false},
+                          {"touchMove", TouchArea("BottomLeft", 260, 260)},
+                          {"touchAim", TouchArea("TopRight", 640, 460)},
+                          {"touchShoot", TouchArea("BottomRight", 180, 180)},
+                          {"touchZoom", TouchArea("MiddleRight", 140, 140)},
+                          {"touchJump", TouchArea("TopLeft", 120, 120)},
+                          {"TouchSensMult", 0.1f}},
                      json{{"type", "GunHanddle"},
                           {"FPScamera", "SniperPost/View"},
                           {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}}});
