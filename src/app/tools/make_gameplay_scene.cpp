@@ -130,7 +130,7 @@ std::vector<json> CharacterClips() {
 // ---- templates ---------------------------------------------------------------------------
 
 json Rifle(const std::string& name, bool boltAction) {
-    json rifle = Object(name, {0.22f, -0.2f, 0.45f});
+    json rifle = Object(name, {0.2f, -0.24f, 0.35f});
     rifle["tag"] = "Gun";
     json gun{{"type", "Gun"},
              {"Bullets", {{"template", "Bullet"}}},
@@ -138,7 +138,8 @@ json Rifle(const std::string& name, bool boltAction) {
              {"Shell", {{"template", "Shell"}}},
              {"ShellSpawn", name + "/ShellSpawn"},
              {"MuzzlePoint", name + "/MuzzlePoint"},
-             {"MuzzleFX", {{"template", "MuzzleFlash"}}}};
+             {"MuzzleFX", {{"template", "MuzzleFlash"}}},
+             {"HideGunWhileZooming", true}};
     if (boltAction) {
         // Heavy single shots: a long bolt cycle, a hard kick, five cartridges.
         gun.update(json{{"FireRate", 1.2f},
@@ -231,7 +232,7 @@ json SniperPost() {
                                              {"depth", 1},
                                              {"clearFlags", "Depth"}}});
     json barret{{"instance", "Barret"}, {"name", "Barret"}};
-    json blast{{"instance", "Blast"}, {"name", "Blast"}};
+    json blast{{"instance", "Blast"}, {"name", "Blast"}, {"active", false}};  // until chosen
     view["children"] = json::array({weapon, barret, blast});
     post["children"] = json::array({view});
     return post;
@@ -615,7 +616,12 @@ json Scene() {
     objects.push_back(sun);
     json ground = Solid("Ground", {0, -0.5f, 90}, {400, 1, 400}, {0.52f, 0.56f, 0.4f});
     objects.push_back(ground);
-    objects.push_back(Solid("Road", {0, -0.49f, 90}, {400, 1, 8}, {0.45f, 0.44f, 0.42f}));
+    // Shows the street once the sniper post is put away at the end of a level.
+    json overview = Object("Overview", {0, 14, -8});
+    overview["rotation"] = Array({12, 0, 0});
+    overview["components"] = json::array(
+        {json{{"type", "Camera"}, {"fieldOfView", 60}, {"depth", -1}, {"farClipPlane", 1000}}});
+    objects.push_back(overview);
     // The post: a roof the sniper lies on, the street ahead.
     objects.push_back(Building("PostTower", {0, 0, -3}, {6, 8, 6}, {0.7f, 0.66f, 0.6f}));
     for (int slot = 0; slot < kSlots; ++slot) {
