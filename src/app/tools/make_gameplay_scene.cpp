@@ -379,8 +379,8 @@ LevelPlan Plan(int slot) {
     const float pathLength = 30 - 12 * t;  // m to the goal
     const Vec end{start.x + side * pathLength, 0, distance};
     plan.terrorist.path = {start, end};
-    plan.terrorist.speed = slot == 0 ? 0.6f : 0.8f + 2.2f * t;
-    plan.goal = {end.x, 1.5f, distance};  // the path ends inside the zone
+    plan.terrorist.speed = slot == 0 ? 0.6f : 0.8f + 1.2f * t;  // level 15: 9 s to its goal
+    plan.goal = {end.x, 1.5f, distance};                        // the path ends inside the zone
     if (slot >= 1) {
         const float civilianZ = slot >= 6 ? distance * 0.8f : distance + 6;
         plan.civilians.push_back(
