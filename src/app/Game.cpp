@@ -36,6 +36,7 @@ struct SceneEntry {
 // once they exist; until then the sample scene is the start scene.
 constexpr SceneEntry kScenes[] = {
     {"Sample", 0, "scenes/Sample.json"},
+    {"GamePlay", 2, "scenes/GamePlay.json"},
     {"Showcase", 3, "scenes/Showcase.json"},
 };
 

@@ -74,6 +74,24 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
+namespace {
+
+// A handler answers a message when it takes no parameter (the argument is dropped) or exactly
+// one that the argument fits; a handler of another shape is not a receiver of that message.
+bool Answers(const Operation& operation, const Value& argument) {
+    if (operation.parameterTypes.empty()) {
+        return true;
+    }
+    if (operation.parameterTypes.size() != 1 || std::holds_alternative<std::monostate>(argument)) {
+        return false;
+    }
+    const std::string_view wanted = operation.parameterTypes.front();
+    const std::string_view given = ValueTypeName(argument);
+    return wanted == given || (wanted == "float" && given == "int");
+}
+
+}  // namespace
+
 int GameObject::DeliverMessage(std::string_view message, const Value& argument) {
     if (!activeInHierarchy_) {
         return 0;
@@ -84,7 +102,8 @@ int GameObject::DeliverMessage(std::string_view message, const Value& argument) 
     for (const auto& component : components_) {
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
             const ComponentType* type = registry.TypeOf(*behaviour);
-            if (type && type->FindOperation(message)) {
+            const Operation* operation = type ? type->FindOperation(message) : nullptr;
+            if (operation && Answers(*operation, argument)) {
                 receivers.emplace_back(behaviour);
             }
         }
@@ -96,16 +115,12 @@ int GameObject::DeliverMessage(std::string_view message, const Value& argument) 
         }
         const Operation* operation = registry.TypeOf(*receiver)->FindOperation(message);
         std::vector<Value> args;
-        if (!std::holds_alternative<std::monostate>(argument) &&
-            !operation->parameterTypes.empty()) {
+        if (!operation->parameterTypes.empty()) {
             args.push_back(argument);
         }
         std::string error;
         if (operation->call(*receiver, args, error)) {
             ++delivered;
-        } else {
-            Log::Error(Path(), ": message ", message, " with ", ValueTypeName(argument),
-                       " argument: ", error);
         }
     }
     return delivered;

@@ -196,8 +196,10 @@ TEST_F(LifecycleTest, MessagesReachEveryReceiverAndAnsweredArgumentsConvert) {
     EXPECT_FALSE(Log::Contains("Nobody"));
     part->SendMessage("Nobody", {}, true);
     EXPECT_TRUE(Log::Contains("Root/Part: message Nobody has no receiver"));
+    // A handler whose parameters the argument does not fit is no receiver of that message.
     part->SendMessage("ApplyDamage", Value(std::string("lots")));
-    EXPECT_TRUE(Log::Contains("ApplyDamage with string argument"));
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(Log::Contains("Root/Part: message ApplyDamage has no receiver"));
 }
 
 }  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "app/Game.h"
+#include "engine/Assets.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "menus/MainMenuManager.h"
+#include "run/GameManager.h"
+#include "sniper/Gun.h"
+#include "sniper/GunHanddle.h"
+#include "sniper/Qk_Environment.h"
+#include "sniper/Qk_Globals.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSlots = 15;
+
+class GamePlaySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+        SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
+                     "assets");
+        app::RegisterAllComponents(ComponentRegistry::Instance());
+        engine.AddSystem(physics);
+        engine.AddSystem(animation);
+        app::AddScenes(engine);
+        MainMenuManager::GunSelected = 1;
+    }
+    void TearDown() override {
+        SetAssetRoot({});
+        engine.RemoveSystem(animation);
+        engine.RemoveSystem(physics);
+        MainMenuManager::LevelSelected = 0;
+        MainMenuManager::GunSelected = 0;
+        GameManager::isgamestart = false;
+    }
+
+    // Loads GamePlay for `level`, lets the run go and returns the switched-on slots.
+    std::string ActiveSlots(int level) {
+        MainMenuManager::LevelSelected = level;
+        EXPECT_TRUE(engine.LoadNow("GamePlay")) << "level " << level;
+        Scene& scene = engine.activeScene();
+        scene.FindObjectOfType<GameManager>()->LetGo();
+        engine.RunFrame(1.0 / 60.0);
+        std::string slots;
+        for (int slot = 0; slot < kSlots; ++slot) {
+            const bool player = scene.FindPath("Player" + std::to_string(slot), true)->activeSelf();
+            const bool content = scene.FindPath("Level" + std::to_string(slot), true)->activeSelf();
+            slots += player && content ? 'X' : (player || content ? '?' : '.');
+        }
+        return slots;
+    }
+
+    Engine engine;
+    PhysicsWorld physics;
+    AnimationSystem animation;
+};
+
+TEST_F(GamePlaySceneTest, EveryLevelSwitchesOnItsOwnSlotAndNothingIsRefused) {
+    for (int level : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                      14, 15, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}) {
+        const int slot = level <= kSlots ? level - 1 : level - 21;
+        std::string expected(kSlots, '.');
+        expected[slot] = 'X';
+        EXPECT_EQ(ActiveSlots(level), expected) << "level " << level;
+        Scene& scene = engine.activeScene();
+        EXPECT_EQ(scene.FindPath("Canvas/Clock", true)->activeSelf(), level > kSlots) << level;
+        auto* hands = scene.FindObjectOfType<GunHanddle>();
+        ASSERT_NE(hands, nullptr) << level;
+        ASSERT_NE(hands->CurrentGun.get(), nullptr) << level;
+        EXPECT_EQ(hands->CurrentGun->gameObject()->name, "Barret") << level;
+        ASSERT_TRUE(Qk_Globals::Environment) << level;
+        EXPECT_EQ(Qk_Globals::Environment->gameObject()->name, "Level" + std::to_string(slot));
+    }
+    EXPECT_FALSE(Log::Contains("error")) << "a reference of the scene is missing";
+}
+
+TEST_F(GamePlaySceneTest, LevelsGrowHarder) {
+    auto wind = [this](int level) {
+        ActiveSlots(level);
+        return std::abs(Qk_Globals::Environment->WindSpeed.x);
+    };
+    EXPECT_EQ(wind(1), 0) << "level 1 teaches: no wind";
+    EXPECT_LT(wind(2), wind(8));
+    EXPECT_LT(wind(8), wind(15));
+}
+
+// What a bullet from `eye` along `toward` strikes first: the player's own capsule is passed.
+const GameObject* FirstStruck(Vector3 eye, Vector3 toward) {
+    const GameObject* first = nullptr;
+    float nearest = toward.magnitude() + 1;
+    for (const RaycastHit& hit : Physics::RaycastAll(eye, toward.normalized(), nearest)) {
+        GameObject* struck = hit.collider->gameObject();
+        if (!struck->CompareTag("Player") && hit.distance < nearest) {
+            nearest = hit.distance;
+            first = struck;
+        }
+    }
+    return first;
+}
+
+// Level 1 teaches: from the post, each part of its terrorist is in clear view for the first
+// 20 seconds of play, with no wall, house or passer-by in between.
+TEST_F(GamePlaySceneTest, LevelOneKeepsItsTargetInClearSightForTwentySeconds) {
+    ActiveSlots(1);
+    Scene& scene = engine.activeScene();
+    const Transform* view = scene.FindPath("Player0/View")->transform();
+    const std::vector<GameObject*> parts = scene.FindAllWithTag("Terrorist");
+    ASSERT_EQ(parts.size(), 2u);
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        for (const GameObject* part : parts) {
+            const Vector3 eye = view->position();
+            const Vector3 toPart = part->transform()->position() - eye;
+            const GameObject* first = FirstStruck(eye, toPart);
+            ASSERT_EQ(first, part)
+                << part->name << " hidden by " << (first ? first->Path() : "nothing") << " at "
+                << frame / 60.0f << " s";
+        }
+        engine.RunFrame(1.0 / 60.0);
+    }
+    EXPECT_FALSE(GameManager::islevelfailed);
+}
+
+TEST_F(GamePlaySceneTest, ALevelOutsideTheListSelectsNothing) {
+    EXPECT_EQ(ActiveSlots(16), std::string(kSlots, '.'));
+}
+
+}  // namespace
