@@ -56,6 +56,26 @@ bool Frames(Options& options, std::string_view value, std::string& problem) {
     return true;
 }
 
+bool Level(Options& options, std::string_view value, std::string& problem) {
+    int level = 0;
+    if (!ParseNumber(value, level) || level < 1 || level > 30) {
+        problem = "needs a level number: 1 to 15, or 21 to 30 for the timed levels";
+        return false;
+    }
+    options.level = level;
+    return true;
+}
+
+bool Rifle(Options& options, std::string_view value, std::string& problem) {
+    int rifle = 0;
+    if (!ParseNumber(value, rifle) || (rifle != 1 && rifle != 2)) {
+        problem = "needs 1 (Barret) or 2 (Blast)";
+        return false;
+    }
+    options.rifle = rifle;
+    return true;
+}
+
 template <std::string Options::*Field>
 bool Text(Options& options, std::string_view value, std::string& problem) {
     if (value.empty()) {
@@ -91,6 +111,9 @@ constexpr OptionRow kOptions[] = {
      Switch<&Options::fps>},
     {"--scene", "NAME|INDEX", "Showcase in a window, 0 headless",
      "start scene, by name or build index", Text<&Options::scene>},
+    {"--level", "N", "none", "choose level N, as the menu would (start with --scene GamePlay)",
+     Level},
+    {"--rifle", "N", "none", "choose rifle 1 (Barret) or 2 (Blast), as the menu would", Rifle},
     {"--help", "", "", "print this list and exit", Switch<&Options::help>},
 };
 

@@ -18,6 +18,7 @@
 #include "engine/Time.h"
 #include "engine/gui/GuiScenarioSteps.h"
 #include "engine/render/RenderSystem.h"
+#include "menus/MainMenuManager.h"
 #include "platform/AdService.h"
 #include "platform/OnScreenControls.h"
 #include "platform/register_components.h"
@@ -96,6 +97,12 @@ int Game::Run() {
     };
     platform::AdService::Instance().SetDrawingEnabled(!options_.noAds);
     engine::Random::InitState(options_.seed.value_or(0));
+    if (options_.level) {
+        MainMenuManager::LevelSelected = *options_.level;
+    }
+    if (options_.rifle) {
+        MainMenuManager::GunSelected = *options_.rifle;
+    }
 
     std::filesystem::path scenario = options_.scenario;
     if (!options_.headless && scenario.empty()) {

@@ -61,6 +61,9 @@ TEST(CommandLine, WrongArgumentsNameTheOptionAndTheProblem) {
         {{"--dt", "nan"}, "--dt nan: needs a frame time"},
         {{"--frames", "-3"}, "--frames -3: needs a whole number of frames"},
         {{"--scene", ""}, "--scene : needs a value"},
+        {{"--level", "0"}, "--level 0: needs a level number"},
+        {{"--level", "two"}, "--level two: needs a level number"},
+        {{"--rifle", "3"}, "--rifle 3: needs 1 (Barret) or 2 (Blast)"},
     };
     for (const auto& c : cases) {
         app::Options options;
@@ -74,9 +77,10 @@ TEST(CommandLine, WrongArgumentsNameTheOptionAndTheProblem) {
 
 TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
     const std::string help = app::CommandLineHelp();
-    for (const char* option : {"--headless", "--scenario FILE", "--prefs PATH", "--seed N",
-                               "--dt S", "--assets DIR", "--touch", "--no-ads", "--screenshot FILE",
-                               "--frames N", "--scene NAME|INDEX", "--help"}) {
+    for (const char* option :
+         {"--headless", "--scenario FILE", "--prefs PATH", "--seed N", "--dt S", "--assets DIR",
+          "--touch", "--no-ads", "--screenshot FILE", "--frames N", "--scene NAME|INDEX",
+          "--level N", "--rifle N", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("(default: 0.016667)"), std::string::npos);
