@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/content/GeneratedContent.h"
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -34,6 +35,7 @@ protected:
         SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
                      "assets");
         app::RegisterAllComponents(ComponentRegistry::Instance());
+        app::RegisterGeneratedContent();
         engine.AddSystem(physics);
         engine.AddSystem(animation);
         app::AddScenes(engine);

@@ -139,7 +139,15 @@ json Rifle(const std::string& name, bool boltAction) {
              {"ShellSpawn", name + "/ShellSpawn"},
              {"MuzzlePoint", name + "/MuzzlePoint"},
              {"MuzzleFX", {{"template", "MuzzleFlash"}}},
-             {"HideGunWhileZooming", true}};
+             {"HideGunWhileZooming", true},
+             // Made by code at start (src/app/content) and named by path.
+             {"CrosshairImg", "textures/crosshair"},
+             {"CrosshairZoom", "textures/scope"},
+             {"SoundGunFire", "sounds/rifle_shot"},
+             {"SoundBoltStart", "sounds/bolt_start"},
+             {"SoundBoltEnd", "sounds/bolt_end"},
+             {"SoundReloadStart", "sounds/reload_start"},
+             {"SoundReloadEnd", "sounds/reload_end"}};
     if (boltAction) {
         // Heavy single shots: a long bolt cycle, a hard kick, five cartridges.
         gun.update(json{{"FireRate", 1.2f},
