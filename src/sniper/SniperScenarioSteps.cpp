@@ -16,6 +16,8 @@
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 #include "sniper/Qk_Bullet.h"
+#include "sniper/Qk_Environment.h"
+#include "sniper/Qk_Globals.h"
 
 using namespace engine;
 
@@ -95,7 +97,9 @@ Flight FlightOf(const Gun* gun) {
     }
     if (const auto* settings = bullet->GetComponent<Qk_Bullet>()) {
         flight.speed = settings->MuzzleVelocity;
-        flight.drift = settings->WindSpeed;
+        // A new bullet takes the level's wind when an environment is set, as Qk_Bullet does.
+        flight.drift = Qk_Globals::Environment ? Qk_Globals::Environment->WindSpeed
+                                               : settings->WindSpeed;
     }
     if (const auto* body = bullet->GetComponent<Rigidbody>(); body && body->useGravity) {
         flight.drift += Physics::gravity();
