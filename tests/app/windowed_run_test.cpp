@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/WindowedRun.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -60,7 +62,8 @@ protected:
                          }});
         folder = fs::temp_directory_path() /
                  (std::string("longshot_") +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                  std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "scenarios");
         previousDirectory = fs::current_path();
