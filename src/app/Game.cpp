@@ -9,6 +9,7 @@
 #include "app/WindowedRun.h"
 #include "app/content/GeneratedContent.h"
 #include "app/content/GeneratedModel.h"
+#include "app/content/ShowcaseBanner.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -63,6 +64,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterGameComponents(registry);
     RegisterSampleComponents(registry);
     RegisterContentComponents(registry);
+    registry.Register<ShowcaseBanner>("ShowcaseBanner");
 }
 
 void AddScenes(engine::Engine& engine) {
@@ -104,25 +106,34 @@ int Game::Run() {
         MainMenuManager::GunSelected = *options_.rifle;
     }
 
-    std::filesystem::path scenario = options_.scenario;
-    if (!options_.headless && scenario.empty()) {
-        const int exitCode = LoadStartScene() ? RunWindowed(engine_, ui_, gui_, options_) : 2;
-        engine_.Shutdown();
-        engine::Preferences::Commit();
-        return exitCode;
-    }
-    if (!options_.headless) {
-        std::cout << "longshot: scenarios run without a window; playing the scenario headless\n";
-    } else if (scenario.empty()) {
-        std::cout << "longshot: no --scenario given; playing the demo scenario\n";
-    }
-    if (scenario.empty()) {
-        scenario = engine::AssetPath(kDemoScenario);
-    }
-    const int exitCode = LoadStartScene() ? RunScenario(scenario) : 2;
+    const int exitCode = options_.headless ? RunHeadless() : RunInWindow();
     engine_.Shutdown();
     engine::Preferences::Commit();
     return exitCode;
+}
+
+int Game::RunHeadless() {
+    std::filesystem::path scenario = options_.scenario;
+    if (scenario.empty()) {
+        std::cout << "longshot: no --scenario given; playing the demo scenario\n";
+        scenario = engine::AssetPath(kDemoScenario);
+    }
+    return LoadStartScene() ? RunScenario(scenario) : 2;
+}
+
+int Game::RunInWindow() {
+    std::string error;
+    // Opened before the start scene loads, so that the scene wakes up at the window's size.
+    const std::unique_ptr<WindowedRun> window =
+        WindowedRun::Open(engine_, ui_, gui_, options_, error);
+    if (!window) {
+        return CannotDraw(error);
+    }
+    if (options_.scenario.empty()) {
+        return LoadStartScene() ? window->Play() : 2;
+    }
+    window->AddScreenshotStep();
+    return LoadStartScene() ? RunScenario(options_.scenario) : 2;
 }
 
 std::filesystem::path Game::PreferencesFile() const {

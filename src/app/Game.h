@@ -24,7 +24,8 @@ void RegisterAllComponents(engine::ComponentRegistry& registry);
 void AddScenes(engine::Engine& engine);
 
 // One run of the game as the command line asks: it builds the engine, opens the preferences,
-// loads the start scene and runs a scenario headless (the given one, else the demo).
+// loads the start scene, then plays in a window or runs a scenario: headless (the given one,
+// else the demo) or, without --headless, in the window, where the `screenshot` step works.
 class Game {
 public:
     explicit Game(Options options);
@@ -34,6 +35,8 @@ public:
 
 private:
     std::filesystem::path PreferencesFile() const;
+    int RunHeadless();
+    int RunInWindow();
     bool LoadStartScene();
     int RunScenario(const std::filesystem::path& file);
 

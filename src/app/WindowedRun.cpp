@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/FieldJson.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/GlRenderer.h"
@@ -59,44 +61,123 @@ void FitScreen(const engine::SdlWindow& window) {
     }
 }
 
-int NoGraphics(const std::string& why) {
-    std::cerr << "longshot: cannot draw the game: " << why
-              << "\nlongshot: run with --headless to play without a window\n";
-    return 2;
-}
-
 }  // namespace
 
-int RunWindowed(engine::Engine& engine, const engine::UiSystem& ui, const engine::GuiSystem& gui,
-                const Options& options) {
-    const bool screenshot = !options.screenshot.empty();
-    std::string error;
-    std::unique_ptr<engine::SdlWindow> window = engine::SdlWindow::Open({}, error);
-    if (!window) {
-        return NoGraphics(error);
-    }
-    std::unique_ptr<engine::GlRenderer> device = engine::GlRenderer::Create(error);
-    if (!device) {
-        return NoGraphics(error);
-    }
-    window->SetVsync(!screenshot);
-    FitScreen(*window);
+struct WindowedRun::Devices {
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlRenderer> device;  // after the window: its context goes last
     engine::RenderSystem renderer;
-    renderer.SetBackend(device.get());
-    engine.AddSystem(renderer);
+};
 
+// Draws the finished frame into the window and shows it. The engine calls EndFrame after the
+// GUI passes and the destroys, and before a requested scene load replaces what was drawn.
+class WindowedRun::Presenter final : public engine::EngineSystem {
+public:
+    Presenter(Devices& devices, const engine::UiSystem& ui, const engine::GuiSystem& gui,
+              bool keepLatest, bool drainEvents)
+        : devices_(devices),
+          ui_(ui),
+          gui_(gui),
+          keepLatest_(keepLatest),
+          drainEvents_(drainEvents) {}
+
+    void EndFrame(engine::Scene& /*scene*/) override {
+        if (kept_) {
+            devices_.window->Swap();  // the kept frame goes on screen before the next is drawn
+            kept_ = false;
+        }
+        const Clock::time_point start = Clock::now();
+        devices_.renderer.Present({&ui_.LastFrame(), &gui_.LastFrame()});
+        submitSeconds_ = SecondsSince(start) + devices_.renderer.prepareSeconds();
+        drawnWidth_ = engine::Screen::width();
+        drawnHeight_ = engine::Screen::height();
+        if (keepLatest_) {
+            kept_ = true;
+        } else {
+            devices_.window->Swap();
+        }
+        if (drainEvents_) {
+            // A scenario drives the input itself: the real mouse and keys must not reach the
+            // game, but the window still answers the system.
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        }
+    }
+
+    // True while the latest frame drawn is still in the back buffer, where it can be read.
+    bool holdsFrame() const { return kept_; }
+    int drawnWidth() const { return drawnWidth_; }  // pixels of the latest frame drawn
+    int drawnHeight() const { return drawnHeight_; }
+    double submitSeconds() const { return submitSeconds_; }  // of the latest frame, seconds
+
+private:
+    Devices& devices_;
+    const engine::UiSystem& ui_;
+    const engine::GuiSystem& gui_;
+    const bool keepLatest_;   // runs at the fixed frame time: show each frame one frame late
+    const bool drainEvents_;  // a scenario: nobody else pumps the window's events
+    bool kept_ = false;
+    int drawnWidth_ = 0;
+    int drawnHeight_ = 0;
+    double submitSeconds_ = 0;
+};
+
+std::unique_ptr<WindowedRun> WindowedRun::Open(engine::Engine& engine, const engine::UiSystem& ui,
+                                               const engine::GuiSystem& gui, const Options& options,
+                                               std::string& error) {
+    auto devices = std::make_unique<Devices>();
+    devices->window = engine::SdlWindow::Open({}, error);
+    if (!devices->window) {
+        return nullptr;
+    }
+    devices->device = engine::GlRenderer::Create(error);
+    if (!devices->device) {
+        return nullptr;
+    }
+    const bool screenshot = !options.screenshot.empty();
+    const bool scenario = !options.scenario.empty();
+    devices->window->SetVsync(!screenshot);  // a scenario in a window goes at the display's pace
+    FitScreen(*devices->window);
+    devices->renderer.SetBackend(devices->device.get());
+    auto presenter =
+        std::make_unique<Presenter>(*devices, ui, gui, screenshot || scenario, scenario);
+    return std::unique_ptr<WindowedRun>(
+        new WindowedRun(engine, options, std::move(devices), std::move(presenter)));
+}
+
+WindowedRun::WindowedRun(engine::Engine& engine, Options options, std::unique_ptr<Devices> devices,
+                         std::unique_ptr<Presenter> presenter)
+    : engine_(engine),
+      options_(std::move(options)),
+      devices_(std::move(devices)),
+      presenter_(std::move(presenter)) {
+    engine_.AddSystem(devices_->renderer);
+    engine_.AddSystem(*presenter_);
+}
+
+WindowedRun::~WindowedRun() {
+    if (replacedStep_) {
+        RegisterScenarioStep(replacedStep_->name, replacedStep_->handler,
+                             replacedStep_->parameters);
+    }
+    engine_.RemoveSystem(*presenter_);
+    engine_.RemoveSystem(devices_->renderer);
+}
+
+int WindowedRun::Play() {
+    const bool screenshot = !options_.screenshot.empty();
+    engine::SdlWindow& window = *devices_->window;
     FpsMeter meter;
     bool focused = true;
     int framesRun = 0;
-    int exitCode = 0;
     Clock::time_point last = Clock::now();
     while (true) {
         const engine::PlatformEvents events = engine::PumpSdlEvents();
         if (events.quit) {
-            break;
+            return 0;
         }
         if (events.toggleFullscreen) {
-            window->ToggleFullscreen();
+            window.ToggleFullscreen();
         }
         // Both in one pump: the order is lost, and a game frozen while the player is looking
         // at it is worse than one running a moment in the background.
@@ -112,34 +193,63 @@ int RunWindowed(engine::Engine& engine, const engine::UiSystem& ui, const engine
             last = Clock::now();
             continue;
         }
-        FitScreen(*window);
+        FitScreen(window);
         const Clock::time_point start = Clock::now();
-        const double realSeconds =
-            screenshot ? options.frameSeconds : std::chrono::duration<double>(start - last).count();
+        const double realSeconds = screenshot ? options_.frameSeconds
+                                              : std::chrono::duration<double>(start - last).count();
         last = start;
-        engine.RunFrame(realSeconds);
-        const Clock::time_point submitStart = Clock::now();
-        renderer.Present({&ui.LastFrame(), &gui.LastFrame()});
-        const double submit = SecondsSince(submitStart) + renderer.prepareSeconds();
+        engine_.RunFrame(realSeconds);  // drawn and shown at its end
         ++framesRun;
-        if (screenshot && framesRun >= std::max(options.frames, 1)) {
-            if (!device->SavePng(options.screenshot, engine::Screen::width(),
-                                 engine::Screen::height(), error)) {
+        if (screenshot && framesRun >= std::max(options_.frames, 1)) {
+            std::string error;
+            if (!SaveLatestFrame(options_.screenshot, error)) {
                 std::cerr << "longshot: " << error << "\n";
-                exitCode = 2;
-            } else {
-                std::cout << "longshot: saved " << options.screenshot << " after " << framesRun
-                          << " frames\n";
+                return 2;
             }
-            break;
+            std::cout << "longshot: saved " << options_.screenshot << " after " << framesRun
+                      << " frames\n";
+            return 0;
         }
-        window->Swap();
-        if (options.fps) {
-            meter.Add(SecondsSince(start), submit, renderer.stats());
+        if (options_.fps) {
+            meter.Add(SecondsSince(start), presenter_->submitSeconds(), devices_->renderer.stats());
         }
     }
-    engine.RemoveSystem(renderer);
-    return exitCode;
+}
+
+void WindowedRun::AddScreenshotStep() {
+    const engine::ScenarioStepKind* current = engine::FindScenarioStep("screenshot");
+    if (current && !replacedStep_) {
+        replacedStep_ = *current;
+    }
+    engine::RegisterScenarioStep(
+        "screenshot", [this](engine::ScenarioContext& /*context*/, const nlohmann::json& step) {
+            const nlohmann::json& file = step["screenshot"];
+            if (!file.is_string() || file.get_ref<const std::string&>().empty()) {
+                engine::ScenarioContext::Refuse("screenshot: expected a file name, found " +
+                                                engine::DescribeJson(file));
+            }
+            const std::string& path = file.get_ref<const std::string&>();
+            std::string error;
+            if (!SaveLatestFrame(path, error)) {
+                engine::ScenarioContext::Refuse("screenshot: " + error);
+            }
+            engine::Log::Info("Screenshot: saved ", path);
+        });
+}
+
+bool WindowedRun::SaveLatestFrame(const std::string& path, std::string& error) const {
+    if (!presenter_->holdsFrame()) {
+        error = "no frame has been drawn yet to save as " + path + "; run a frame first";
+        return false;
+    }
+    return devices_->device->SavePng(path, presenter_->drawnWidth(), presenter_->drawnHeight(),
+                                     error);
+}
+
+int CannotDraw(const std::string& why) {
+    std::cerr << "longshot: cannot draw the game: " << why
+              << "\nlongshot: run with --headless to play without a window\n";
+    return 2;
 }
 
 }  // namespace app

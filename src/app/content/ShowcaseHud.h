@@ -7,8 +7,8 @@
 
 namespace app {
 
-// The showcase scene's overlay: a title panel, a hint line and a zoom slider at the right
-// edge, drawn with the immediate-mode GUI over the 3D view.
+// The showcase scene's overlay: a title panel (under the house banner when one shows), a hint
+// line and a zoom slider at the right edge, drawn with the immediate-mode GUI over the 3D view.
 class ShowcaseHud final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
