@@ -9,7 +9,6 @@
 #include "app/WindowedRun.h"
 #include "app/content/GeneratedContent.h"
 #include "app/content/GeneratedModel.h"
-#include "app/content/ShowcaseBanner.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -64,7 +63,6 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     RegisterGameComponents(registry);
     RegisterSampleComponents(registry);
     RegisterContentComponents(registry);
-    registry.Register<ShowcaseBanner>("ShowcaseBanner");
 }
 
 void AddScenes(engine::Engine& engine) {

@@ -1,5 +1,7 @@
 #include "app/content/GeneratedModel.h"
 
+#include "app/content/ShowcaseBanner.h"
+
 #include "app/content/ShowcaseHud.h"
 
 #include "engine/GameObject.h"
@@ -119,6 +121,7 @@ void GeneratedModel::BuildRifle() {
 void RegisterContentComponents(engine::ComponentRegistry& registry) {
     registry.Register<GeneratedModel>("GeneratedModel");
     registry.Register<ShowcaseHud>("ShowcaseHud");
+    registry.Register<ShowcaseBanner>("ShowcaseBanner");
 }
 
 }  // namespace app

@@ -32,7 +32,7 @@ private:
     void BuildRifle();
 };
 
-// The app's content components: GeneratedModel, ShowcaseHud.
+// The app's content components: GeneratedModel, ShowcaseHud, ShowcaseBanner.
 void RegisterContentComponents(engine::ComponentRegistry& registry);
 
 }  // namespace app
