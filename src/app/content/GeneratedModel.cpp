@@ -1,7 +1,6 @@
 #include "app/content/GeneratedModel.h"
 
 #include "app/content/ShowcaseBanner.h"
-
 #include "app/content/ShowcaseHud.h"
 
 #include "engine/GameObject.h"
