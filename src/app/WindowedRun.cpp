@@ -15,6 +15,7 @@
 #include "engine/backend/SdlEvents.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "sniper/FPSInputController.h"
 
 namespace app {
 namespace {
@@ -164,6 +165,16 @@ WindowedRun::~WindowedRun() {
     engine_.RemoveSystem(devices_->renderer);
 }
 
+// Mouse look keeps the pointer in the window while a mission runs; a panel (pause, win,
+// fail) or a lost focus gives it back.
+void WindowedRun::CapturePointerWhileLooking(bool focused) {
+    const bool capture = focused && FPSInputController::AnyLookActive();
+    if (capture != pointerCaptured_) {
+        pointerCaptured_ = capture;
+        SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);
+    }
+}
+
 int WindowedRun::Play() {
     const bool screenshot = !options_.screenshot.empty();
     engine::SdlWindow& window = *devices_->window;
@@ -200,6 +211,7 @@ int WindowedRun::Play() {
         last = start;
         engine_.RunFrame(realSeconds);  // drawn and shown at its end
         ++framesRun;
+        CapturePointerWhileLooking(focused);
         if (screenshot && framesRun >= std::max(options_.frames, 1)) {
             std::string error;
             if (!SaveLatestFrame(options_.screenshot, error)) {

@@ -52,12 +52,14 @@ private:
 
     WindowedRun(engine::Engine& engine, Options options, std::unique_ptr<Devices> devices,
                 std::unique_ptr<Presenter> presenter);
+    void CapturePointerWhileLooking(bool focused);
 
     engine::Engine& engine_;
     Options options_;
     std::unique_ptr<Devices> devices_;
     std::unique_ptr<Presenter> presenter_;
     std::optional<engine::ScenarioStepKind> replacedStep_;  // put back when this run ends
+    bool pointerCaptured_ = false;
 };
 
 // The message for a run that cannot draw: the reason, and the hint to run headless. Returns
