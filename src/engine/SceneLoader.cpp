@@ -26,8 +26,7 @@ constexpr std::array<std::string_view, 11> kObjectKeys{
     "name",     "id",    "tag",        "layer",    "active",  "position",
     "rotation", "scale", "components", "children", "instance"};
 constexpr std::array<std::string_view, 2> kFileKeys{"objects", "templates"};
-// Keys of a component spec that are not designer fields.
-// Keys of a component spec that are not fields: a behaviour's "enabled" is its switch; other
+// Keys of a component description that are not fields: a behaviour's "enabled" is its switch; other
 // components (colliders) declare "enabled" among their fields if they have one.
 constexpr std::array<std::string_view, 2> kBehaviourKeys{"type", "enabled"};
 constexpr std::array<std::string_view, 1> kComponentKeys{"type"};
@@ -80,11 +79,11 @@ std::string InstanceNote(const Place& place) {
     return at ? " (instanced at " + Location(*at) + InstanceNote(*at) + ")" : "";
 }
 
-// The name a spec gives its object: its "name", else the template it instances.
-std::string_view SpecName(const json& spec) {
+// The name a description gives its object: its "name", else the template it instances.
+std::string_view DescribedName(const json& description) {
     for (const char* key : {"name", "instance"}) {
-        const auto found = spec.is_object() ? spec.find(key) : spec.end();
-        if (found != spec.end() && found->is_string()) {
+        const auto found = description.is_object() ? description.find(key) : description.end();
+        if (found != description.end() && found->is_string()) {
             return found->get_ref<const std::string&>();
         }
     }
@@ -121,10 +120,10 @@ private:
         std::unordered_map<std::string_view, GameObject*> ids;
     };
 
-    // An instance spec wrapped around the template being built: its values win over the
+    // An instance description wrapped around the template being built: its values win over the
     // template's, its components and children come after. `outer` wraps this one in turn.
     struct Layer {
-        const json* spec;
+        const json* description;
         Scope* scope;
         const Place* place;
         const Layer* outer;
@@ -133,7 +132,7 @@ private:
     // A component whose designer fields are read once every object exists.
     struct Pending {
         Component* component;
-        const json* spec;
+        const json* description;
         const Scope* scope;
         const Place* objectPlace;
         size_t index;
@@ -141,7 +140,7 @@ private:
 
     struct Template {
         std::string_view name;  // as the scene names it (a file's name, not its root's)
-        const json* spec;
+        const json* description;
         const Place* place;
         const SourceFile* file;  // null for one in the scene file
         GameObject* pooled = nullptr;
@@ -164,22 +163,22 @@ private:
     Template* FindTemplate(std::string_view name, std::string& why);
     GameObject* PoolTemplate(Template& entry);
 
-    GameObject* Build(const json& spec, const Place& place, GameObject* parent, Scope& scope,
+    GameObject* Build(const json& description, const Place& place, GameObject* parent, Scope& scope,
                       bool asTemplate, const Layer* layers);
-    GameObject* BuildInstance(const json& spec, const json& instance, const Place& place,
+    GameObject* BuildInstance(const json& description, const json& instance, const Place& place,
                               GameObject* parent, Scope& scope, bool asTemplate,
                               const Layer* layers);
-    GameObject* Create(const json& spec, const Place& place, GameObject* parent, bool asTemplate,
-                       const Layer* layers);
-    bool CheckKeys(const json& spec, const Place& place);
-    bool RegisterId(const json& spec, const Place& place, Scope& scope, GameObject& object);
-    bool ApplyProperties(GameObject& object, const json& spec, const Place& place,
+    GameObject* Create(const json& description, const Place& place, GameObject* parent,
+                       bool asTemplate, const Layer* layers);
+    bool CheckKeys(const json& description, const Place& place);
+    bool RegisterId(const json& description, const Place& place, Scope& scope, GameObject& object);
+    bool ApplyProperties(GameObject& object, const json& description, const Place& place,
                          const Layer* layers);
-    bool AddComponents(GameObject& object, const json& spec, const Place& place,
+    bool AddComponents(GameObject& object, const json& description, const Place& place,
                        const Scope& scope);
-    bool AddComponent(GameObject& object, const json& spec, const Place& objectPlace, size_t index,
-                      const Scope& scope);
-    bool AddChildren(GameObject& object, const json& spec, const Place& place, Scope& scope,
+    bool AddComponent(GameObject& object, const json& description, const Place& objectPlace,
+                      size_t index, const Scope& scope);
+    bool AddChildren(GameObject& object, const json& description, const Place& place, Scope& scope,
                      bool asTemplate);
     const ComponentType* TypeNamed(const std::string& name);
     bool ReadPendingFields();
@@ -318,7 +317,7 @@ bool Loader::LoadScene(const std::filesystem::path& path) {
 bool Loader::IndexTemplates(const json& list, const Place& listPlace) {
     for (size_t i = 0; i < list.size(); ++i) {
         const Place& place = NewPlace(&listPlace, {}, i);
-        const std::string_view name = SpecName(list[i]);
+        const std::string_view name = DescribedName(list[i]);
         if (name.empty()) {
             return Fail(place, "a template needs a \"name\"");
         }
@@ -331,7 +330,7 @@ bool Loader::IndexTemplates(const json& list, const Place& listPlace) {
     }
     // All are indexed before any is built, so templates may instance each other in any order.
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!PoolTemplate(templates_.at(std::string(SpecName(list[i]))))) {
+        if (!PoolTemplate(templates_.at(std::string(DescribedName(list[i]))))) {
             return false;
         }
     }
@@ -370,47 +369,47 @@ GameObject* Loader::PoolTemplate(Template& entry) {
     if (entry.pooled) {
         return entry.pooled;  // an earlier template instanced or referenced it
     }
-    Scope& scope = NewScope(sceneScope_, SpecName(*entry.spec));
+    Scope& scope = NewScope(sceneScope_, DescribedName(*entry.description));
     expanding_.push_back(entry.name);
-    GameObject* root = Build(*entry.spec, *entry.place, nullptr, scope, true, nullptr);
+    GameObject* root = Build(*entry.description, *entry.place, nullptr, scope, true, nullptr);
     expanding_.pop_back();
     scope.root = root;
     entry.pooled = root;
     return root;
 }
 
-GameObject* Loader::Build(const json& spec, const Place& place, GameObject* parent, Scope& scope,
-                          bool asTemplate, const Layer* layers) {
-    if (!spec.is_object()) {
-        Fail(place, "expected an object spec, found " + DescribeJson(spec));
+GameObject* Loader::Build(const json& description, const Place& place, GameObject* parent,
+                          Scope& scope, bool asTemplate, const Layer* layers) {
+    if (!description.is_object()) {
+        Fail(place, "expected an object description, found " + DescribeJson(description));
         return nullptr;
     }
-    if (!CheckKeys(spec, place)) {
+    if (!CheckKeys(description, place)) {
         return nullptr;
     }
-    const auto instance = spec.find("instance");
-    if (instance != spec.end()) {
-        return BuildInstance(spec, *instance, place, parent, scope, asTemplate, layers);
+    const auto instance = description.find("instance");
+    if (instance != description.end()) {
+        return BuildInstance(description, *instance, place, parent, scope, asTemplate, layers);
     }
-    GameObject* object = Create(spec, place, parent, asTemplate, layers);
-    if (!object || !RegisterId(spec, place, scope, *object) ||
-        !ApplyProperties(*object, spec, place, layers) ||
-        !AddComponents(*object, spec, place, scope) ||
-        !AddChildren(*object, spec, place, scope, asTemplate)) {
+    GameObject* object = Create(description, place, parent, asTemplate, layers);
+    if (!object || !RegisterId(description, place, scope, *object) ||
+        !ApplyProperties(*object, description, place, layers) ||
+        !AddComponents(*object, description, place, scope) ||
+        !AddChildren(*object, description, place, scope, asTemplate)) {
         return nullptr;
     }
     // What the instances around this tree add comes after the template's own parts.
     for (const Layer* layer = layers; layer; layer = layer->outer) {
-        if (!RegisterId(*layer->spec, *layer->place, *layer->scope, *object) ||
-            !AddComponents(*object, *layer->spec, *layer->place, *layer->scope) ||
-            !AddChildren(*object, *layer->spec, *layer->place, *layer->scope, asTemplate)) {
+        if (!RegisterId(*layer->description, *layer->place, *layer->scope, *object) ||
+            !AddComponents(*object, *layer->description, *layer->place, *layer->scope) ||
+            !AddChildren(*object, *layer->description, *layer->place, *layer->scope, asTemplate)) {
             return nullptr;
         }
     }
     return object;
 }
 
-GameObject* Loader::BuildInstance(const json& spec, const json& instance, const Place& place,
+GameObject* Loader::BuildInstance(const json& description, const json& instance, const Place& place,
                                   GameObject* parent, Scope& scope, bool asTemplate,
                                   const Layer* layers) {
     const Place at{&place, "instance"};
@@ -439,17 +438,17 @@ GameObject* Loader::BuildInstance(const json& spec, const json& instance, const 
     const Place& top = entry->file
                            ? places_.emplace_back(Place{nullptr, {}, kNoIndex, entry->file, &place})
                            : *entry->place;
-    Scope& inner = NewScope(sceneScope_, SpecName(*entry->spec));
-    const Layer layer{&spec, &scope, &place, layers};
+    Scope& inner = NewScope(sceneScope_, DescribedName(*entry->description));
+    const Layer layer{&description, &scope, &place, layers};
     expanding_.push_back(name);
-    GameObject* root = Build(*entry->spec, top, parent, inner, asTemplate, &layer);
+    GameObject* root = Build(*entry->description, top, parent, inner, asTemplate, &layer);
     expanding_.pop_back();
     inner.root = root;
     return root;
 }
 
-bool Loader::CheckKeys(const json& spec, const Place& place) {
-    for (const auto& [key, value] : spec.items()) {
+bool Loader::CheckKeys(const json& description, const Place& place) {
+    for (const auto& [key, value] : description.items()) {
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
             return Fail(Place{&place, key}, "unknown key of an object");
         }
@@ -463,29 +462,29 @@ struct Setting {
     const Place* place = nullptr;
 };
 template <class Layers>
-Setting Effective(std::string_view key, const json& spec, const Place& place,
+Setting Effective(std::string_view key, const json& description, const Place& place,
                   const Layers* layers) {
     Setting setting;
-    const auto own = spec.find(key);
-    if (own != spec.end()) {
+    const auto own = description.find(key);
+    if (own != description.end()) {
         setting = {&*own, &place};
     }
     for (const Layers* layer = layers; layer; layer = layer->outer) {
-        const auto found = layer->spec->find(key);
-        if (found != layer->spec->end()) {
+        const auto found = layer->description->find(key);
+        if (found != layer->description->end()) {
             setting = {&*found, layer->place};
         }
     }
     return setting;
 }
 
-GameObject* Loader::Create(const json& spec, const Place& place, GameObject* parent,
+GameObject* Loader::Create(const json& description, const Place& place, GameObject* parent,
                            bool asTemplate, const Layer* layers) {
-    if (!spec.contains("name")) {
+    if (!description.contains("name")) {
         Fail(place, "missing \"name\"");
         return nullptr;
     }
-    const Setting name = Effective("name", spec, place, layers);
+    const Setting name = Effective("name", description, place, layers);
     if (!name.value->is_string()) {
         Fail(Place{name.place, "name"}, "expected string, found " + DescribeJson(*name.value));
         return nullptr;
@@ -506,9 +505,10 @@ GameObject* Loader::Create(const json& spec, const Place& place, GameObject* par
     return object;
 }
 
-bool Loader::RegisterId(const json& spec, const Place& place, Scope& scope, GameObject& object) {
-    const auto id = spec.find("id");
-    if (id == spec.end()) {
+bool Loader::RegisterId(const json& description, const Place& place, Scope& scope,
+                        GameObject& object) {
+    const auto id = description.find("id");
+    if (id == description.end()) {
         return true;
     }
     if (!id->is_string()) {
@@ -521,12 +521,12 @@ bool Loader::RegisterId(const json& spec, const Place& place, Scope& scope, Game
     return true;
 }
 
-bool Loader::ApplyProperties(GameObject& object, const json& spec, const Place& place,
+bool Loader::ApplyProperties(GameObject& object, const json& description, const Place& place,
                              const Layer* layers) {
     // Typed through the field reader, so the messages match those of component fields.
     bool failed = false;
     const auto read = [&](std::string_view key, const FieldRef& field) {
-        const Setting setting = Effective(key, spec, place, layers);
+        const Setting setting = Effective(key, description, place, layers);
         if (failed || !setting.value) {
             return false;
         }
@@ -543,7 +543,7 @@ bool Loader::ApplyProperties(GameObject& object, const json& spec, const Place& 
     int layer = 0;
     if (read("layer", &layer)) {
         if (layer < 0 || layer > 31) {
-            const Setting setting = Effective("layer", spec, place, layers);
+            const Setting setting = Effective("layer", description, place, layers);
             return Fail(Place{setting.place, "layer"},
                         "expected a layer from 0 to 31, found " + DescribeJson(*setting.value));
         }
@@ -569,10 +569,10 @@ bool Loader::ApplyProperties(GameObject& object, const json& spec, const Place& 
     return !failed;
 }
 
-bool Loader::AddComponents(GameObject& object, const json& spec, const Place& place,
+bool Loader::AddComponents(GameObject& object, const json& description, const Place& place,
                            const Scope& scope) {
-    const auto list = spec.find("components");
-    if (list == spec.end()) {
+    const auto list = description.find("components");
+    if (list == description.end()) {
         return true;
     }
     if (!list->is_array()) {
@@ -596,14 +596,14 @@ const ComponentType* Loader::TypeNamed(const std::string& name) {
     return type;
 }
 
-bool Loader::AddComponent(GameObject& object, const json& spec, const Place& objectPlace,
+bool Loader::AddComponent(GameObject& object, const json& description, const Place& objectPlace,
                           size_t index, const Scope& scope) {
     const Place place{&objectPlace, "components", index};
-    if (!spec.is_object()) {
-        return Fail(place, "expected a component spec, found " + DescribeJson(spec));
+    if (!description.is_object()) {
+        return Fail(place, "expected a component description, found " + DescribeJson(description));
     }
-    const auto typeName = spec.find("type");
-    if (typeName == spec.end()) {
+    const auto typeName = description.find("type");
+    if (typeName == description.end()) {
         return Fail(place, "missing \"type\"");
     }
     if (!typeName->is_string()) {
@@ -620,24 +620,24 @@ bool Loader::AddComponent(GameObject& object, const json& spec, const Place& obj
                     "object");
     }
     std::unique_ptr<Component> component = type->create();
-    const auto enabled = spec.find("enabled");
+    const auto enabled = description.find("enabled");
     auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-    if (enabled != spec.end() && behaviour) {
+    if (enabled != description.end() && behaviour) {
         if (!enabled->is_boolean()) {
             return Fail(Place{&place, "enabled"},
                         "expected boolean, found " + DescribeJson(*enabled));
         }
         behaviour->SetEnabled(enabled->get<bool>());  // not attached yet: only the flag
     }
-    pending_.push_back(Pending{component.get(), &spec, &scope, &objectPlace, index});
+    pending_.push_back(Pending{component.get(), &description, &scope, &objectPlace, index});
     object.Attach(std::move(component));
     return true;
 }
 
-bool Loader::AddChildren(GameObject& object, const json& spec, const Place& place, Scope& scope,
-                         bool asTemplate) {
-    const auto list = spec.find("children");
-    if (list == spec.end()) {
+bool Loader::AddChildren(GameObject& object, const json& description, const Place& place,
+                         Scope& scope, bool asTemplate) {
+    const auto list = description.find("children");
+    if (list == description.end()) {
         return true;
     }
     if (!list->is_array()) {
@@ -661,7 +661,7 @@ bool Loader::ReadPendingFields() {
         if (dynamic_cast<Behaviour*>(item.component)) {
             notFields = kBehaviourKeys;
         }
-        if (!ReadDesignerFields(*item.component, *item.spec, notFields, *item.scope, why)) {
+        if (!ReadDesignerFields(*item.component, *item.description, notFields, *item.scope, why)) {
             const Place place{item.objectPlace, "components", item.index};
             error_ = Location(place) + "." + why + InstanceNote(place);
             return false;

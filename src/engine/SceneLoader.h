@@ -9,11 +9,11 @@
 namespace engine {
 
 // Builds a scene file into a fresh scene:
-//   {"objects": [ObjectSpec, ...], "templates": [ObjectSpec, ...]}
-// An ObjectSpec holds "name" (required), "id" (unique in its file), "tag", "layer" (0..31),
+//   {"objects": [ObjectDescription, ...], "templates": [ObjectDescription, ...]}
+// An ObjectDescription holds "name" (required), "id" (unique in its file), "tag", "layer" (0..31),
 // "active", local "position", "rotation" (Euler degrees) and "scale", "components" ({"type":
 // "FPSController", "enabled": true, "<designer field>": value, ...}) and "children"; or
-// "instance": "SniperPost", which builds the template's tree in its place, taking the spec's
+// "instance": "SniperPost", which builds the template's tree in its place, taking the description's
 // name, tag, layer, active and transform over the template's and appending its components and
 // children. Templates come from the file's own "templates", else from
 // assets/templates/NAME.json (read once per load); they live in the scene's template pool.
