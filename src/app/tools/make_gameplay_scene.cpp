@@ -572,7 +572,8 @@ json Canvas() {
     crosshair["components"] = json::array({Stretch()});
     json touch = Object("TouchControls");
     touch["components"] = json::array({Stretch()});
-    json advertise = Label("Advertise", "Advertisement...", {0, 0}, {500, 60}, 30);
+    // Below the panels' buttons, so the notice never covers the result it follows.
+    json advertise = Label("Advertise", "Advertisement...", {0, -200}, {500, 60}, 30);
     advertise["active"] = false;
     json alltext = Object("AllText");
     alltext["components"] = json::array({Stretch()});
