@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EnabledList.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Screen.h"
@@ -12,12 +13,12 @@ namespace engine {
 namespace {
 
 // Enabled cameras in the order they were switched on.
-std::vector<Camera*> enabledCameras;
+EnabledList<Camera> enabledCameras;
 
 }  // namespace
 
 Camera::~Camera() {
-    std::erase(enabledCameras, this);  // a scene freed without callbacks skips OnDisable
+    enabledCameras.Leave(this);
 }
 
 void Camera::Fields(FieldVisitor& visitor) {
@@ -31,25 +32,25 @@ void Camera::Fields(FieldVisitor& visitor) {
 }
 
 void Camera::OnEnable() {
-    enabledCameras.push_back(this);
+    enabledCameras.Join(this);
 }
 
 void Camera::OnDisable() {
-    std::erase(enabledCameras, this);
+    enabledCameras.Leave(this);
 }
 
 Camera* Camera::main() {
     const auto tagged =
-        std::find_if(enabledCameras.begin(), enabledCameras.end(),
+        std::find_if(enabledCameras.items().begin(), enabledCameras.items().end(),
                      [](Camera* camera) { return camera->CompareTag("MainCamera"); });
-    if (tagged != enabledCameras.end()) {
+    if (tagged != enabledCameras.items().end()) {
         return *tagged;
     }
-    return enabledCameras.empty() ? nullptr : enabledCameras.front();
+    return enabledCameras.first();
 }
 
 const std::vector<Camera*>& Camera::allCameras() {
-    return enabledCameras;
+    return enabledCameras.items();
 }
 
 float Camera::aspect() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/EnabledList.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -12,7 +13,7 @@ namespace engine {
 namespace {
 
 // Clip players enabled on active objects, in the order they were switched on.
-std::vector<Animation*> liveAnimations;
+EnabledList<Animation> liveAnimations;
 
 // Slack on "the others have completed", so rounding of the fixed frame time does not hold a
 // queued clip back by a frame.
@@ -21,7 +22,7 @@ constexpr float kQueueSlack = 1e-5f;
 }  // namespace
 
 Animation::~Animation() {
-    std::erase(liveAnimations, this);  // a scene freed without callbacks skips OnDisable
+    liveAnimations.Leave(this);
 }
 
 void Animation::Fields(FieldVisitor& visitor) {
@@ -43,14 +44,14 @@ void Animation::Awake() {
 }
 
 void Animation::OnEnable() {
-    liveAnimations.push_back(this);
+    liveAnimations.Join(this);
     if (playAutomatically && clip && !isPlaying()) {
         Play();
     }
 }
 
 void Animation::OnDisable() {
-    std::erase(liveAnimations, this);
+    liveAnimations.Leave(this);
 }
 
 template <class... Parts>
@@ -337,7 +338,7 @@ void Animation::Advance(float deltaTime) {
 }
 
 void Animation::AdvanceAll(float deltaTime) {
-    for (Animation* animation : liveAnimations) {
+    for (Animation* animation : liveAnimations.items()) {
         animation->Advance(deltaTime);
     }
 }

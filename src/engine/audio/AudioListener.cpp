@@ -1,30 +1,29 @@
 #include "engine/audio/AudioListener.h"
 
-#include <algorithm>
-#include <vector>
+#include "engine/EnabledList.h"
 
 namespace engine {
 namespace {
 
 // Enabled listeners in the order they were switched on.
-std::vector<AudioListener*> enabledListeners;
+EnabledList<AudioListener> enabledListeners;
 
 }  // namespace
 
 AudioListener::~AudioListener() {
-    std::erase(enabledListeners, this);  // a scene freed without callbacks skips OnDisable
+    enabledListeners.Leave(this);
 }
 
 void AudioListener::OnEnable() {
-    enabledListeners.push_back(this);
+    enabledListeners.Join(this);
 }
 
 void AudioListener::OnDisable() {
-    std::erase(enabledListeners, this);
+    enabledListeners.Leave(this);
 }
 
 AudioListener* AudioListener::active() {
-    return enabledListeners.empty() ? nullptr : enabledListeners.front();
+    return enabledListeners.first();
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/EnabledList.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioListener.h"
@@ -11,7 +12,7 @@ namespace engine {
 namespace {
 
 // Sources enabled on active objects, in the order they were switched on.
-std::vector<AudioSource*> liveSources;
+EnabledList<AudioSource> liveSources;
 
 AudioBackend* Device() {
     AudioSystem* system = AudioSystem::Current();
@@ -24,7 +25,7 @@ constexpr float kLowestPitch = 0.01f;
 }  // namespace
 
 AudioSource::~AudioSource() {
-    std::erase(liveSources, this);  // a scene freed without callbacks skips OnDisable
+    liveSources.Leave(this);
 }
 
 void AudioSource::Fields(FieldVisitor& visitor) {
@@ -39,7 +40,7 @@ void AudioSource::Fields(FieldVisitor& visitor) {
 }
 
 void AudioSource::OnEnable() {
-    liveSources.push_back(this);
+    liveSources.Join(this);
     if (playOnAwake && clip) {
         Play();
     }
@@ -47,7 +48,7 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() {
     Stop();
-    std::erase(liveSources, this);
+    liveSources.Leave(this);
 }
 
 VoiceSettings AudioSource::SettingsOf(const Voice& voice) const {
@@ -146,7 +147,7 @@ void AudioSource::AdvanceAndSync(float seconds) {
 }
 
 void AudioSource::AdvanceAll(float seconds) {
-    for (AudioSource* source : liveSources) {
+    for (AudioSource* source : liveSources.items()) {
         source->AdvanceAndSync(seconds);
     }
 }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/EnabledList.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
 
-std::vector<MeshRenderer*> enabledList;
+EnabledList<MeshRenderer> enabledList;
 
 std::map<std::string, std::shared_ptr<const Mesh>, std::less<>>& Registered() {
     static std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes;
@@ -27,7 +28,7 @@ std::shared_ptr<const Mesh> FindMesh(std::string_view name) {
 }  // namespace
 
 MeshRenderer::~MeshRenderer() {
-    std::erase(enabledList, this);  // a scene freed without callbacks skips OnDisable
+    enabledList.Leave(this);
 }
 
 void MeshRenderer::Fields(FieldVisitor& visitor) {
@@ -38,11 +39,11 @@ void MeshRenderer::Fields(FieldVisitor& visitor) {
 }
 
 void MeshRenderer::OnEnable() {
-    enabledList.push_back(this);
+    enabledList.Join(this);
 }
 
 void MeshRenderer::OnDisable() {
-    std::erase(enabledList, this);
+    enabledList.Leave(this);
 }
 
 const Mesh& MeshRenderer::sharedMesh() {
@@ -72,7 +73,7 @@ void MeshRenderer::RegisterMesh(const std::string& name, std::shared_ptr<const M
 }
 
 const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
-    return enabledList;
+    return enabledList.items();
 }
 
 }  // namespace engine
