@@ -1,6 +1,7 @@
 #include "run/register_components.h"
 
 #include "menus/MainMenuManager.h"
+#include "run/BloodEffect.h"
 #include "run/CivillianHit.h"
 #include "run/Enemy.h"
 #include "run/GameManager.h"
@@ -13,6 +14,7 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<TerroristHit>("TerroristHit");
     registry.Register<CivillianHit>("CivillianHit");
     registry.Register<Enemy>("Enemy");
+    registry.Register<BloodEffect>("BloodEffect");
     // The menu controller's choices are read by the level run; it registers with it until the
     // menus bring their own list.
     registry.Register<MainMenuManager>("MainMenuManager");

@@ -41,13 +41,32 @@ json Mesh(const std::string& shape, Vec color, bool shadows = true) {
     return mesh;
 }
 
+// What a bullet striking stone leaves: the crack of the hit, a puff of dust blown out of the
+// surface and a hole that stays for ten seconds.
+json StoneHit() {
+    return json{{"type", "Hit_Normal"},     {"ParticleHit", {{"template", "DustPuff"}}},
+                {"ParticleLifeTime", 1.2f}, {"DecayFX", {{"template", "BulletHole"}}},
+                {"DecayDuration", 10},      {"Sounds", {"sounds/hit_concrete"}}};
+}
+
+// What a bullet striking a body leaves: the thud of the hit and, with the blood setting on,
+// a spray out of the wound and drops carried on with the bullet. No decal: the body walks on.
+json FleshHit(const std::string& receiver) {
+    return json{{"type", receiver},
+                {"ParticleHit", {{"template", "Blood"}}},
+                {"ParticleLifeTime", 1.5f},
+                {"ParticleFlow", {{"template", "BloodTrail"}}},
+                {"ParticleParticleFlowLifeTime", 0.5f},
+                {"Sounds", {"sounds/hit_flesh"}}};
+}
+
 // A solid piece of the level: bullets stop on it and leave their mark.
 json Solid(const std::string& name, Vec position, Vec size, Vec color) {
     json solid = Object(name, position);
     solid["tag"] = "scene";
     solid["scale"] = Array(size);
-    solid["components"] = json::array(
-        {Mesh("box", color), json{{"type", "BoxCollider"}}, json{{"type", "Hit_Normal"}}});
+    solid["components"] =
+        json::array({Mesh("box", color), json{{"type", "BoxCollider"}}, StoneHit()});
     return solid;
 }
 
@@ -125,6 +144,24 @@ std::vector<json> CharacterClips() {
         fall("Death"),    // the damage manager's death step on the same terrorist
         fall("death01"),  // the civilian's fall
     };
+}
+
+// The bits of an impact burst fly out of the surface (the effect's forward, z) and a little
+// aside in a quarter of a second, then sink a hand's width.
+constexpr Vec kBurstBits[] = {{0.12f, 0.1f, 0.3f},    {-0.15f, 0.05f, 0.25f},
+                              {0.04f, -0.1f, 0.35f},  {-0.05f, 0.16f, 0.2f},
+                              {0.18f, -0.04f, 0.18f}, {-0.1f, -0.12f, 0.28f}};
+
+json BurstClip() {
+    json curves = json::array();
+    for (size_t i = 0; i < std::size(kBurstBits); ++i) {
+        const Vec out = kBurstBits[i];
+        curves.push_back(Curve(
+            "Bit" + std::to_string(i),
+            json::array({Key(0, {}), Key(0.25f, out), Key(0.6f, {out.x, out.y - 0.08f, out.z})}),
+            json::array()));
+    }
+    return Clip("Burst", 0.6f, "ClampForever", curves);
 }
 
 // ---- templates ---------------------------------------------------------------------------
@@ -274,6 +311,65 @@ json Effect(const std::string& name, float size, Vec color) {
     return effect;
 }
 
+// A puff of bits that bursts out along its forward; blood only shows and sounds with the
+// blood setting on.
+json Burst(const std::string& name, float size, Vec color, bool blood) {
+    json burst = Object(name);
+    json components = json::array();
+    if (blood) {
+        components.push_back(json{{"type", "BloodEffect"}});
+        components.push_back(json{{"type", "AudioSource"},
+                                  {"clip", "sounds/blood_splat"},
+                                  {"spatialBlend", 1},
+                                  {"volume", 0.7f}});
+    }
+    components.push_back(json{{"type", "Animation"},
+                              {"clip", "animations/Burst.json"},
+                              {"clips", {"animations/Burst.json"}}});
+    burst["components"] = components;
+    json bits = json::array();
+    for (size_t i = 0; i < std::size(kBurstBits); ++i) {
+        json bit = Object("Bit" + std::to_string(i));
+        const float bitSize = size * (1 - 0.1f * static_cast<float>(i));
+        bit["scale"] = Array({bitSize, bitSize, bitSize});
+        bit["components"] = json::array({Mesh("sphere", color, false)});
+        bits.push_back(bit);
+    }
+    burst["children"] = bits;
+    return burst;
+}
+
+// Drops that fly on with the bullet out of the wound.
+json BloodTrail() {
+    json trail = Object("BloodTrail");
+    trail["components"] = json::array({json{{"type", "BloodEffect"}}});
+    json drops = json::array();
+    for (int i = 0; i < 3; ++i) {
+        json drop = Object("Drop" + std::to_string(i), {0.03f * (i - 1), 0.02f * (i % 2), 0});
+        drop["scale"] = Array({0.04f, 0.04f, 0.04f});
+        drop["components"] = json::array({Mesh("sphere", {0.5f, 0.03f, 0.03f}, false)});
+        drops.push_back(drop);
+    }
+    trail["children"] = drops;
+    return trail;
+}
+
+// A dark hole in a ring of chipped, paler stone, standing a little out of the surface. Its
+// forward is the shot's direction, so its flat side faces the shooter.
+json BulletHole() {
+    json hole = Object("BulletHole");
+    auto disc = [](const std::string& name, float width, float depth, Vec color) {
+        json part = Object(name, {0, 0, -depth});
+        part["rotation"] = Array({90, 0, 0});
+        part["scale"] = Array({width, 0.01f, width});
+        part["components"] = json::array({Mesh("cylinder", color, false)});
+        return part;
+    };
+    hole["children"] = json::array({disc("Chips", 0.13f, 0.004f, {0.83f, 0.8f, 0.74f}),
+                                    disc("Hole", 0.06f, 0.008f, {0.06f, 0.05f, 0.05f})});
+    return hole;
+}
+
 // A body made of hittable parts: a head sphere and a body capsule with their looks, the arms
 // and legs only for looks.
 json Limb(const std::string& name, Vec position, Vec color) {
@@ -298,9 +394,11 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
                    json collider, const std::string& shape, Vec size, Vec color) {
     json part = Object(name, position);
     part["tag"] = "Terrorist";
-    part["components"] =
-        json::array({std::move(collider), json{{"type", "TerroristHit"}, {"anim", "Terrorist"}},
-                     json{{"type", receiver}, {"RootObject", "Terrorist"}}});
+    json hit = FleshHit(receiver);
+    hit["RootObject"] = "Terrorist";
+    part["components"] = json::array(
+        {std::move(collider),
+         json{{"type", "TerroristHit"}, {"anim", "Terrorist"}, {"enter", "Terrorist/Enter"}}, hit});
     json look = Object("Look");
     look["scale"] = Array(size);
     look["components"] = json::array({Mesh(shape, color)});
@@ -308,23 +406,29 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
     return part;
 }
 
-// The root walks (its path mover comes with each level), carries the goal-zone trigger on the
-// layer bullets pass through, and dies through its damage manager and its "death" clip.
+// The root walks (its path mover comes with each level) and dies through its damage manager
+// and its "death" clip. Its child "Enter" carries the goal-zone trigger on the layer bullets
+// pass through; the hit parts switch it off at death, so a dead terrorist reaches no goal.
 json Terrorist() {
     json terrorist = Object("Terrorist");
     terrorist["layer"] = kIgnoreRaycastLayer;
-    terrorist["components"] = json::array(
-        {json{{"type", "CapsuleCollider"},
-              {"center", Array({0, 0.9f, 0})},
-              {"radius", 0.3f},
-              {"height", 1.8f}},
-         json{{"type", "Terrorist"}},
-         json{
-             {"type", "Animation"},
-             {"clips",
-              {"animations/Walk.json", "animations/death.json", "animations/TerroristDeath.json"}}},
-         json{{"type", "DamageManager"}, {"hp", 10}, {"Score", 10}}});
+    terrorist["components"] = json::array({json{{"type", "Animation"},
+                                                {"clips",
+                                                 {"animations/Walk.json", "animations/death.json",
+                                                  "animations/TerroristDeath.json"}}},
+                                           json{{"type", "DamageManager"},
+                                                {"hitsound", {"sounds/hit_flesh"}},
+                                                {"hp", 10},
+                                                {"Score", 10}}});
+    json enter = Object("Enter");
+    enter["layer"] = kIgnoreRaycastLayer;
+    enter["components"] = json::array({json{{"type", "CapsuleCollider"},
+                                            {"center", Array({0, 0.9f, 0})},
+                                            {"radius", 0.3f},
+                                            {"height", 1.8f}},
+                                       json{{"type", "Terrorist"}}});
     json children = Limbs({0.25f, 0.27f, 0.2f}, {0.18f, 0.17f, 0.15f});
+    children.push_back(enter);
     children.push_back(TerroristPart("Head", "Hit_Head", {0, 1.62f, 0},
                                      json{{"type", "SphereCollider"}, {"radius", 0.13f}}, "sphere",
                                      {0.26f, 0.26f, 0.26f}, {0.2f, 0.19f, 0.18f}));
@@ -346,7 +450,9 @@ json Civilian() {
                           {"height", 1.8f}},
                      json{{"type", "Animation"},
                           {"clips", {"animations/Walk.json", "animations/death01.json"}}},
-                     json{{"type", "CivillianHit"}, {"blood", {{"template", "Blood"}}}}});
+                     json{{"type", "CivillianHit"}, {"blood", {{"template", "Blood"}}}},
+                     // The thud of the hit; the blood comes with the civilian's own receiver.
+                     json{{"type", "Hit_Normal"}, {"Sounds", {"sounds/hit_flesh"}}}});
     json children = Limbs({0.35f, 0.5f, 0.75f}, {0.3f, 0.28f, 0.35f});
     json head = Object("Head", {0, 1.62f, 0});
     head["scale"] = Array({0.26f, 0.26f, 0.26f});
@@ -606,6 +712,7 @@ json GameManager() {
                           {"paneltext",
                            {canvas + "WinPanel/HeadShot", canvas + "WinPanel/Score",
                             canvas + "WinPanel/Reward"}},
+                          {"click", "sounds/click"},
                           {"objectivemessage", messages},
                           {"objective", canvas + "ObjectivePanel/Text"},
                           {"alltext", canvas + "AllText"},
@@ -682,7 +789,12 @@ int main(int argc, char** argv) {
     Write(assets / "templates/Bullet.json", Bullet());
     Write(assets / "templates/Shell.json", Shell());
     Write(assets / "templates/MuzzleFlash.json", Effect("MuzzleFlash", 0.12f, {1, 0.8f, 0.3f}));
-    Write(assets / "templates/Blood.json", Effect("Blood", 0.2f, {0.55f, 0.05f, 0.05f}));
+    Write(assets / "animations/Burst.json", BurstClip());
+    Write(assets / "templates/Blood.json", Burst("Blood", 0.07f, {0.55f, 0.04f, 0.04f}, true));
+    Write(assets / "templates/BloodTrail.json", BloodTrail());
+    Write(assets / "templates/DustPuff.json",
+          Burst("DustPuff", 0.09f, {0.72f, 0.68f, 0.6f}, false));
+    Write(assets / "templates/BulletHole.json", BulletHole());
     Write(assets / "templates/Terrorist.json", Terrorist());
     Write(assets / "templates/Civilian.json", Civilian());
     Write(assets / "scenes/GamePlay.json", Scene());
