@@ -71,6 +71,7 @@ TEST(GeneratedContent, TexturesHaveTheirSizes) {
         {"textures/ui_button", {48, 48}},     {"textures/banner", {48, 48}},
         {"textures/touch_look", {128, 128}},  {"textures/touch_fire", {128, 128}},
         {"textures/touch_pause", {128, 128}}, {"textures/touch_reload", {128, 128}},
+        {"textures/touch_knob", {128, 128}},  {"textures/touch_zoom", {128, 128}},
     };
     ASSERT_EQ(Textures().size(), sizes.size());
     for (const auto& [path, size] : sizes) {
@@ -106,9 +107,10 @@ TEST(GeneratedContent, ScopeIsClearInsideTheLensAndBlackAround) {
 
 // Pictures drawn over the game keep a clear background around their symbol.
 TEST(GeneratedContent, OverlayPicturesHaveClearCorners) {
-    for (const char* path : {"textures/crosshair", "textures/padlock", "textures/rifle_barret",
-                             "textures/rifle_blast", "textures/touch_look", "textures/touch_fire",
-                             "textures/touch_pause", "textures/touch_reload"}) {
+    for (const char* path :
+         {"textures/crosshair", "textures/padlock", "textures/rifle_barret", "textures/rifle_blast",
+          "textures/touch_look", "textures/touch_fire", "textures/touch_pause",
+          "textures/touch_reload", "textures/touch_knob", "textures/touch_zoom"}) {
         const Texture2D& texture = *Textures().at(path);
         EXPECT_EQ(AlphaAt(texture, 0, 0), 0) << path;
         EXPECT_GT(AlphaAt(texture, texture.width() / 2, texture.height() / 2), 40) << path;

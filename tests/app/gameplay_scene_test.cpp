@@ -15,7 +15,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "menus/MainMenuManager.h"
+#include "platform/OnScreenControls.h"
 #include "run/GameManager.h"
+#include "sniper/FPSInputController.h"
+#include "sniper/FPSInputControllerMobile.h"
 #include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
 #include "sniper/Qk_Environment.h"
@@ -134,6 +137,18 @@ TEST_F(GamePlaySceneTest, LevelOneKeepsItsTargetInClearSightForTwentySeconds) {
         engine.RunFrame(1.0 / 60.0);
     }
     EXPECT_FALSE(GameManager::islevelfailed);
+}
+
+// The post carries both drivers; the screen decides which one drives it.
+TEST_F(GamePlaySceneTest, ThePostIsDrivenByTouchWhereTheOnScreenControlsShowElseByTheDesktop) {
+    for (const bool touch : {false, true}) {
+        platform::OnScreenControl::SetShown(touch);
+        ActiveSlots(1);
+        const GameObject* post = engine.activeScene().FindPath("Player0");
+        EXPECT_EQ(post->GetComponent<FPSInputControllerMobile>()->enabled(), touch) << touch;
+        EXPECT_EQ(post->GetComponent<FPSInputController>()->enabled(), !touch) << touch;
+    }
+    platform::OnScreenControl::SetShown(false);
 }
 
 TEST_F(GamePlaySceneTest, ALevelOutsideTheListSelectsNothing) {

@@ -20,7 +20,8 @@ struct GeneratedAsset {
 };
 
 // Textures under "textures/...": crosshair, scope, padlock, rifle_barret, rifle_blast,
-// ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload.
+// ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload, touch_knob,
+// touch_zoom.
 std::vector<GeneratedAsset<engine::Texture2D>> MakeGeneratedTextures();
 // Sounds under "sounds/...": rifle_shot, bolt_start, bolt_end, reload_start, reload_end,
 // click, hit_flesh, hit_concrete, blood_splat, footstep, menu_music (a seamless loop).

@@ -234,38 +234,50 @@ json Rifle(const std::string& name, bool boltAction) {
     return rifle;
 }
 
-// A touch area of the touch driver: a corner or edge of the screen and its size in pixels.
-json TouchArea(const std::string& position, float width, float height) {
-    return json{{"Position", position},
-                {"ButtonArea", {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}}};
+// A touch area of the touch driver: a corner or edge of the screen, the area's offset from it
+// and its size in pixels, and the pictures drawn for it (none: an unseen area).
+json TouchArea(const std::string& position, float x, float width, float height,
+               const std::string& background = "", const std::string& knob = "") {
+    json area{{"Position", position},
+              {"ButtonArea", {{"x", x}, {"y", 0}, {"width", width}, {"height", height}}}};
+    if (!background.empty()) {
+        area["ImgBG"] = background;
+    }
+    if (!knob.empty()) {
+        area["ImgButton"] = knob;
+    }
+    return area;
 }
 
 json SniperPost() {
     json post = Object("SniperPost");
     post["tag"] = "Player";
-    post["components"] =
-        json::array({json{{"type", "CharacterController"}, {"height", 1.8f}, {"radius", 0.4f}},
-                     json{{"type", "CharacterMotor"}},
-                     json{{"type", "FPSController"},
-                          {"FPSCamera", "SniperPost/View"},
-                          {"GunView", "SniperPost/View/WeaponCamera"},
-                          {"minimumX", -70},
-                          {"maximumX", 70},
-                          {"minimumY", -30},
-                          {"maximumY", 30}},
-                     json{{"type", "FPSInputController"}},
-                     // The touch driver waits switched off until the game runs on a touch screen.
-                     json{{"type", "FPSInputControllerMobile"},
-                          {"enabled", false},
-                          {"touchMove", TouchArea("BottomLeft", 260, 260)},
-                          {"touchAim", TouchArea("TopRight", 640, 460)},
-                          {"touchShoot", TouchArea("BottomRight", 180, 180)},
-                          {"touchZoom", TouchArea("MiddleRight", 140, 140)},
-                          {"touchJump", TouchArea("TopLeft", 120, 120)},
-                          {"TouchSensMult", 0.1f}},
-                     json{{"type", "GunHanddle"},
-                          {"FPScamera", "SniperPost/View"},
-                          {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}}});
+    post["components"] = json::array(
+        {json{{"type", "CharacterController"}, {"height", 1.8f}, {"radius", 0.4f}},
+         json{{"type", "CharacterMotor"}},
+         json{{"type", "FPSController"},
+              {"FPSCamera", "SniperPost/View"},
+              {"GunView", "SniperPost/View/WeaponCamera"},
+              {"minimumX", -70},
+              {"maximumX", 70},
+              {"minimumY", -30},
+              {"maximumY", 30}},
+         json{{"type", "FPSInputController"}},
+         // The stick sits right of the zoom slider, so dragging one never moves
+         // the other; the unseen look pad stops short of the zoom button at the right edge.
+         json{{"type", "FPSInputControllerMobile"},
+              {"touchMove", TouchArea("BottomLeft", 230, 260, 260, "textures/touch_look",
+                                      "textures/touch_knob")},
+              {"touchAim", TouchArea("TopRight", -150, 640, 460)},
+              {"touchShoot", TouchArea("BottomRight", 0, 180, 180, "textures/touch_fire")},
+              {"touchZoom", TouchArea("MiddleRight", 0, 140, 140, "textures/touch_zoom")},
+              {"touchJump", TouchArea("TopLeft", 0, 120, 120)},
+              {"TouchSensMult", 0.1f}},
+         // Switches on the touch driver or the desktop one as the screen asks.
+         json{{"type", "InputDriverChooser"}},
+         json{{"type", "GunHanddle"},
+              {"FPScamera", "SniperPost/View"},
+              {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}}});
     json view = Object("View", {0, 0.7f, 0});
     view["components"] =
         json::array({json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClipPlane", 1000}},

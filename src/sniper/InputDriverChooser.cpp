@@ -1,0 +1,31 @@
+#include "sniper/InputDriverChooser.h"
+
+#include "engine/Time.h"
+#include "platform/OnScreenControls.h"
+#include "run/GameManager.h"
+#include "sniper/FPSInputController.h"
+#include "sniper/FPSInputControllerMobile.h"
+
+using namespace engine;
+
+void InputDriverChooser::Awake() {
+    touchChosen_ = platform::OnScreenControl::Shown();
+    if (auto* touch = GetComponent<FPSInputControllerMobile>()) {
+        touch->SetEnabled(touchChosen_);
+    }
+    if (auto* desktop = GetComponent<FPSInputController>()) {
+        desktop->SetEnabled(!touchChosen_);
+    }
+}
+
+void InputDriverChooser::OnGUI() {
+    auto* touch = GetComponent<FPSInputControllerMobile>();
+    if (!touch || !touch->isActiveAndEnabled() || !GameManager::isgamestart ||
+        Time::timeScale() == 0) {
+        return;
+    }
+    for (TouchScreenVal* area :
+         {&touch->touchMove, &touch->touchAim, &touch->touchShoot, &touch->touchZoom}) {
+        area->Draw();
+    }
+}
