@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -38,6 +39,9 @@ constexpr float kMinPitch = 0.5f;  // slow motion deepens the rifle's sounds to 
 constexpr float kCrosshairAlpha = 0.8f;
 constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
 constexpr int kOffsetFontSize = 24;
+constexpr float kReadoutDrop = 8;     // pixels from the reticle's horizontal line to the read-out
+constexpr float kReadoutPadding = 6;  // pixels of backing box beside the read-out's text
+constexpr Color kReadoutBacking{0.95f, 0.93f, 0.88f, 0.75f};
 const Vector3 kBoltRoll{0, 0, 20};       // degrees of view roll while the bolt opens
 const Vector3 kBoltShellRoll{0, 0, -5};  // degrees, as the shell flies
 constexpr float kBoltKick = 0.2f;        // degrees
@@ -513,7 +517,18 @@ void Gun::DrawCrosshair() {
     GUI::skin()->label.textColor = Color::black();
     std::ostringstream readout;
     readout << "H " << Offset.x << " : V " << Offset.y;
-    GUI::Label(Rect(screenWidth * 0.5f - crossWidth * 0.2f + 30,
-                    screenHeight * 0.5f - crossHeight * 0.2f, 200, 30),
-               readout.str());
+    // Placed right of the centre by the unzoomed crosshair's size, then dropped just below the
+    // reticle's horizontal line onto a light box, so the line never runs through the digits.
+    Rect place(screenWidth * 0.5f - crossWidth * 0.2f + 30,
+               screenHeight * 0.5f - crossHeight * 0.2f, 200, 30);
+    place.y += crossHeight * 0.2f + kReadoutDrop;
+    const GUISkin& skin = *GUI::skin();
+    const Font& font = skin.font ? *skin.font.get() : *Font::Default();
+    const float textWidth = font.MeasureLine(readout.str(), kOffsetFontSize);
+    GUI::SetColor(kReadoutBacking);
+    GUI::DrawTexture(
+        Rect(place.x - kReadoutPadding, place.y, textWidth + 2 * kReadoutPadding, place.height),
+        Texture2D::White().get());
+    GUI::SetColor(Color::white());
+    GUI::Label(place, readout.str());
 }
