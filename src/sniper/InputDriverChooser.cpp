@@ -1,12 +1,19 @@
 #include "sniper/InputDriverChooser.h"
 
 #include "engine/Time.h"
+#include "engine/gui/GUI.h"
 #include "platform/OnScreenControls.h"
 #include "run/GameManager.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
 
 using namespace engine;
+
+namespace {
+
+constexpr int kAboveTheScope = -1;  // GUI depth: the rifle's overlay draws at 0, beneath
+
+}  // namespace
 
 void InputDriverChooser::Awake() {
     touchChosen_ = platform::OnScreenControl::Shown();
@@ -24,6 +31,7 @@ void InputDriverChooser::OnGUI() {
         Time::timeScale() == 0) {
         return;
     }
+    GUI::SetDepth(kAboveTheScope);
     for (TouchScreenVal* area :
          {&touch->touchMove, &touch->touchAim, &touch->touchShoot, &touch->touchZoom}) {
         area->Draw();
