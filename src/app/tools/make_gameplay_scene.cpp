@@ -556,6 +556,24 @@ json Building(const std::string& name, Vec position, Vec size, Vec color) {
     return Solid(name, {position.x, size.y / 2, position.z}, size, color);
 }
 
+// The camera behind the panels once the post is put away at the end of a level: high over the
+// street 40 m short of the terrorist's walk and looking down on it, so the walk, the hideout
+// and the houses beyond fill the picture at every distance, clear of the haze.
+json Overview(const LevelPlan& plan) {
+    const float distance = plan.terrorist.path.front().z;
+    const float middle = (plan.terrorist.path.front().x + plan.terrorist.path.back().x) / 2;
+    const Vec eye{middle * 0.5f, 20, distance - 40};
+    const Vec target{middle, 2, distance + 4};
+    const float dx = target.x - eye.x, dy = target.y - eye.y, dz = target.z - eye.z;
+    constexpr float kDegrees = 180 / 3.14159265f;
+    json overview = Object("Overview", eye);
+    overview["rotation"] =
+        Array({-std::atan2(dy, std::hypot(dx, dz)) * kDegrees, std::atan2(dx, dz) * kDegrees, 0});
+    overview["components"] = json::array(
+        {json{{"type", "Camera"}, {"fieldOfView", 60}, {"depth", -1}, {"farClipPlane", 1000}}});
+    return overview;
+}
+
 json Level(int slot) {
     const LevelPlan plan = Plan(slot);
     json level = Object("Level" + std::to_string(slot));
@@ -579,6 +597,7 @@ json Level(int slot) {
     const float door = plan.goal.x + (plan.goal.x > 0 ? 4.0f : -4.0f);
     children.push_back(
         Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6}, {0.58f, 0.45f, 0.35f}));
+    children.push_back(Overview(plan));
     for (size_t i = 0; i < plan.civilians.size(); ++i) {
         json civilian{{"instance", "Civilian"},
                       {"name", "Civilian" + std::to_string(i)},
@@ -746,12 +765,6 @@ json Scene() {
     objects.push_back(sun);
     json ground = Solid("Ground", {0, -0.5f, 90}, {400, 1, 400}, {0.52f, 0.56f, 0.4f});
     objects.push_back(ground);
-    // Shows the street once the sniper post is put away at the end of a level.
-    json overview = Object("Overview", {0, 14, -8});
-    overview["rotation"] = Array({12, 0, 0});
-    overview["components"] = json::array(
-        {json{{"type", "Camera"}, {"fieldOfView", 60}, {"depth", -1}, {"farClipPlane", 1000}}});
-    objects.push_back(overview);
     // The post: a roof the sniper lies on, the street ahead.
     objects.push_back(Building("PostTower", {0, 0, -3}, {6, 8, 6}, {0.7f, 0.66f, 0.6f}));
     for (int slot = 0; slot < kSlots; ++slot) {
