@@ -147,7 +147,7 @@ std::vector<json> CharacterClips() {
 }
 
 // The bits of an impact burst fly out of the surface (the effect's forward, z) and a little
-// aside in a quarter of a second, then sink a hand's width.
+// aside in 0.15 s, then sink a hand's width (times the effect's scale).
 constexpr Vec kBurstBits[] = {{0.12f, 0.1f, 0.3f},    {-0.15f, 0.05f, 0.25f},
                               {0.04f, -0.1f, 0.35f},  {-0.05f, 0.16f, 0.2f},
                               {0.18f, -0.04f, 0.18f}, {-0.1f, -0.12f, 0.28f}};
@@ -158,7 +158,7 @@ json BurstClip() {
         const Vec out = kBurstBits[i];
         curves.push_back(Curve(
             "Bit" + std::to_string(i),
-            json::array({Key(0, {}), Key(0.25f, out), Key(0.6f, {out.x, out.y - 0.08f, out.z})}),
+            json::array({Key(0, {}), Key(0.15f, out), Key(0.6f, {out.x, out.y - 0.08f, out.z})}),
             json::array()));
     }
     return Clip("Burst", 0.6f, "ClampForever", curves);
@@ -177,6 +177,8 @@ json Rifle(const std::string& name, bool boltAction) {
              {"MuzzlePoint", name + "/MuzzlePoint"},
              {"MuzzleFX", {{"template", "MuzzleFlash"}}},
              {"HideGunWhileZooming", true},
+             // A pale zoom track, seen against the scope's black surround as well as the sky.
+             {"style", {{"verticalSlider", {{"backgroundColor", {0.85f, 0.87f, 0.9f, 0.4f}}}}}},
              // Made by code at start (src/app/content) and named by path.
              {"CrosshairImg", "textures/crosshair"},
              {"CrosshairZoom", "textures/scope"},
@@ -316,17 +318,47 @@ json Shell() {
     return shell;
 }
 
-json Effect(const std::string& name, float size, Vec color) {
-    json effect = Object(name);
-    effect["scale"] = Array({size, size, size});
-    effect["components"] = json::array({Mesh("sphere", color, false)});
-    return effect;
+// The muzzle flash shows for three frames and then drops far out of sight: the rifle keeps
+// the flash object for seconds, but a flash is over at once.
+constexpr float kFlashTime = 0.05f;  // s
+
+json FlashClip() {
+    return Clip("Flash", 1, "ClampForever",
+                json::array({Curve("Fire",
+                                   json::array({Key(0, {}), Key(kFlashTime, {}),
+                                                Key(kFlashTime + 0.001f, {0, -1000, 0})}),
+                                   json::array())}));
 }
 
-// A puff of bits that bursts out along its forward; blood only shows and sounds with the
-// blood setting on.
-json Burst(const std::string& name, float size, Vec color, bool blood) {
+// A hot core with three tongues of fire fanning out of the barrel along its forward.
+json MuzzleFlash() {
+    json flash = Object("MuzzleFlash");
+    flash["components"] = json::array({json{{"type", "Animation"},
+                                            {"clip", "animations/Flash.json"},
+                                            {"clips", {"animations/Flash.json"}}}});
+    json fire = Object("Fire");
+    json core = Object("Core", {0, 0, 0.03f});
+    core["scale"] = Array({0.07f, 0.07f, 0.09f});
+    core["components"] = json::array({Mesh("sphere", {1, 0.95f, 0.7f}, false)});
+    json parts = json::array({core});
+    const Vec tongues[] = {{-10, 0, 0}, {6, 9, 0}, {6, -9, 0}};  // degrees off the barrel
+    for (size_t i = 0; i < std::size(tongues); ++i) {
+        json tongue = Object("Tongue" + std::to_string(i), {0, 0, 0.1f});
+        tongue["rotation"] = Array(tongues[i]);
+        tongue["scale"] = Array({0.025f, 0.025f, 0.2f});
+        tongue["components"] = json::array({Mesh("sphere", {1, 0.7f, 0.25f}, false)});
+        parts.push_back(tongue);
+    }
+    fire["children"] = parts;
+    flash["children"] = json::array({fire});
+    return flash;
+}
+
+// A puff of bits that bursts out along its forward, `spread` times the clip's reach; blood
+// only shows and sounds with the blood setting on.
+json Burst(const std::string& name, float spread, float size, Vec color, bool blood) {
     json burst = Object(name);
+    burst["scale"] = Array({spread, spread, spread});
     json components = json::array();
     if (blood) {
         components.push_back(json{{"type", "BloodEffect"}});
@@ -342,7 +374,7 @@ json Burst(const std::string& name, float size, Vec color, bool blood) {
     json bits = json::array();
     for (size_t i = 0; i < std::size(kBurstBits); ++i) {
         json bit = Object("Bit" + std::to_string(i));
-        const float bitSize = size * (1 - 0.1f * static_cast<float>(i));
+        const float bitSize = size / spread * (1 - 0.1f * static_cast<float>(i));
         bit["scale"] = Array({bitSize, bitSize, bitSize});
         bit["components"] = json::array({Mesh("sphere", color, false)});
         bits.push_back(bit);
@@ -377,8 +409,8 @@ json BulletHole() {
         part["components"] = json::array({Mesh("cylinder", color, false)});
         return part;
     };
-    hole["children"] = json::array({disc("Chips", 0.13f, 0.004f, {0.83f, 0.8f, 0.74f}),
-                                    disc("Hole", 0.06f, 0.008f, {0.06f, 0.05f, 0.05f})});
+    hole["children"] = json::array({disc("Chips", 0.2f, 0.004f, {0.83f, 0.8f, 0.74f}),
+                                    disc("Hole", 0.09f, 0.008f, {0.06f, 0.05f, 0.05f})});
     return hole;
 }
 
@@ -813,12 +845,13 @@ int main(int argc, char** argv) {
     Write(assets / "templates/Blast.json", Rifle("Blast", false));
     Write(assets / "templates/Bullet.json", Bullet());
     Write(assets / "templates/Shell.json", Shell());
-    Write(assets / "templates/MuzzleFlash.json", Effect("MuzzleFlash", 0.12f, {1, 0.8f, 0.3f}));
+    Write(assets / "animations/Flash.json", FlashClip());
+    Write(assets / "templates/MuzzleFlash.json", MuzzleFlash());
     Write(assets / "animations/Burst.json", BurstClip());
-    Write(assets / "templates/Blood.json", Burst("Blood", 0.07f, {0.55f, 0.04f, 0.04f}, true));
+    Write(assets / "templates/Blood.json", Burst("Blood", 2, 0.12f, {0.55f, 0.04f, 0.04f}, true));
     Write(assets / "templates/BloodTrail.json", BloodTrail());
     Write(assets / "templates/DustPuff.json",
-          Burst("DustPuff", 0.09f, {0.72f, 0.68f, 0.6f}, false));
+          Burst("DustPuff", 4, 0.3f, {0.72f, 0.68f, 0.6f}, false));
     Write(assets / "templates/BulletHole.json", BulletHole());
     Write(assets / "templates/Terrorist.json", Terrorist());
     Write(assets / "templates/Civilian.json", Civilian());
