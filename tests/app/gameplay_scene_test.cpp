@@ -11,6 +11,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -149,6 +151,38 @@ TEST_F(GamePlaySceneTest, ThePostIsDrivenByTouchWhereTheOnScreenControlsShowElse
         EXPECT_EQ(post->GetComponent<FPSInputController>()->enabled(), !touch) << touch;
     }
     platform::OnScreenControl::SetShown(false);
+}
+
+// Through the scope the aim read-out keeps right of the centre but below the reticle's
+// horizontal line, on a backing box that holds the whole text (on the headless 1280x720).
+TEST_F(GamePlaySceneTest, TheScopeReadOutSitsBelowTheReticlesLineOnItsBox) {
+    GuiSystem gui;
+    engine.AddSystem(gui);
+    ActiveSlots(1);
+    std::string error;
+    ASSERT_TRUE(GUI::InjectSliderValue("Gun", 5.5f, error)) << error;
+    for (int frame = 0; frame < 3; ++frame) {
+        engine.RunFrame(1.0 / 60.0);
+    }
+    const GuiDrawList& drawn = gui.LastFrame();
+    const GuiItem* readout = nullptr;
+    const GuiItem* box = nullptr;
+    for (const GuiItem& item : drawn.items()) {
+        if (item.kind == GuiItemKind::Label && drawn.TextOf(item) == "H 0 : V 0") {
+            readout = &item;
+        }
+        if (item.kind == GuiItemKind::Texture && item.texture == Texture2D::White().get()) {
+            box = &item;
+        }
+    }
+    ASSERT_NE(readout, nullptr) << "no read-out drawn through the scope";
+    ASSERT_NE(box, nullptr) << "no backing box";
+    EXPECT_GT(readout->rect.y, 360) << "the reticle's line runs through the text";
+    EXPECT_GT(readout->rect.x, 640) << "left of the centre";
+    EXPECT_EQ(box->rect.y, readout->rect.y);
+    EXPECT_LT(box->rect.x, readout->rect.x);
+    EXPECT_GT(box->rect.xMax(), readout->rect.x + 80) << "the box is narrower than the text";
+    engine.RemoveSystem(gui);
 }
 
 TEST_F(GamePlaySceneTest, ALevelOutsideTheListSelectsNothing) {
