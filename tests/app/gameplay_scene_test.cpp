@@ -9,6 +9,7 @@
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/gui/GUI.h"
@@ -141,14 +142,24 @@ TEST_F(GamePlaySceneTest, LevelOneKeepsItsTargetInClearSightForTwentySeconds) {
     EXPECT_FALSE(GameManager::islevelfailed);
 }
 
-// The post carries both drivers; the screen decides which one drives it.
+// The post carries both drivers; the screen decides which one drives it. A finger on the fire
+// button at the bottom right fires only where the touch driver drives.
 TEST_F(GamePlaySceneTest, ThePostIsDrivenByTouchWhereTheOnScreenControlsShowElseByTheDesktop) {
     for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch screen" : "desktop");
         platform::OnScreenControl::SetShown(touch);
         ActiveSlots(1);
         const GameObject* post = engine.activeScene().FindPath("Player0");
-        EXPECT_EQ(post->GetComponent<FPSInputControllerMobile>()->enabled(), touch) << touch;
-        EXPECT_EQ(post->GetComponent<FPSInputController>()->enabled(), !touch) << touch;
+        EXPECT_EQ(post->GetComponent<FPSInputControllerMobile>()->enabled(), touch);
+        EXPECT_EQ(post->GetComponent<FPSInputController>()->enabled(), !touch);
+        for (int frame = 0; frame < 90; ++frame) {
+            engine.RunFrame(1.0 / 60.0);  // past the rifle's first fire-rate wait
+        }
+        Input::TouchEvent(0, {1190, 90}, TouchPhase::Began);  // y from the bottom
+        engine.RunFrame(1.0 / 60.0);
+        Input::Reset();
+        const Gun* rifle = post->GetComponent<GunHanddle>()->CurrentGun.get();
+        EXPECT_EQ(rifle->gunState == Gun::kCooldown, touch);
     }
     platform::OnScreenControl::SetShown(false);
 }
