@@ -129,7 +129,7 @@ TEST(GeneratedContent, SoundsHaveTheirLengthsAndPeaks) {
         {"sounds/reload_end", {0.3f, 0.7f}},  {"sounds/click", {0.03f, 0.12f}},
         {"sounds/hit_flesh", {0.15f, 0.5f}},  {"sounds/hit_concrete", {0.2f, 0.7f}},
         {"sounds/blood_splat", {0.2f, 0.6f}}, {"sounds/footstep", {0.1f, 0.4f}},
-        {"sounds/menu_music", {6.0f, 20.0f}},
+        {"sounds/menu_music", {6.0f, 20.0f}}, {"sounds/bullet_whizz", {0.2f, 0.6f}},
     };
     ASSERT_EQ(Sounds().size(), lengths.size());
     for (const auto& [path, expected] : lengths) {

@@ -24,7 +24,8 @@ struct GeneratedAsset {
 // touch_zoom.
 std::vector<GeneratedAsset<engine::Texture2D>> MakeGeneratedTextures();
 // Sounds under "sounds/...": rifle_shot, bolt_start, bolt_end, reload_start, reload_end,
-// click, hit_flesh, hit_concrete, blood_splat, footstep, menu_music (a seamless loop).
+// click, hit_flesh, hit_concrete, blood_splat, bullet_whizz, footstep, menu_music (a seamless
+// loop).
 std::vector<GeneratedAsset<engine::AudioClip>> MakeGeneratedSounds();
 
 // Makes all of the above and registers them in the asset cache; called once at start, before

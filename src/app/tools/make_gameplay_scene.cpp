@@ -301,7 +301,13 @@ json Bullet() {
     json bullet = Object("Bullet");
     bullet["components"] =
         json::array({json{{"type", "Rigidbody"}, {"mass", 0.01f}, {"useGravity", false}},
-                     json{{"type", "Qk_Bullet"}, {"MuzzleVelocity", 790}, {"LifeTime", 3}}});
+                     json{{"type", "Qk_Bullet"}, {"MuzzleVelocity", 790}, {"LifeTime", 3}},
+                     // Its hiss fades over the first hundred metres of its flight.
+                     json{{"type", "AudioSource"},
+                          {"clip", "sounds/bullet_whizz"},
+                          {"volume", 0.5f},
+                          {"spatialBlend", 1},
+                          {"minDistance", 30}}});
     json tracer = Object("Tracer");
     tracer["scale"] = Array({0.03f, 0.03f, 0.3f});
     tracer["components"] = json::array({Mesh("box", {1, 0.85f, 0.4f}, false)});
