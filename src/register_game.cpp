@@ -1,6 +1,7 @@
 // The game's component types are registered here, one list per subsystem.
 
 #include "engine/ComponentRegistry.h"
+#include "hud/register_components.h"
 #include "run/register_components.h"
 #include "sniper/register_bullet_components.h"
 #include "sniper/register_components.h"
@@ -10,4 +11,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterRunComponents(registry);
     RegisterSniperComponents(registry);
     RegisterBulletComponents(registry);
+    RegisterHudComponents(registry);
 }
