@@ -470,6 +470,9 @@ json ActionCamera(int slot) {
               {"ActionPresets", list},
               {"FOVTarget", 60},
               {"RandomIndex", true},
+              // Glides after the bullet instead of jumping: it trails behind it, the target
+              // in view, rather than swinging beside it once the bullet crawls.
+              {"Damping", 0.15f},
               {"SpotLight", path + "Spot"},
               {"HaveAnotherTimeSytem", true}}});
     camera["children"] = children;
