@@ -1,4 +1,5 @@
-// A headless GamePlay frame of the busiest level, and loading GamePlay to its first frame.
+// A headless GamePlay frame of the busiest level, and loading GamePlay to its first frame; the
+// same frame with the bullet-follow camera in action against it without the camera.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "menus/MainMenuManager.h"
 #include "run/GameManager.h"
+#include "sniper/Qk_ActionCamera.h"
 
 using namespace engine;
 
@@ -76,5 +78,48 @@ void BM_GamePlayLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GamePlayLoad)->Unit(benchmark::kMillisecond);
+
+// The chosen level's action camera holding the view and following the level's terrorist, as
+// during a shot but at normal time (a slowed clock would change the steps per frame); with
+// `inAction` false the camera's object is off, the same frame otherwise. 500 frames: the
+// level still runs (its terrorist reaches its goal after 9 s, and the ad break then freezes
+// time, which would leave frames without physics).
+constexpr int kCameraFrames = 500;
+
+void RunActionCameraFrame(benchmark::State& state, bool inAction) {
+    GamePlay game;
+    if (!game.LoadAndRun(120)) {
+        state.SkipWithError("GamePlay did not load");
+        return;
+    }
+    Scene& scene = game.engine.activeScene();
+    auto* camera = scene.FindObjectOfType<Qk_ActionCamera>();
+    GameObject* terrorist = scene.FindPath("Level14/Terrorist");
+    if (!camera || !terrorist) {
+        state.SkipWithError("level 15 has no action camera or terrorist");
+        return;
+    }
+    if (inAction) {
+        camera->ActionBullet(1e6f);
+        camera->ObjectLookAt.Reset(terrorist);
+        camera->Follow = true;
+        camera->LengthMult = 0.2f;
+    } else {
+        camera->gameObject()->SetActive(false);
+    }
+    for (auto _ : state) {
+        game.engine.RunFrame(1.0 / 60.0);
+    }
+}
+
+void BM_ActionCameraFrame_Engine(benchmark::State& state) {
+    RunActionCameraFrame(state, true);
+}
+BENCHMARK(BM_ActionCameraFrame_Engine)->Unit(benchmark::kMicrosecond)->Iterations(kCameraFrames);
+
+void BM_ActionCameraFrame_Baseline(benchmark::State& state) {
+    RunActionCameraFrame(state, false);
+}
+BENCHMARK(BM_ActionCameraFrame_Baseline)->Unit(benchmark::kMicrosecond)->Iterations(kCameraFrames);
 
 }  // namespace
