@@ -1,5 +1,6 @@
 // A headless GamePlay frame of the busiest level, as built and with a crowd and bullets in
-// flight, and loading GamePlay to its first frame.
+// flight, and loading GamePlay to its first frame; the same frame with the bullet-follow
+// camera in action against it without the camera.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "run/GameManager.h"
 #include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
+#include "sniper/Qk_ActionCamera.h"
 #include "sniper/Qk_Bullet.h"
 
 using namespace engine;
@@ -63,7 +65,8 @@ struct GamePlay {
 };
 
 // Level 15 made to go on for as long as a benchmark runs: its goal zone is switched off and
-// its terrorist walks to and fro, so no panel opens and time never freezes. Every walker gets
+// its terrorist walks to and fro, so no panel opens and time never freezes, and no shot
+// takes the view. Every walker gets
 // `copies` - 1 twins, each on its own path a few metres further down the street, and
 // `bullets` bullets fly from the post over the street for as long as the run lasts.
 struct BusyLevel {
@@ -84,6 +87,10 @@ struct BusyLevel {
             return false;
         }
         goal->SetActive(false);
+        // The bullet-follow camera stays off: its slow motion would change the steps per frame.
+        if (auto* camera = scene.FindObjectOfType<Qk_ActionCamera>()) {
+            camera->gameObject()->SetActive(false);
+        }
         for (platform::PathMover* walker : level->GetComponentsInChildren<platform::PathMover>()) {
             walker->mode = platform::PathMode::PingPong;
             walkers.push_back(walker);
@@ -193,5 +200,48 @@ void BM_GamePlayLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GamePlayLoad)->Unit(benchmark::kMillisecond);
+
+// The chosen level's action camera holding the view and following the level's terrorist, as
+// during a shot but at normal time (a slowed clock would change the steps per frame); with
+// `inAction` false the camera's object is off, the same frame otherwise. 500 frames: the
+// level still runs (its terrorist reaches its goal after 9 s, and the ad break then freezes
+// time, which would leave frames without physics).
+constexpr int kCameraFrames = 500;
+
+void RunActionCameraFrame(benchmark::State& state, bool inAction) {
+    GamePlay game;
+    if (!game.LoadAndRun(120)) {
+        state.SkipWithError("GamePlay did not load");
+        return;
+    }
+    Scene& scene = game.engine.activeScene();
+    auto* camera = scene.FindObjectOfType<Qk_ActionCamera>();
+    GameObject* terrorist = scene.FindPath("Level14/Terrorist");
+    if (!camera || !terrorist) {
+        state.SkipWithError("level 15 has no action camera or terrorist");
+        return;
+    }
+    if (inAction) {
+        camera->ActionBullet(1e6f);
+        camera->ObjectLookAt.Reset(terrorist);
+        camera->Follow = true;
+        camera->LengthMult = 0.2f;
+    } else {
+        camera->gameObject()->SetActive(false);
+    }
+    for (auto _ : state) {
+        game.engine.RunFrame(1.0 / 60.0);
+    }
+}
+
+void BM_ActionCameraFrame_Engine(benchmark::State& state) {
+    RunActionCameraFrame(state, true);
+}
+BENCHMARK(BM_ActionCameraFrame_Engine)->Unit(benchmark::kMicrosecond)->Iterations(kCameraFrames);
+
+void BM_ActionCameraFrame_Baseline(benchmark::State& state) {
+    RunActionCameraFrame(state, false);
+}
+BENCHMARK(BM_ActionCameraFrame_Baseline)->Unit(benchmark::kMicrosecond)->Iterations(kCameraFrames);
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "run/register_components.h"
 
-#include "menus/MainMenuManager.h"
 #include "run/BloodEffect.h"
 #include "run/CivillianHit.h"
 #include "run/Enemy.h"
@@ -15,7 +14,4 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<CivillianHit>("CivillianHit");
     registry.Register<Enemy>("Enemy");
     registry.Register<BloodEffect>("BloodEffect");
-    // The menu controller's choices are read by the level run; it registers with it until the
-    // menus bring their own list.
-    registry.Register<MainMenuManager>("MainMenuManager");
 }

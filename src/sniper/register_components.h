@@ -2,5 +2,6 @@
 
 #include "engine/ComponentRegistry.h"
 
-// Registers the sniper player's component types: controller, gun holder, input drivers.
+// Registers the sniper player's component types: controller, gun holder, input drivers,
+// the bullet-follow camera and its presets.
 void RegisterSniperComponents(engine::ComponentRegistry& registry);

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "EngineFixture.h"
-#include "engine/Assets.h"
 #include "engine/AssetRef.h"
+#include "engine/Assets.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
@@ -366,6 +366,85 @@ TEST_F(AnimationClipFileTest, DamagedFilesAreRefusedWithFileAndPlace) {
     std::string error;
     EXPECT_FALSE(missing.SetPath("animations/None.json", error));
     EXPECT_THAT(error, ::testing::HasSubstr("None.json: cannot be read"));
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the clip events that reach it through its one operation.
+class EventCounter : public Behaviour {
+public:
+    static void Operations(OperationList<EventCounter>& operations) {
+        operations.Add("Step", &EventCounter::Step);
+    }
+    void Step() { ++calls; }
+    int calls = 0;
+};
+
+// A one-second clip with its event at `at`, played at 60 frames a second for `seconds`.
+TEST_F(AnimationTest, ClipEventsCallTheirOperationOncePerPass) {
+    struct Case {
+        WrapMode mode;
+        float at;
+        float seconds;
+        int calls;
+    };
+    ComponentRegistry::Instance().Register<EventCounter>("EventCounter");
+    auto* counter = animation->gameObject()->AddComponent<EventCounter>();
+    int clipNumber = 0;
+    for (const Case c : {Case{WrapMode::Once, 0.5f, 0.4f, 0}, Case{WrapMode::Once, 0.5f, 2, 1},
+                         Case{WrapMode::Once, 0, 0.1f, 1}, Case{WrapMode::Once, 1, 1.5f, 1},
+                         Case{WrapMode::Loop, 0.5f, 3.1f, 3}, Case{WrapMode::Loop, 0, 2.1f, 3},
+                         Case{WrapMode::ClampForever, 0.5f, 3, 1}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " at " << c.at);
+        auto clip =
+            std::make_shared<AnimationClip>("Clip" + std::to_string(clipNumber++), 1.0f, c.mode);
+        clip->AddEvent(c.at, "Step");
+        animation->AddClip(AssetRef<AnimationClip>("test/" + clip->name, clip));
+        counter->calls = 0;
+        animation->Play(clip->name);
+        Frames(static_cast<int>(std::lround(c.seconds * 60)));
+        EXPECT_EQ(counter->calls, c.calls);
+        animation->Stop();
+    }
+}
+
+TEST_F(AnimationTest, AClipEventNothingAnswersIsReportedOnce) {
+    auto clip = std::make_shared<AnimationClip>("Wave", 0.5f, WrapMode::Loop);
+    clip->AddEvent(0.25f, "Nobody");
+    animation->AddClip(AssetRef<AnimationClip>("test/Wave", clip));
+    animation->Play("Wave");
+    Log::Clear();
+    Frames(120);
+    EXPECT_TRUE(Log::Contains("clip event 'Nobody'"));
+    EXPECT_EQ(Log::CountContaining("clip event 'Nobody'"), 1u);
+}
+
+TEST(AnimationClipEvents, FileEventsAreReadInTimeOrderAndBadOnesNamed) {
+    std::string error;
+    auto clip = AnimationClip::Parse(
+        R"({"length": 1, "events": [{"time": 0.8, "function": "B"}, {"time": 0.2, "function": "A"}]})",
+        "animations/Door.json", error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->events().size(), 2u);
+    EXPECT_EQ(clip->events()[0].function, "A");
+    EXPECT_FLOAT_EQ(clip->events()[1].time, 0.8f);
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{R"({"events": {}})", "at /events: expected an array"},
+          Case{R"({"events": [{"time": 1}]})", "at /events/0: expected a member \"function\""},
+          Case{R"({"events": [{"time": -1, "function": "A"}]})",
+               "at /events/0/time: expected a finite number >= 0"},
+          Case{R"({"events": [{"time": 0, "function": ""}]})",
+               "at /events/0/function: expected an operation name"}}) {
+        EXPECT_FALSE(AnimationClip::Parse(c.text, "animations/Door.json", error)) << c.text;
+        EXPECT_THAT(error, ::testing::HasSubstr("animations/Door.json")) << c.text;
+        EXPECT_THAT(error, ::testing::HasSubstr(c.says)) << c.text;
+    }
 }
 
 }  // namespace

@@ -612,6 +612,47 @@ json Overview(const LevelPlan& plan) {
     return overview;
 }
 
+// The bullet-follow camera of a level: its own view and ears (both off until a shot takes
+// the view), a spot light that shines while it does, and its five presets, one object each so
+// the preset list can name them.
+json ActionCamera(int slot) {
+    const std::string path = "Level" + std::to_string(slot) + "/ActionCamera/";
+    const std::vector<std::string> presets{"AP_BulletFollowPreset", "AP_FastHit",
+                                           "AP_HitSlowPreset", "AP_SlowHitPreset", "AP_Slowmotion"};
+    json camera = Object("ActionCamera", {0, 9.7f, -1});
+    json list = json::array();
+    json children = json::array();
+    for (const std::string& preset : presets) {
+        list.push_back(path + preset);
+        json holder = Object(preset);
+        holder["components"] = json::array({json{{"type", preset}}});
+        children.push_back(holder);
+    }
+    json spot = Object("Spot");
+    spot["components"] = json::array({json{{"type", "Light"},
+                                           {"enabled", false},
+                                           {"lightType", "Spot"},
+                                           {"color", Array({1, 0.96f, 0.88f})},
+                                           {"intensity", 1.5f},
+                                           {"range", 40},
+                                           {"spotAngle", 50}}});
+    children.push_back(spot);
+    camera["components"] = json::array(
+        {json{{"type", "Camera"}, {"enabled", false}, {"fieldOfView", 60}, {"farClipPlane", 1000}},
+         json{{"type", "AudioListener"}, {"enabled", false}},
+         json{{"type", "Qk_ActionCamera"},
+              {"ActionPresets", list},
+              {"FOVTarget", 60},
+              {"RandomIndex", true},
+              // Glides after the bullet instead of jumping: it trails behind it, the target
+              // in view, rather than swinging beside it once the bullet crawls.
+              {"Damping", 0.15f},
+              {"SpotLight", path + "Spot"},
+              {"HaveAnotherTimeSytem", true}}});
+    camera["children"] = children;
+    return camera;
+}
+
 json Level(int slot) {
     const LevelPlan plan = Plan(slot);
     json level = Object("Level" + std::to_string(slot));
@@ -653,6 +694,7 @@ json Level(int slot) {
         children.push_back(Building("House" + std::to_string(i), {-24 + 16.0f * i, 0, far},
                                     {10, height, 8}, {0.8f - 0.05f * i, 0.76f, 0.68f + 0.04f * i}));
     }
+    children.push_back(ActionCamera(slot));
     level["children"] = children;
     return level;
 }

@@ -1,8 +1,10 @@
 #include "engine/animation/Animation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/EnabledList.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -299,10 +301,53 @@ void Animation::StartDueQueued() {
 }
 
 void Animation::StepTime(AnimationState& state, float deltaTime) {
+    const float from = state.time;
     state.time += deltaTime * state.speed;
+    CollectEvents(state, from, state.time);
     if (EffectiveMode(state) == WrapMode::Once) {
         const bool pastEnd = state.speed >= 0 ? state.time >= state.length() : state.time <= 0;
         state.ending_ = state.ending_ || pastEnd;
+    }
+}
+
+// An event at time e is passed at e + k × length for k = 0, 1, ... while the clip loops, and
+// at e only otherwise; a pass that starts at 0 includes an event at 0.
+void Animation::CollectEvents(const AnimationState& state, float from, float to) {
+    const float low = std::min(from, to);
+    const float high = std::max(from, to);
+    const float length = state.length();
+    const bool loops = EffectiveMode(state) == WrapMode::Loop && length > 0;
+    const auto passes = [&](float time, float at) {
+        if (time < at) {
+            return 0.0f;
+        }
+        return loops ? std::floor((time - at) / length) + 1 : 1.0f;
+    };
+    for (const ClipEvent& event : state.clip()->events()) {
+        const float before = low > 0 ? passes(low, event.time) : 0.0f;
+        for (float n = passes(high, event.time) - before; n > 0; --n) {
+            dueEvents_.push_back(event.function);
+        }
+    }
+}
+
+void Animation::CallEvents() {
+    std::vector<std::string> due;
+    due.swap(dueEvents_);
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    const std::vector<Behaviour*> behaviours = GetComponents<Behaviour>();
+    for (const std::string& function : due) {
+        const bool answered =
+            std::any_of(behaviours.begin(), behaviours.end(), [&](const Behaviour* behaviour) {
+                const ComponentType* type = registry.TypeOf(*behaviour);
+                return type && type->FindOperation(function);
+            });
+        if (!answered) {
+            ReportOnce("event:" + function, "clip event '", function,
+                       "': no behaviour here has that operation");
+            continue;
+        }
+        gameObject()->SendMessage(function, {}, false);
     }
 }
 
@@ -335,6 +380,7 @@ void Animation::Advance(float deltaTime) {
     std::erase_if(states_, [](const auto& state) {
         return state->copy_ && !state->enabled && !state->waiting_;
     });
+    CallEvents();
 }
 
 void Animation::AdvanceAll(float deltaTime) {

@@ -62,7 +62,8 @@ private:
 // Update (see AnimationSystem) the playing states move on by the frame's game time and their
 // poses are blended by weight into the local positions and rotations their curves name. It
 // animates whether or not anything of it is on screen. A clip name it does not have is
-// reported once per name and the call is ignored.
+// reported once per name and the call is ignored. Clip events that playback passes call their
+// operation on the object's behaviours after the pass; a name nothing answers is reported once.
 class Animation final : public Behaviour {
 public:
     ~Animation() override;
@@ -129,6 +130,8 @@ private:
     void StopState(AnimationState& state);
     void DropQueue();
     void StepTime(AnimationState& state, float deltaTime);
+    void CollectEvents(const AnimationState& state, float from, float to);
+    void CallEvents();
     void StepFade(AnimationState& state, float deltaTime);
     void StartDueQueued();
     void ApplyPose();
@@ -142,6 +145,7 @@ private:
     std::vector<AnimationState*> queue_;                   // waiting copies, first due first
     std::set<std::string, std::less<>> reported_;          // problems already logged
     std::vector<Pose> poses_;                              // scratch of ApplyPose
+    std::vector<std::string> dueEvents_;  // called after the pass, when the states are settled
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-#include "engine/Assets.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/Assets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +92,24 @@ float ReadKeys(const json& curve, const char* key, const std::string& where, Add
     return lastTime;
 }
 
+void ReadEvents(const json& events, AnimationClip& clip) {
+    if (!events.is_array()) {
+        Fail("/events", "an array of events", events);
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+        const std::string where = "/events/" + std::to_string(i);
+        if (!events[i].is_object()) {
+            Fail(where, "an event {\"time\": seconds, \"function\": name}", events[i]);
+        }
+        const float time = ReadNumber(Member(events[i], "time", where), where + "/time", true);
+        const json& function = Member(events[i], "function", where);
+        if (!function.is_string() || function.get<std::string>().empty()) {
+            Fail(where + "/function", "an operation name", function);
+        }
+        clip.AddEvent(time, function.get<std::string>());
+    }
+}
+
 template <class Value>
 void InsertSorted(std::vector<Keyframe<Value>>& keys, float time, Value value) {
     const auto at =
@@ -152,6 +170,13 @@ void AnimationClip::AddPositionKey(std::string_view path, float time, Vector3 po
 
 void AnimationClip::AddRotationKey(std::string_view path, float time, Quaternion rotation) {
     InsertSorted(CurveOf(path).rotation, time, rotation);
+}
+
+void AnimationClip::AddEvent(float time, std::string function) {
+    const auto at =
+        std::upper_bound(events_.begin(), events_.end(), time,
+                         [](float t, const ClipEvent& event) { return t < event.time; });
+    events_.insert(at, ClipEvent{time, std::move(function)});
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
@@ -217,6 +242,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
                         clip->AddRotationKey(target, time, Quaternion::Euler(angles));
                     }));
             }
+        }
+        if (root.contains("events")) {
+            ReadEvents(root["events"], *clip);
         }
         clip->length =
             root.contains("length") ? ReadNumber(root["length"], "/length", true) : lastKey;

@@ -40,13 +40,21 @@ struct ClipCurve {
     Quaternion SampleRotation(float time) const;
 };
 
+// A call the clip makes as playback passes `time`: the clip player calls the operation
+// `function` on its object's behaviours, once per pass (every loop of a looping clip).
+struct ClipEvent {
+    float time = 0;  // seconds from the clip's start, 0..length
+    std::string function;
+};
+
 // A named animation: keyframed local positions and rotations of objects below the one that
 // plays it. Loaded from assets/animations/NAME.json or built in code and registered with
 // AssetCache::Register. The file holds
 //   {"name": "Shoot", "length": 0.5, "wrapMode": "Once",
 //    "curves": [{"path": "Gun/Bolt",
 //                "position": [{"time": 0, "value": [0, 0, 0]}, ...],
-//                "rotation": [{"time": 0, "value": [0, 90, 0]}, ...]}]}
+//                "rotation": [{"time": 0, "value": [0, 90, 0]}, ...]}],
+//    "events": [{"time": 0.4, "function": "Enable"}]}
 // where a rotation is Euler angles in degrees; "name" defaults to the file's name, "length"
 // to the last key's time and "wrapMode" to "Default".
 class AnimationClip {
@@ -62,6 +70,8 @@ public:
     void AddPositionKey(std::string_view path, float time, Vector3 position);
     void AddRotationKey(std::string_view path, float time, Quaternion rotation);
     const std::vector<ClipCurve>& curves() const { return curves_; }
+    void AddEvent(float time, std::string function);
+    const std::vector<ClipEvent>& events() const { return events_; }
 
     std::string name;
     float length;  // seconds, >= 0
@@ -71,6 +81,7 @@ private:
     ClipCurve& CurveOf(std::string_view path);
 
     std::vector<ClipCurve> curves_;
+    std::vector<ClipEvent> events_;  // in time order
 };
 
 }  // namespace engine
