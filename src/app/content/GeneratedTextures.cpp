@@ -459,13 +459,13 @@ std::shared_ptr<Texture2D> MenuButtonDark() {
     return canvas.Make("textures/menu_button_dark");
 }
 
-// The mission choice cards, 440 x 300: a dark card with a scope ring in its upper half.
+// The mission choice cards, 360 x 300: a dark card with a scope ring in its upper half.
 std::shared_ptr<Texture2D> MissionCard() {
-    Canvas canvas(440, 300);
-    canvas.Fill(RoundBox(0, 0, 440, 300, 18), Color(0.75f, 0.82f, 0.9f, 0.5f));
-    canvas.Fill(RoundBox(2, 2, 438, 298, 16),
-                Vertical({0.12f, 0.16f, 0.21f, 0.94f}, {0.04f, 0.05f, 0.07f, 0.96f}, 2, 298));
-    const Point c{220, 86};
+    Canvas canvas(360, 300);
+    canvas.Fill(RoundBox(0, 0, 360, 300, 18), Color(0.75f, 0.82f, 0.9f, 0.5f));
+    canvas.Fill(RoundBox(2, 2, 358, 298, 16),
+                Vertical({0.12f, 0.16f, 0.21f, 0.97f}, {0.04f, 0.05f, 0.07f, 0.98f}, 2, 298));
+    const Point c{180, 86};
     const Color ring{0.98f, 0.66f, 0.2f, 1};
     canvas.Fill(Ring(c, 54, 5), ring);
     canvas.Fill(Union(Union(Box(c.x - 74, c.y - 1.5f, c.x - 24, c.y + 1.5f),
@@ -474,7 +474,7 @@ std::shared_ptr<Texture2D> MissionCard() {
                             Box(c.x - 1.5f, c.y + 24, c.x + 1.5f, c.y + 74))),
                 ring);
     canvas.Fill(Circle(c, 5), ring);
-    canvas.Fill(Box(30, 170, 410, 172), Color(1, 1, 1, 0.12f));
+    canvas.Fill(Box(30, 166, 330, 168), Color(1, 1, 1, 0.12f));
     return canvas.Make("textures/mission_card");
 }
 
@@ -506,9 +506,9 @@ std::shared_ptr<Texture2D> LevelTimed() {
 }
 
 // A city at dusk seen from a rooftop: sky from night blue to a low orange glow, two rows of
-// towers with lit windows, and a faint scope reticle on the right. 640 x 360 (16:9), the
-// menu's background and, darker, the splash.
-Canvas DuskCity(float darkness) {
+// towers with lit windows, and (with `reticle`) a faint scope reticle on the right. 640 x 360
+// (16:9), the menu's background and, darker, the splash.
+Canvas DuskCity(float darkness, bool reticle) {
     constexpr int width = 640, height = 360;
     Canvas canvas(width, height);
     canvas.Fill(Box(0, 0, width, height),
@@ -541,14 +541,17 @@ Canvas DuskCity(float darkness) {
     };
     towerRow(11, 300, 130, {0.1f, 0.09f, 0.13f, 1}, 1.2f);
     towerRow(37, 340, 110, {0.04f, 0.04f, 0.06f, 1}, 1.6f);
-    const Point c{500, 170};
-    canvas.Fill(Ring(c, 120, 3), Color(1, 1, 1, 0.12f));
-    canvas.Fill(Union(Box(c.x - 150, c.y - 1, c.x - 30, c.y + 1),
-                      Box(c.x + 30, c.y - 1, c.x + 150, c.y + 1)),
-                Color(1, 1, 1, 0.12f));
-    canvas.Fill(Union(Box(c.x - 1, c.y - 150, c.x + 1, c.y - 30),
-                      Box(c.x - 1, c.y + 30, c.x + 1, c.y + 150)),
-                Color(1, 1, 1, 0.12f));
+    if (reticle) {
+        const Point c{500, 170};
+        const Color faint{1, 1, 1, 0.12f};
+        canvas.Fill(Ring(c, 120, 3), faint);
+        canvas.Fill(Union(Box(c.x - 150, c.y - 1, c.x - 30, c.y + 1),
+                          Box(c.x + 30, c.y - 1, c.x + 150, c.y + 1)),
+                    faint);
+        canvas.Fill(Union(Box(c.x - 1, c.y - 150, c.x + 1, c.y - 30),
+                          Box(c.x - 1, c.y + 30, c.x + 1, c.y + 150)),
+                    faint);
+    }
     // Darker towards the edges, and over all by `darkness`.
     canvas.Fill(Box(0, 0, width, height), [=](float x, float y) {
         const float dx = (x - width * 0.5f) / (width * 0.5f),
@@ -559,21 +562,52 @@ Canvas DuskCity(float darkness) {
     return canvas;
 }
 
-std::shared_ptr<Texture2D> MenuBackground() {
-    return DuskCity(0.18f).Make("textures/menu_background");
+// A soft round light, white fading to clear at the edge; tinted where it is drawn. 128 px.
+std::shared_ptr<Texture2D> Glow() {
+    Canvas canvas(128, 128);
+    canvas.Fill(Box(0, 0, 128, 128), [](float x, float y) {
+        const float d = std::clamp(Length(x - 64, y - 64) / 64, 0.0f, 1.0f);
+        return Color(1, 1, 1, (1 - d) * (1 - d));
+    });
+    return canvas.Make("textures/glow");
 }
 
+std::shared_ptr<Texture2D> MenuBackground() {
+    return DuskCity(0.18f, true).Make("textures/menu_background");
+}
+
+// The city through a rifle scope: dark outside the lens, a fine cross with thick posts.
 std::shared_ptr<Texture2D> Splash() {
-    return DuskCity(0.42f).Make("textures/splash");
+    Canvas canvas = DuskCity(0.05f, false);
+    constexpr Point c{320, 180};
+    constexpr float lens = 150;
+    canvas.Fill(Cut(Box(0, 0, 640, 360), Circle(c, lens)), Color(0.01f, 0.01f, 0.02f, 0.93f));
+    canvas.Fill(Circle(c, lens), [=](float x, float y) {
+        const float edge =
+            std::clamp((Length(x - c.x, y - c.y) - lens * 0.75f) / (lens * 0.25f), 0.0f, 1.0f);
+        return Color(0, 0, 0, edge * edge * 0.8f);
+    });
+    canvas.Fill(Ring(c, lens, 4), Color(0.1f, 0.1f, 0.11f, 1));
+    const Color line{0, 0, 0, 0.85f};
+    canvas.Fill(Union(Box(c.x - lens, c.y - 0.6f, c.x + lens, c.y + 0.6f),
+                      Box(c.x - 0.6f, c.y - lens, c.x + 0.6f, c.y + lens)),
+                line);
+    canvas.Fill(Union(Union(Box(c.x - lens, c.y - 2.5f, c.x - 60, c.y + 2.5f),
+                            Box(c.x + 60, c.y - 2.5f, c.x + lens, c.y + 2.5f)),
+                      Box(c.x - 2.5f, c.y + 60, c.x + 2.5f, c.y + lens)),
+                line);
+    canvas.Fill(Circle(c, 2), Color(0.9f, 0.15f, 0.1f, 0.9f));
+    return canvas.Make("textures/splash");
 }
 
 }  // namespace
 
 std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
     std::vector<GeneratedAsset<Texture2D>> textures;
-    for (auto make : {Crosshair, Scope, Padlock, RifleBarret, RifleBlast, UiPanel, UiButton, Banner,
-                      TouchLook, TouchFire, TouchPause, TouchReload, MenuButton, MenuButtonDark,
-                      MissionCard, LevelTarget, LevelTimed, MenuBackground, Splash}) {
+    for (auto make : {Crosshair,   Scope,       Padlock,    RifleBarret,    RifleBlast,
+                      UiPanel,     UiButton,    Banner,     TouchLook,      TouchFire,
+                      TouchPause,  TouchReload, MenuButton, MenuButtonDark, MissionCard,
+                      LevelTarget, LevelTimed,  Glow,       MenuBackground, Splash}) {
         std::shared_ptr<Texture2D> texture = make();
         textures.push_back({texture->name(), texture});
     }

@@ -15,19 +15,25 @@ constexpr const char* kTool = "longshot_make_menu_scenes";
 constexpr const char* kManager = "MainMenuManager";
 constexpr Vec kMiddle{0.5f, 0.5f};
 
-// The level row of the first page: cells at whole multiples of the pitch from the row's middle,
-// so the cell in the middle grows; the view shows three cells.
-constexpr float kCell = 150;
-constexpr float kCellGap = 50;
-constexpr float kPitch = kCell + kCellGap;
-constexpr int kRowLevels = 9;  // levels 1..9; levels 10..15 are on the second page
+// The mission choice is a swiped row of two cards with the next card peeking in at the side.
+// The cells must sit at whole multiples of the pitch from the content's pivot for the middle
+// one to grow: the pivot is on the first card's centre, 1.5 cells from the content's left
+// edge (the row's width is 2 cards + 2 spare cells + 1 gap), and the view, two cells less
+// one gap wide, lets the content reach both cards but stop short of half a pitch beyond.
+constexpr float kCard = 360;
+constexpr float kCardGap = 60;
+constexpr float kCardHeight = 300;
+constexpr float kRowWidth = 4 * kCard + kCardGap;
+constexpr float kRowView = 2 * kCard - kCardGap;
+
+constexpr float kCell = 130;  // level buttons
 
 // Colours of the menu.
 const json kWhite = Rgba(1, 1, 1);
 const json kMuted = Rgba(0.72f, 0.78f, 0.84f);
 const json kAccent = Rgba(0.98f, 0.66f, 0.2f);
 const json kInkText = Rgba(0.09f, 0.06f, 0.03f);
-const json kWindow = Rgba(0.04f, 0.06f, 0.08f, 0.9f);
+const json kWindow = Rgba(0.05f, 0.07f, 0.1f, 0.97f);
 const json kDim = Rgba(0, 0, 0, 0.62f);
 
 std::string Canvas(const std::string& path) {
@@ -138,8 +144,11 @@ json Window(const std::string& title, Vec size) {
     json bar = Object("Bar");
     bar["components"] =
         json::array({Rect({0.5f, 1}, {0, -3}, {size.x, 6}), Image(kAccent, {}, false)});
-    AddChildren(window,
-                {bar, Label("Title", title, Rect({0.5f, 1}, {0, -52}, {size.x - 40, 60}), 40)});
+    AddChildren(window, {bar});
+    if (!title.empty()) {
+        AddChildren(window,
+                    {Label("Title", title, Rect({0.5f, 1}, {0, -52}, {size.x - 40, 60}), 40)});
+    }
     return window;
 }
 
@@ -147,9 +156,9 @@ json Window(const std::string& title, Vec size) {
 
 json HomePanel() {
     json home = Panel("Home", true);
-    std::vector<json> children = Headline("Title", "LONGSHOT", {0, -150}, {1000, 140}, 128);
+    std::vector<json> children = Headline("Title", "LONGSHOT", {0, -160}, {800, 130}, 104);
     children.push_back(
-        Label("Tagline", "SNIPER  MISSIONS", Rect({0.5f, 1}, {0, -238}, {600, 44}), 30, kAccent));
+        Label("Tagline", "SNIPER  MISSIONS", Rect({0.5f, 1}, {0, -236}, {600, 44}), 30, kAccent));
     children.push_back(
         MenuButton("Play", "PLAY", Rect(kMiddle, {0, -40}, {400, 108}), Look::Primary, 54));
     children.push_back(MenuButton("Setting", "SETTINGS", Rect(kMiddle, {-280, -172}, {250, 72})));
@@ -188,23 +197,26 @@ json UpgradeBar(const std::string& name, Vec position) {
 
 json UpgradeView() {
     json view = Group("Upgrade", Stretch(), false);
-    json window = Window("UPGRADES", {900, 330});
-    window["components"][0] = Rect(kMiddle, {0, -160}, {900, 330});
+    json window = Window("", {840, 300});
+    window["components"][0] = Rect(kMiddle, {0, -130}, {840, 300});
     std::vector<json> rows;
-    rows.push_back(Label("BarretHead", "BARRET", Rect(kMiddle, {-50, 78}, {230, 34}), 24, kMuted));
-    rows.push_back(Label("BlastHead", "BLAST", Rect(kMiddle, {210, 78}, {230, 34}), 24, kMuted));
+    rows.push_back(Label("Heading", "UPGRADES", Rect(kMiddle, {-290, 104}, {200, 40}), 28, kAccent,
+                         "MiddleLeft"));
+    rows.push_back(Label("BarretHead", "BARRET", Rect(kMiddle, {-40, 104}, {220, 30}), 22, kMuted));
+    rows.push_back(Label("BlastHead", "BLAST", Rect(kMiddle, {200, 104}, {220, 30}), 22, kMuted));
     const char* names[] = {"Zoom", "Range", "Stability"};
+    const char* captions[] = {"ZOOM", "RANGE", "STABILITY"};
     for (int row = 0; row < 3; ++row) {
-        const float y = 30 - row * 66.0f;
-        rows.push_back(Label(std::string(names[row]) + "Name", names[row],
-                             Rect(kMiddle, {-310, y}, {200, 50}), 30, kWhite, "MiddleLeft"));
-        rows.push_back(UpgradeBar(std::string("Barret") + names[row], {-50, y}));
-        rows.push_back(UpgradeBar(std::string("Blast") + names[row], {210, y}));
+        const float y = 48 - row * 62.0f;
+        rows.push_back(Label(std::string(names[row]) + "Name", captions[row],
+                             Rect(kMiddle, {-290, y}, {200, 50}), 26, kWhite, "MiddleLeft"));
+        rows.push_back(UpgradeBar(std::string("Barret") + names[row], {-40, y}));
+        rows.push_back(UpgradeBar(std::string("Blast") + names[row], {200, y}));
         rows.push_back(
-            MenuButton(names[row], "200", Rect(kMiddle, {380, y}, {110, 54}), Look::Primary, 26));
+            MenuButton(names[row], "200", Rect(kMiddle, {350, y}, {100, 50}), Look::Primary, 24));
     }
     rows.push_back(Label("Note", "Each upgrade costs 200 points and improves the chosen rifle.",
-                         Rect(kMiddle, {0, -150}, {820, 30}), 20, kMuted));
+                         Rect(kMiddle, {0, -122}, {780, 30}), 20, kMuted));
     AddChildren(window, std::move(rows));
     AddChildren(view, {window});
     return view;
@@ -214,29 +226,29 @@ json UpgradeView() {
 json RifleCard(const std::string& name, const std::string& line, float x, bool chosen) {
     json card = Object(name);
     card["components"] = json::array(
-        {Rect(kMiddle, {x, -150}, {420, 300}), Image(kWindow),
+        {Rect(kMiddle, {x, -130}, {390, 280}), Image(kWindow),
          json{{"type", "Button"}, {"onClick", json::array({MenuCall("MainMenu", name)})}}});
     json picture = Object("Picture");
     picture["components"] = json::array(
-        {Rect({0.5f, 1}, {0, -95}, {384, 144}),
+        {Rect({0.5f, 1}, {0, -80}, {352, 132}),
          Image(kWhite, name == "Barret" ? "textures/rifle_barret" : "textures/rifle_blast",
                false)});
     json marker = Object("Chosen");
     marker["active"] = chosen;
     marker["components"] =
-        json::array({Rect({0.5f, 0}, {0, 4}, {412, 8}), Image(kAccent, {}, false)});
+        json::array({Rect({0.5f, 0}, {0, 4}, {382, 8}), Image(kAccent, {}, false)});
     AddChildren(card,
                 {picture,
                  Label("Name", name == "Barret" ? "BARRET" : "BLAST",
-                       Rect({0.5f, 0}, {0, 92}, {400, 50}), 38),
-                 Label("Line", line, Rect({0.5f, 0}, {0, 46}, {400, 36}), 22, kMuted), marker});
+                       Rect({0.5f, 0}, {0, 84}, {370, 48}), 36),
+                 Label("Line", line, Rect({0.5f, 0}, {0, 40}, {370, 32}), 20, kMuted), marker});
     return card;
 }
 
 json ChoiceView() {
     json view = Group("Choice", Stretch(), false);
-    AddChildren(view, {RifleCard("Barret", "Bolt action - heavy, far, steady", -225, true),
-                       RifleCard("Blast", "Semi-automatic - quick follow-up shots", 225, false)});
+    AddChildren(view, {RifleCard("Barret", "Bolt action: heavy, far, steady", -210, true),
+                       RifleCard("Blast", "Semi-automatic: quick shots", 210, false)});
     return view;
 }
 
@@ -251,15 +263,16 @@ json MainView() {
 
 json RiflePanel() {
     json rifle = Panel("Rifle", false);
-    std::vector<json> children = Headline("Title", "ARMORY", {0, -108}, {700, 90}, 72);
-    // The stage under the spinning picture; the picture turns about its vertical axis.
-    json stage = Object("Stage");
-    stage["components"] =
-        json::array({Rect(kMiddle, {0, 108}, {720, 20}), Image(Rgba(0, 0, 0, 0.35f), {}, false)});
-    children.push_back(stage);
+    std::vector<json> children = Headline("Title", "ARMORY", {0, -96}, {700, 80}, 64);
+    // A soft light behind the chosen rifle's picture, which the menu turns about its vertical
+    // axis.
+    json glow = Object("Glow");
+    glow["components"] = json::array({Rect(kMiddle, {0, 138}, {760, 300}),
+                                      Image(Rgba(1, 0.8f, 0.55f, 0.35f), "textures/glow", false)});
+    children.push_back(glow);
     json picture = Object("GunImage");
     picture["components"] = json::array(
-        {Rect(kMiddle, {0, 160}, {480, 180}), Image(kWhite, "textures/rifle_barret", false)});
+        {Rect(kMiddle, {0, 138}, {450, 169}), Image(kWhite, "textures/rifle_barret", false)});
     children.push_back(picture);
     children.push_back(MainView());
     children.push_back(UpgradeView());
@@ -271,22 +284,64 @@ json RiflePanel() {
 
 // ---- missions and level lists --------------------------------------------------------------
 
-json MissionCard(const std::string& buttonName, const std::string& title, const std::string& line,
-                 float x) {
+json SnapCall(const std::string& content, const char* operation) {
+    return json::array(
+        {json{{"target", content}, {"component", "gridsnap"}, {"operation", operation}}});
+}
+
+json MissionCard(const std::string& buttonName, const std::string& title, const std::string& line) {
     json card = Object(buttonName);
     card["components"] = json::array(
-        {Rect(kMiddle, {x, -20}, {440, 300}), Image(kWhite, "textures/mission_card"),
+        {json{{"type", "RectTransform"}, {"sizeDelta", {kCard, kCardHeight}}},
+         Image(kWhite, "textures/mission_card"),
          json{{"type", "Button"}, {"onClick", json::array({MenuCall("MainMenu", buttonName)})}}});
-    AddChildren(card, {Label("Title", title, Rect({0.5f, 0}, {0, 120}, {420, 60}), 44),
-                       Label("Line", line, Rect({0.5f, 0}, {0, 62}, {400, 60}), 24, kMuted)});
+    AddChildren(card,
+                {Label("Title", title, Rect({0.5f, 0}, {0, 112}, {kCard - 20, 56}), 40),
+                 Label("Line", line, Rect({0.5f, 0}, {0, 52}, {kCard - 30, 64}), 22, kMuted)});
     return card;
+}
+
+// The two missions in a swiped row: a press on the row stops its glide, the release lets it
+// snap to the nearer card, which stands enlarged in the middle.
+json MissionRow() {
+    const std::string content = Canvas("Mission/Row/Content");
+    json row = Object("Row");
+    row["components"] = json::array({Rect(kMiddle, {0, -20}, {kRowView, kCardHeight * 1.4f + 20}),
+                                     Image(Rgba(0, 0, 0, 0)),
+                                     json{{"type", "ScrollRect"},
+                                          {"content", content},
+                                          {"horizontal", true},
+                                          {"vertical", false},
+                                          {"movementType", "Clamped"}},
+                                     json{{"type", "EventTrigger"},
+                                          {"pointerDown", SnapCall(content, "touchDown")},
+                                          {"pointerUp", SnapCall(content, "touchUp")}}});
+    json cards = Object("Content");
+    json rect = Rect(kMiddle, {}, {kRowWidth, kCardHeight});
+    rect["pivot"] = {1.5f * kCard / kRowWidth, 0.5f};
+    cards["components"] = json::array({rect,
+                                       json{{"type", "GridLayoutGroup"},
+                                            {"padding", {{"left", static_cast<int>(kCard)}}},
+                                            {"cellSize", {kCard, kCardHeight}},
+                                            {"spacing", {kCardGap, 0}},
+                                            {"constraint", "FixedRowCount"},
+                                            {"constraintCount", 1}},
+                                       json{{"type", "gridsnap"}}});
+    AddChildren(cards, {MissionCard("1", "CAMPAIGN", "Levels 1 - 15"),
+                        MissionCard("2", "TIME ATTACK", "Levels 21 - 30 against the clock")});
+    AddChildren(row, {cards});
+    return row;
+}
+
+json Hint(const std::string& text) {
+    return Label("Hint", text, Rect({0.5f, 0}, {0, 64}, {640, 34}), 22, kMuted);
 }
 
 json MissionPanel() {
     json mission = Panel("Mission", false);
-    std::vector<json> children = Headline("Title", "SELECT MISSION", {0, -108}, {900, 90}, 66);
-    children.push_back(MissionCard("1", "CAMPAIGN", "Levels 1 - 15", -240));
-    children.push_back(MissionCard("2", "TIME ATTACK", "Levels 21 - 30, against the clock", 240));
+    std::vector<json> children = Headline("Title", "SELECT MISSION", {0, -100}, {900, 90}, 64);
+    children.push_back(MissionRow());
+    children.push_back(Hint("Swipe for more missions"));
     children.push_back(BackButton());
     AddChildren(mission, std::move(children));
     return mission;
@@ -301,83 +356,45 @@ json LevelButton(int level) {
          json{{"type", "Levels"}, {"LevelNumber", level}, {"Locked", "textures/padlock"}},
          json{{"type", "Button"}, {"onClick", json::array({MenuCall("LevelSelection", level)})}}});
     AddChildren(button, {Label("Number", "LEVEL " + std::to_string(level),
-                               Rect({0.5f, 0}, {0, -26}, {kCell + 40, 40}), 26)});
+                               Rect({0.5f, 0}, {0, -22}, {kCell + 40, 36}), 24)});
     return button;
 }
 
-json LevelGrid(const std::string& name, int first, int last, int columns, Vec position) {
+// One centred row of level buttons, `y` canvas units above the middle of the screen.
+json LevelLine(const std::string& name, int first, int last, float y) {
     const int count = last - first + 1;
-    const int rows = (count + columns - 1) / columns;
-    const Vec spacing{40, 80};
-    const Vec size{columns * kCell + (columns - 1) * spacing.x,
-                   rows * kCell + (rows - 1) * spacing.y};
-    json grid = Object(name);
-    grid["components"] =
-        json::array({Rect(kMiddle, position, size), json{{"type", "GridLayoutGroup"},
-                                                         {"cellSize", {kCell, kCell}},
-                                                         {"spacing", Array2(spacing)},
-                                                         {"constraint", "FixedColumnCount"},
-                                                         {"constraintCount", columns}}});
+    const float gap = 46;
+    json line = Object(name);
+    line["components"] =
+        json::array({Rect(kMiddle, {0, y}, {count * kCell + (count - 1) * gap, kCell}),
+                     json{{"type", "GridLayoutGroup"},
+                          {"cellSize", {kCell, kCell}},
+                          {"spacing", {gap, 0}},
+                          {"constraint", "FixedRowCount"},
+                          {"constraintCount", 1}}});
     for (int level = first; level <= last; ++level) {
-        AddChildren(grid, {LevelButton(level)});
+        AddChildren(line, {LevelButton(level)});
     }
-    return grid;
+    return line;
 }
 
-// The swiped row of levels 1..9: the scroll view's content carries the grid and the snapping;
-// a press anywhere on the row stops the glide and its release snaps to the nearest level.
-json LevelRow() {
-    const std::string content = Canvas("Levels/Page1/Row/Content");
-    const float viewWidth = 3 * kCell;
-    const float contentWidth = (kRowLevels + 2) * kCell + (kRowLevels - 1) * kCellGap;
-    json row = Object("Row");
-    row["components"] = json::array(
-        {Rect(kMiddle, {0, -10}, {viewWidth, 340}), Image(Rgba(0, 0, 0, 0)),
-         json{{"type", "ScrollRect"},
-              {"content", content},
-              {"horizontal", true},
-              {"vertical", false},
-              {"movementType", "Clamped"}},
-         json{{"type", "EventTrigger"},
-              {"pointerDown",
-               json::array({json{
-                   {"target", content}, {"component", "gridsnap"}, {"operation", "touchDown"}}})},
-              {"pointerUp",
-               json::array({json{
-                   {"target", content}, {"component", "gridsnap"}, {"operation", "touchUp"}}})}}});
-    // The extra cell width at the left puts the middle level on the content's pivot.
-    json cells = Object("Content");
-    cells["components"] = json::array({Rect(kMiddle, {0, 20}, {contentWidth, kCell}),
-                                       json{{"type", "GridLayoutGroup"},
-                                            {"padding", {{"left", static_cast<int>(kCell)}}},
-                                            {"cellSize", {kCell, kCell}},
-                                            {"spacing", {kCellGap, 0}},
-                                            {"constraint", "FixedRowCount"},
-                                            {"constraintCount", 1}},
-                                       json{{"type", "gridsnap"}}});
-    for (int level = 1; level <= kRowLevels; ++level) {
-        AddChildren(cells, {LevelButton(level)});
-    }
-    AddChildren(row, {cells});
-    return row;
-}
-
-json PageHint(const std::string& text) {
-    return Label("Hint", text, Rect({0.5f, 0}, {0, 150}, {700, 34}), 22, kMuted);
-}
+constexpr float kUpperLine = 95;
+constexpr float kLowerLine = -120;
 
 json LevelsPanel() {
     json levels = Panel("Levels", false);
     // The two pages come first: the menu switches them as its first and second child.
     json page1 = Group("Page1", Stretch());
-    AddChildren(page1, {LevelRow(), PageHint("Swipe to pick a level  -  page 1 of 2"),
-                        MenuButton("Next", "NEXT  >", Rect({1, 0.5f}, {-150, -10}, {200, 72}))});
+    AddChildren(page1, {LevelLine("Upper", 1, 5, kUpperLine), LevelLine("Lower", 6, 9, kLowerLine),
+                        Hint("Page 1 of 2"),
+                        MenuButton("Next", "NEXT  >", Rect({1, 0}, {-130, 64}, {200, 68}))});
     json page2 = Group("Page2", Stretch(), false);
     AddChildren(page2,
-                {LevelGrid("Grid", 10, 15, 3, {0, 10}), PageHint("Page 2 of 2"),
-                 MenuButton("Previous", "<  PREVIOUS", Rect({0, 0.5f}, {150, -10}, {220, 72}))});
+                {LevelLine("Upper", 10, 12, kUpperLine), LevelLine("Lower", 13, 15, kLowerLine),
+                 Hint("Page 2 of 2"),
+                 MenuButton("Previous", "<  PREVIOUS", Rect({1, 0}, {-150, 64}, {240, 68}))});
     AddChildren(levels, {page1, page2});
-    std::vector<json> more = Headline("Title", "CAMPAIGN", {0, -108}, {700, 90}, 66);
+    std::vector<json> more = Headline("Title", "CAMPAIGN", {0, -100}, {700, 90}, 64);
     more.push_back(BackButton());
     AddChildren(levels, std::move(more));
     return levels;
@@ -385,8 +402,10 @@ json LevelsPanel() {
 
 json TimedPanel() {
     json timed = Panel("Timed", false);
-    std::vector<json> children = Headline("Title", "TIME ATTACK", {0, -108}, {800, 90}, 66);
-    children.push_back(LevelGrid("Grid", 21, 30, 5, {0, -20}));
+    std::vector<json> children = Headline("Title", "TIME ATTACK", {0, -100}, {800, 90}, 64);
+    children.push_back(LevelLine("Upper", 21, 25, kUpperLine));
+    children.push_back(LevelLine("Lower", 26, 30, kLowerLine));
+    children.push_back(Hint("Hit the target before the clock runs out"));
     children.push_back(BackButton());
     AddChildren(timed, std::move(children));
     return timed;
@@ -399,9 +418,8 @@ json TimedPanel() {
 json ScorePlate() {
     json score = Object("Score");
     score["components"] = json::array(
-        {Rect({1, 1}, {-180, -104}, {320, 60}), Image(kWindow), TextOf("0", 34, kAccent)});
-    AddChildren(score,
-                {Label("Caption", "SCORE", Rect({0, 0.5f}, {58, 0}, {100, 40}), 22, kMuted)});
+        {Rect({1, 1}, {-150, -104}, {260, 56}), Image(kWindow), TextOf("0", 34, kAccent)});
+    AddChildren(score, {Label("Caption", "SCORE", Rect({0, 0.5f}, {52, 0}, {90, 40}), 20, kMuted)});
     return score;
 }
 
@@ -575,11 +593,11 @@ json StartScene() {
     json picture = Object("Splash");
     picture["components"] = json::array({Stretch(), Image(kWhite, "textures/splash")});
     std::vector<json> children{picture};
-    for (json& line : Headline("Title", "LONGSHOT", {0, -250}, {1100, 160}, 150)) {
+    for (json& line : Headline("Title", "LONGSHOT", {0, -170}, {1100, 160}, 140)) {
         children.push_back(std::move(line));
     }
     children.push_back(
-        Label("Tagline", "SNIPER  MISSIONS", Rect({0.5f, 1}, {0, -350}, {700, 50}), 34, kAccent));
+        Label("Tagline", "SNIPER  MISSIONS", Rect({0.5f, 1}, {0, -262}, {700, 50}), 34, kAccent));
     children.push_back(
         Label("Wait", "Loading...", Rect({0.5f, 0}, {0, 70}, {400, 40}), 24, kMuted));
     AddChildren(canvas, std::move(children));
