@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <iostream>
 
+#include "engine/Application.h"
 #include "engine/FieldJson.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backend/GlRenderer.h"
+#include "engine/backend/SdlBrowser.h"
 #include "engine/backend/SdlEvents.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
@@ -182,9 +184,12 @@ int WindowedRun::Play() {
     bool focused = true;
     int framesRun = 0;
     Clock::time_point last = Clock::now();
+    if (!screenshot) {
+        engine::UseSystemBrowser();  // the player's own links; screenshot runs open none
+    }
     while (true) {
         const engine::PlatformEvents events = engine::PumpSdlEvents();
-        if (events.quit) {
+        if (events.quit || engine::Application::QuitRequested()) {
             return 0;
         }
         if (events.toggleFullscreen) {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <variant>
 
+#include "engine/Application.h"
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -648,7 +649,7 @@ ScenarioContext::ScenarioContext(Engine& engine, PreferenceStore& prefs, double 
       directory_(std::move(directory)) {}
 
 void ScenarioContext::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && !Application::QuitRequested(); ++i) {
         engine_.RunFrame(frameSeconds_);
     }
 }
@@ -822,7 +823,9 @@ ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::filesystem:
 
     ScenarioContext context(engine_, prefs_, settings_.frameSeconds, file.parent_path());
     std::vector<std::string> failures;  // with their step labels
-    for (size_t i = 0; i < steps.size(); ++i) {
+    Application::ClearQuitRequest();
+    size_t stepsRun = 0;
+    for (size_t i = 0; i < steps.size() && !Application::QuitRequested(); ++i, ++stepsRun) {
         const std::string label = StepLabel(i, steps[i]);
         const size_t failuresBefore = context.failures().size();
         try {
@@ -837,8 +840,13 @@ ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::filesystem:
             out_ << failures.back() << "\n";
         }
     }
+    if (stepsRun < steps.size()) {
+        // The game quit, as it would end the process: what was expected so far decides.
+        out_ << "scenario ended: the game quit during step " << stepsRun << "; "
+             << steps.size() - stepsRun << " later step(s) not run\n";
+    }
     if (failures.empty()) {
-        out_ << "scenario passed: " << steps.size() << " steps\n";
+        out_ << "scenario passed: " << stepsRun << " steps\n";
         return ScenarioOutcome::Passed;
     }
     out_ << "scenario failed: " << failures.size() << " of its expectations did not hold; first "

@@ -1,6 +1,5 @@
 #include "run/register_components.h"
 
-#include "menus/MainMenuManager.h"
 #include "run/CivillianHit.h"
 #include "run/Enemy.h"
 #include "run/GameManager.h"
@@ -13,7 +12,4 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<TerroristHit>("TerroristHit");
     registry.Register<CivillianHit>("CivillianHit");
     registry.Register<Enemy>("Enemy");
-    // The menu controller's choices are read by the level run; it registers with it until the
-    // menus bring their own list.
-    registry.Register<MainMenuManager>("MainMenuManager");
 }

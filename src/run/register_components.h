@@ -2,5 +2,5 @@
 
 #include "engine/ComponentRegistry.h"
 
-// Registers the level run's component types (GameManager, the targets) and the main menu's.
+// Registers the level run's component types (GameManager, the targets).
 void RegisterRunComponents(engine::ComponentRegistry& registry);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// What the game asks of the running application beyond its scenes: opening a web link in the
+// system's browser and quitting.
+class Application {
+public:
+    // Hands the link to the opener when it is a web link (it starts with "http://" or
+    // "https://", the scheme in any case); anything else, an empty link included, opens
+    // nothing and logs one line. Returns whether the link was handed on.
+    static bool OpenURL(std::string_view url);
+
+    // Who opens the links: the windowed build sets the system browser, tests a recorder.
+    // Without one (headless) a web link is only logged. The opener returns whether it worked.
+    using UrlOpener = std::function<bool(const std::string& url)>;
+    static void SetUrlOpener(UrlOpener opener);
+
+    // Asks the application to end after this frame; the windowed loop and the scenario runner
+    // stop there.
+    static void Quit();
+    static bool QuitRequested();
+    // Called when a run begins (and by tests), so an earlier request does not end it.
+    static void ClearQuitRequest();
+};
+
+}  // namespace engine
