@@ -312,7 +312,10 @@ json MissionRow() {
                                           {"content", content},
                                           {"horizontal", true},
                                           {"vertical", false},
-                                          {"movementType", "Clamped"}},
+                                          {"movementType", "Clamped"},
+                                          // A fling dies out within about a second, so the
+                                          // snap takes over soon.
+                                          {"decelerationRate", 0.001f}},
                                      json{{"type", "EventTrigger"},
                                           {"pointerDown", SnapCall(content, "touchDown")},
                                           {"pointerUp", SnapCall(content, "touchUp")}}});
