@@ -72,7 +72,7 @@ TEST(GeneratedContent, TexturesHaveTheirSizes) {
         {"textures/touch_look", {128, 128}},      {"textures/touch_fire", {128, 128}},
         {"textures/touch_pause", {128, 128}},     {"textures/touch_reload", {128, 128}},
         {"textures/menu_button", {256, 72}},      {"textures/menu_button_dark", {256, 72}},
-        {"textures/mission_card", {360, 300}},    {"textures/level_target", {128, 128}},
+        {"textures/mission_card", {340, 300}},    {"textures/level_target", {128, 128}},
         {"textures/level_timed", {128, 128}},     {"textures/glow", {128, 128}},
         {"textures/menu_background", {640, 360}}, {"textures/splash", {640, 360}},
     };

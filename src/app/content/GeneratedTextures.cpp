@@ -459,13 +459,13 @@ std::shared_ptr<Texture2D> MenuButtonDark() {
     return canvas.Make("textures/menu_button_dark");
 }
 
-// The mission choice cards, 360 x 300: a dark card with a scope ring in its upper half.
+// The mission choice cards, 340 x 300: a dark card with a scope ring in its upper half.
 std::shared_ptr<Texture2D> MissionCard() {
-    Canvas canvas(360, 300);
-    canvas.Fill(RoundBox(0, 0, 360, 300, 18), Color(0.75f, 0.82f, 0.9f, 0.5f));
-    canvas.Fill(RoundBox(2, 2, 358, 298, 16),
+    Canvas canvas(340, 300);
+    canvas.Fill(RoundBox(0, 0, 340, 300, 18), Color(0.75f, 0.82f, 0.9f, 0.5f));
+    canvas.Fill(RoundBox(2, 2, 338, 298, 16),
                 Vertical({0.12f, 0.16f, 0.21f, 0.97f}, {0.04f, 0.05f, 0.07f, 0.98f}, 2, 298));
-    const Point c{180, 86};
+    const Point c{170, 86};
     const Color ring{0.98f, 0.66f, 0.2f, 1};
     canvas.Fill(Ring(c, 54, 5), ring);
     canvas.Fill(Union(Union(Box(c.x - 74, c.y - 1.5f, c.x - 24, c.y + 1.5f),
@@ -474,7 +474,7 @@ std::shared_ptr<Texture2D> MissionCard() {
                             Box(c.x - 1.5f, c.y + 24, c.x + 1.5f, c.y + 74))),
                 ring);
     canvas.Fill(Circle(c, 5), ring);
-    canvas.Fill(Box(30, 166, 330, 168), Color(1, 1, 1, 0.12f));
+    canvas.Fill(Box(30, 166, 310, 168), Color(1, 1, 1, 0.12f));
     return canvas.Make("textures/mission_card");
 }
 

@@ -20,8 +20,8 @@ constexpr Vec kMiddle{0.5f, 0.5f};
 // one to grow: the pivot is on the first card's centre, 1.5 cells from the content's left
 // edge (the row's width is 2 cards + 2 spare cells + 1 gap), and the view, two cells less
 // one gap wide, lets the content reach both cards but stop short of half a pitch beyond.
-constexpr float kCard = 360;
-constexpr float kCardGap = 60;
+constexpr float kCard = 340;
+constexpr float kCardGap = 80;  // the middle card grows by 0.2 cells to each side
 constexpr float kCardHeight = 300;
 constexpr float kRowWidth = 4 * kCard + kCardGap;
 constexpr float kRowView = 2 * kCard - kCardGap;
@@ -156,9 +156,9 @@ json Window(const std::string& title, Vec size) {
 
 json HomePanel() {
     json home = Panel("Home", true);
-    std::vector<json> children = Headline("Title", "LONGSHOT", {0, -160}, {800, 130}, 104);
+    std::vector<json> children = Headline("Title", "LONGSHOT", {0, -176}, {800, 130}, 104);
     children.push_back(
-        Label("Tagline", "SNIPER  MISSIONS", Rect({0.5f, 1}, {0, -236}, {600, 44}), 30, kAccent));
+        Label("Tagline", "SNIPER  MISSIONS", Rect({0.5f, 1}, {0, -254}, {600, 44}), 30, kAccent));
     children.push_back(
         MenuButton("Play", "PLAY", Rect(kMiddle, {0, -40}, {400, 108}), Look::Primary, 54));
     children.push_back(MenuButton("Setting", "SETTINGS", Rect(kMiddle, {-280, -172}, {250, 72})));
@@ -421,7 +421,7 @@ json TimedPanel() {
 json ScorePlate() {
     json score = Object("Score");
     score["components"] = json::array(
-        {Rect({1, 1}, {-150, -104}, {260, 56}), Image(kWindow), TextOf("0", 34, kAccent)});
+        {Rect({1, 1}, {-170, -104}, {300, 56}), Image(kWindow), TextOf("0", 34, kAccent)});
     AddChildren(score, {Label("Caption", "SCORE", Rect({0, 0.5f}, {52, 0}, {90, 40}), 20, kMuted)});
     return score;
 }
@@ -487,7 +487,7 @@ json LoadingPanel() {
     json bar = Object("Bar");
     // The menu adds the frame time to the bar, and the mission loads 4 s after the press.
     bar["components"] =
-        json::array({Rect({0.5f, 0}, {0, 120}, {760, 26}), Image(Rgba(0, 0, 0, 0.6f)),
+        json::array({Rect({0.5f, 0}, {0, 120}, {600, 26}), Image(Rgba(0, 0, 0, 0.6f)),
                      json{{"type", "Slider"},
                           {"interactable", false},
                           {"minValue", 0},
