@@ -197,17 +197,17 @@ json UpgradeBar(const std::string& name, Vec position) {
 
 json UpgradeView() {
     json view = Group("Upgrade", Stretch(), false);
-    json window = Window("", {840, 300});
-    window["components"][0] = Rect(kMiddle, {0, -130}, {840, 300});
+    json window = Window("", {840, 284});
+    window["components"][0] = Rect(kMiddle, {0, -120}, {840, 284});
     std::vector<json> rows;
-    rows.push_back(Label("Heading", "UPGRADES", Rect(kMiddle, {-290, 104}, {200, 40}), 28, kAccent,
+    rows.push_back(Label("Heading", "UPGRADES", Rect(kMiddle, {-290, 100}, {200, 40}), 28, kAccent,
                          "MiddleLeft"));
-    rows.push_back(Label("BarretHead", "BARRET", Rect(kMiddle, {-40, 104}, {220, 30}), 22, kMuted));
-    rows.push_back(Label("BlastHead", "BLAST", Rect(kMiddle, {200, 104}, {220, 30}), 22, kMuted));
+    rows.push_back(Label("BarretHead", "BARRET", Rect(kMiddle, {-40, 100}, {220, 30}), 22, kMuted));
+    rows.push_back(Label("BlastHead", "BLAST", Rect(kMiddle, {200, 100}, {220, 30}), 22, kMuted));
     const char* names[] = {"Zoom", "Range", "Stability"};
     const char* captions[] = {"ZOOM", "RANGE", "STABILITY"};
     for (int row = 0; row < 3; ++row) {
-        const float y = 48 - row * 62.0f;
+        const float y = 46 - row * 60.0f;
         rows.push_back(Label(std::string(names[row]) + "Name", captions[row],
                              Rect(kMiddle, {-290, y}, {200, 50}), 26, kWhite, "MiddleLeft"));
         rows.push_back(UpgradeBar(std::string("Barret") + names[row], {-40, y}));
@@ -216,7 +216,7 @@ json UpgradeView() {
             MenuButton(names[row], "200", Rect(kMiddle, {350, y}, {100, 50}), Look::Primary, 24));
     }
     rows.push_back(Label("Note", "Each upgrade costs 200 points and improves the chosen rifle.",
-                         Rect(kMiddle, {0, -122}, {780, 30}), 20, kMuted));
+                         Rect(kMiddle, {0, -114}, {780, 30}), 20, kMuted));
     AddChildren(window, std::move(rows));
     AddChildren(view, {window});
     return view;
@@ -226,7 +226,7 @@ json UpgradeView() {
 json RifleCard(const std::string& name, const std::string& line, float x, bool chosen) {
     json card = Object(name);
     card["components"] = json::array(
-        {Rect(kMiddle, {x, -130}, {390, 280}), Image(kWindow),
+        {Rect(kMiddle, {x, -120}, {390, 280}), Image(kWindow),
          json{{"type", "Button"}, {"onClick", json::array({MenuCall("MainMenu", name)})}}});
     json picture = Object("Picture");
     picture["components"] = json::array(
