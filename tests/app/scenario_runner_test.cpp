@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Application.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -131,6 +132,33 @@ TEST_F(ScenarioRun, RegisteredStepsRunWithTheirParameters) {
                              {{"count_frames", 2}, {"times", 3}},
                              {{"expect", {{"Counter.updates", 7}}}}}}};
     EXPECT_EQ(Run(scenario), ScenarioOutcome::Passed) << out.str() << err.str();
+}
+
+// The game quits in its third frame: the runner stops there, as the process would, and what
+// was expected so far decides.
+TEST_F(ScenarioRun, AQuitEndsTheScenarioAfterTheFrameThatAskedForIt) {
+    struct Quitter : Behaviour {
+        int updates = 0;
+        void Update() override {
+            if (++updates == 3) {
+                Application::Quit();
+            }
+        }
+    };
+    engine.AddScene({"Quitting", 1, [](Scene& scene, std::string&) {
+                         GameObject* box = scene.CreateHeldObject("Box");
+                         box->AddComponent<Counter>();
+                         box->AddComponent<Quitter>();
+                         return true;
+                     }});
+    const json scenario = {
+        {"steps",
+         {{{"load", "Quitting"}}, {{"frames", 50}}, {{"expect", {{"Counter.updates", 1000}}}}}}};
+    EXPECT_EQ(Run(scenario), ScenarioOutcome::Passed) << out.str() << err.str();
+    EXPECT_EQ(out.str(),
+              "scenario ended: the game quit during step 2; 1 later step(s) not run\n"
+              "scenario passed: 2 steps\n");
+    Application::ClearQuitRequest();
 }
 
 }  // namespace
