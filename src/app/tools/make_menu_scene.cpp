@@ -172,27 +172,33 @@ json HomePanel() {
 
 // ---- rifle panel ---------------------------------------------------------------------------
 
-// A non-interactive bar showing how far one upgrade has gone, 0..1.
-json UpgradeBar(const std::string& name, Vec position) {
+// A bar the player cannot drag: a slider from 0 to maxValue showing progress. `path` is the
+// bar's own path in the scene, which its slider needs to find the fill.
+json DisplayBar(const std::string& name, const std::string& path, json rect, float maxValue,
+                Vec fillInset) {
     json bar = Object(name);
-    const std::string path = Canvas("Rifle/Upgrade/Window/" + name);
-    bar["components"] =
-        json::array({Rect(kMiddle, position, {230, 22}), Image(Rgba(0, 0, 0, 0.55f)),
-                     json{{"type", "Slider"},
-                          {"interactable", false},
-                          {"minValue", 0},
-                          {"maxValue", 1},
-                          {"value", 0},
-                          {"fillRect", path + "/Fill"},
-                          {"disabledColor", kWhite}}});
+    bar["components"] = json::array({std::move(rect), Image(Rgba(0, 0, 0, 0.55f)),
+                                     json{{"type", "Slider"},
+                                          {"interactable", false},
+                                          {"minValue", 0},
+                                          {"maxValue", maxValue},
+                                          {"value", 0},
+                                          {"fillRect", path + "/Fill"},
+                                          {"disabledColor", kWhite}}});
     json fill = Object("Fill");
     fill["components"] = json::array({json{{"type", "RectTransform"},
                                            {"anchorMin", {0, 0}},
-                                           {"anchorMax", {0.5f, 1}},
-                                           {"sizeDelta", {-4, -6}}},
+                                           {"anchorMax", {0, 1}},
+                                           {"sizeDelta", {fillInset.x, fillInset.y}}},
                                       Image(kAccent, {}, false)});
     AddChildren(bar, {fill});
     return bar;
+}
+
+// How far one upgrade has gone, 0..1.
+json UpgradeBar(const std::string& name, Vec position) {
+    return DisplayBar(name, Canvas("Rifle/Upgrade/Window/" + name),
+                      Rect(kMiddle, position, {230, 22}), 1, {-4, -6});
 }
 
 json UpgradeView() {
@@ -483,25 +489,9 @@ json QuitPanel() {
 json LoadingPanel() {
     json loading = Panel("Loading", false);
     loading["components"].push_back(Image(kWhite, "textures/splash"));
-    const std::string path = Canvas("Loading/Bar");
-    json bar = Object("Bar");
     // The menu adds the frame time to the bar, and the mission loads 4 s after the press.
-    bar["components"] =
-        json::array({Rect({0.5f, 0}, {0, 120}, {600, 26}), Image(Rgba(0, 0, 0, 0.6f)),
-                     json{{"type", "Slider"},
-                          {"interactable", false},
-                          {"minValue", 0},
-                          {"maxValue", 4},
-                          {"value", 0},
-                          {"fillRect", path + "/Fill"},
-                          {"disabledColor", kWhite}}});
-    json fill = Object("Fill");
-    fill["components"] = json::array({json{{"type", "RectTransform"},
-                                           {"anchorMin", {0, 0}},
-                                           {"anchorMax", {0, 1}},
-                                           {"sizeDelta", {-6, -6}}},
-                                      Image(kAccent, {}, false)});
-    AddChildren(bar, {fill});
+    json bar =
+        DisplayBar("Bar", Canvas("Loading/Bar"), Rect({0.5f, 0}, {0, 120}, {600, 26}), 4, {-6, -6});
     std::vector<json> children = Headline("Title", "LOADING MISSION", {0, -430}, {900, 80}, 56);
     children.push_back(bar);
     children.push_back(Label("Tip", "Tip: a head shot earns twice the reward.",
