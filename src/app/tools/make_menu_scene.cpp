@@ -198,7 +198,7 @@ json DisplayBar(const std::string& name, const std::string& path, json rect, flo
 // How far one upgrade has gone, 0..1.
 json UpgradeBar(const std::string& name, Vec position) {
     return DisplayBar(name, Canvas("Rifle/Upgrade/Window/" + name),
-                      Rect(kMiddle, position, {230, 22}), 1, {-4, -6});
+                      Rect(kMiddle, position, {210, 22}), 1, {-4, -6});
 }
 
 json UpgradeView() {
@@ -208,16 +208,16 @@ json UpgradeView() {
     std::vector<json> rows;
     rows.push_back(Label("Heading", "UPGRADES", Rect(kMiddle, {-290, 100}, {200, 40}), 28, kAccent,
                          "MiddleLeft"));
-    rows.push_back(Label("BarretHead", "BARRET", Rect(kMiddle, {-40, 100}, {220, 30}), 22, kMuted));
-    rows.push_back(Label("BlastHead", "BLAST", Rect(kMiddle, {200, 100}, {220, 30}), 22, kMuted));
+    rows.push_back(Label("BarretHead", "BARRET", Rect(kMiddle, {-60, 100}, {220, 30}), 22, kMuted));
+    rows.push_back(Label("BlastHead", "BLAST", Rect(kMiddle, {170, 100}, {220, 30}), 22, kMuted));
     const char* names[] = {"Zoom", "Range", "Stability"};
     const char* captions[] = {"ZOOM", "RANGE", "STABILITY"};
     for (int row = 0; row < 3; ++row) {
         const float y = 46 - row * 60.0f;
         rows.push_back(Label(std::string(names[row]) + "Name", captions[row],
                              Rect(kMiddle, {-290, y}, {200, 50}), 26, kWhite, "MiddleLeft"));
-        rows.push_back(UpgradeBar(std::string("Barret") + names[row], {-40, y}));
-        rows.push_back(UpgradeBar(std::string("Blast") + names[row], {200, y}));
+        rows.push_back(UpgradeBar(std::string("Barret") + names[row], {-60, y}));
+        rows.push_back(UpgradeBar(std::string("Blast") + names[row], {170, y}));
         rows.push_back(
             MenuButton(names[row], "200", Rect(kMiddle, {350, y}, {100, 50}), Look::Primary, 24));
     }
