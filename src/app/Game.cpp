@@ -34,15 +34,16 @@ struct SceneEntry {
     const char* file;  // under the assets folder
 };
 
-// The scene list. The game's start (0), "MainMenu" (1) and "GamePlay" (2) take these places
-// once they exist; until then the sample scene is the start scene.
+// The scene list: the splash (0) leads on to the menu (1), which starts missions in the
+// gameplay scene (2); the showcase and the sample are reached by name (--scene, scenarios).
 constexpr SceneEntry kScenes[] = {
-    {"Sample", 0, "scenes/Sample.json"},
-    {"GamePlay", 2, "scenes/GamePlay.json"},
-    {"Showcase", 3, "scenes/Showcase.json"},
+    {"Start", 0, "scenes/Start.json"},       {"MainMenu", 1, "scenes/MainMenu.json"},
+    {"GamePlay", 2, "scenes/GamePlay.json"}, {"Showcase", 3, "scenes/Showcase.json"},
+    {"Sample", 4, "scenes/Sample.json"},
 };
 
-constexpr const char* kWindowedStartScene = "Showcase";
+// Every run starts at the splash unless --scene names another.
+constexpr const char* kStartScene = "0";
 
 // Played headless when no scenario is given.
 constexpr const char* kDemoScenario = "scenarios/demo.json";
@@ -157,10 +158,7 @@ std::filesystem::path Game::PreferencesFile() const {
 }
 
 bool Game::LoadStartScene() {
-    // Until the menus exist, a window opens on the showcase; headless runs start at scene 0.
-    const bool windowed = !options_.headless && options_.scenario.empty();
-    const std::string scene =
-        !options_.scene.empty() ? options_.scene : (windowed ? kWindowedStartScene : "0");
+    const std::string scene = !options_.scene.empty() ? options_.scene : kStartScene;
     const std::optional<int> index = BuildIndex(scene);
     if (index ? engine_.LoadNow(*index) : engine_.LoadNow(scene)) {
         return true;

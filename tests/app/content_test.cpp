@@ -65,13 +65,17 @@ float Peak(const AudioClip& clip) {
 // Sizes of every picture, and none of them the placeholder.
 TEST(GeneratedContent, TexturesHaveTheirSizes) {
     const std::map<std::string, std::pair<int, int>> sizes = {
-        {"textures/crosshair", {64, 64}},     {"textures/scope", {1152, 640}},
-        {"textures/padlock", {128, 128}},     {"textures/rifle_barret", {512, 192}},
-        {"textures/rifle_blast", {512, 192}}, {"textures/ui_panel", {48, 48}},
-        {"textures/ui_button", {48, 48}},     {"textures/banner", {48, 48}},
-        {"textures/touch_look", {128, 128}},  {"textures/touch_fire", {128, 128}},
-        {"textures/touch_pause", {128, 128}}, {"textures/touch_reload", {128, 128}},
-        {"textures/touch_knob", {128, 128}},  {"textures/touch_zoom", {128, 128}},
+        {"textures/crosshair", {64, 64}},         {"textures/scope", {1152, 640}},
+        {"textures/padlock", {128, 128}},         {"textures/rifle_barret", {512, 192}},
+        {"textures/rifle_blast", {512, 192}},     {"textures/ui_panel", {48, 48}},
+        {"textures/ui_button", {48, 48}},         {"textures/banner", {48, 48}},
+        {"textures/touch_look", {128, 128}},      {"textures/touch_fire", {128, 128}},
+        {"textures/touch_pause", {128, 128}},     {"textures/touch_reload", {128, 128}},
+        {"textures/menu_button", {256, 72}},      {"textures/menu_button_dark", {256, 72}},
+        {"textures/mission_card", {340, 300}},    {"textures/level_target", {128, 128}},
+        {"textures/level_timed", {128, 128}},     {"textures/glow", {128, 128}},
+        {"textures/menu_background", {640, 360}}, {"textures/splash", {640, 360}},
+        {"textures/touch_knob", {128, 128}},      {"textures/touch_zoom", {128, 128}},
     };
     ASSERT_EQ(Textures().size(), sizes.size());
     for (const auto& [path, size] : sizes) {

@@ -272,3 +272,33 @@ TEST_F(UiTest, TheScenarioRunnerReadsAndWritesWidgetState) {
     ASSERT_TRUE(text->write("Level 3", error)) << error;
     EXPECT_EQ(engine.activeScene().FindPath("Canvas/Score")->GetComponent<Text>()->text, "Level 3");
 }
+
+// A picture turned about its vertical axis narrows as a turning card about its pivot, and
+// past edge-on it shows its back: the same width, the picture mirrored.
+TEST_F(UiTest, ATurnAboutTheVerticalAxisNarrowsAndMirrorsThePicture) {
+    GameObject* card = nullptr;
+    Load([&](Scene& scene) {
+        card = MakeImage(scene, "Card", MakeCanvas(scene), {100, 100, 400, 100});
+        auto* rect = card->GetComponent<RectTransform>();
+        rect->pivot = {0.5f, 0.5f};
+        rect->anchoredPosition = {300, -150};  // centre at (300, 150) from the top left
+    });
+    struct TurnCase {
+        float degrees;
+        float width;  // screen pixels, about the centre x = 300
+        float leftU;  // the texture column at the picture's left edge
+    };
+    for (const TurnCase& turn : {TurnCase{0, 400, 0}, TurnCase{60, 200, 0}, TurnCase{120, 200, 1},
+                                 TurnCase{180, 400, 1}, TurnCase{300, 200, 0}}) {
+        SCOPED_TRACE(turn.degrees);
+        card->transform()->SetLocalEulerAngles({0, turn.degrees, 0});
+        Frames(1);
+        ExpectRect(card->GetComponent<RectTransform>()->screenRect(),
+                   {300 - turn.width / 2, 100, turn.width, 100});
+        const std::vector<GuiVertex>& corners = ui.LastFrame().vertices();
+        ASSERT_EQ(corners.size(), 4u);
+        EXPECT_NEAR(corners[0].x, 300 - turn.width / 2, 1e-3);
+        EXPECT_NEAR(corners[0].u, turn.leftU, 1e-4);
+        EXPECT_NEAR(corners[1].u, 1 - turn.leftU, 1e-4);
+    }
+}

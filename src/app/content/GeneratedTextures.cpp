@@ -455,12 +455,180 @@ std::shared_ptr<Texture2D> TouchZoom() {
     return canvas.Make("textures/touch_zoom");
 }
 
+// ---- menu pictures ---------------------------------------------------------------------------
+
+const Color kOrangeTop{0.99f, 0.7f, 0.24f, 1};
+const Color kOrangeBottom{0.84f, 0.42f, 0.07f, 1};
+
+// Menu buttons, 256 x 72, stretched over buttons of about that shape: orange for the way
+// forward, dark glass with a light rim for the rest.
+std::shared_ptr<Texture2D> MenuButton() {
+    Canvas canvas(256, 72);
+    canvas.Fill(RoundBox(0, 0, 256, 72, 14), Color(0.03f, 0.03f, 0.03f, 0.85f));
+    canvas.Fill(RoundBox(2, 2, 254, 70, 12), Vertical(kOrangeTop, kOrangeBottom, 2, 70));
+    canvas.Fill(RoundBox(8, 5, 248, 26, 9), Color(1, 1, 1, 0.2f));
+    return canvas.Make("textures/menu_button");
+}
+
+std::shared_ptr<Texture2D> MenuButtonDark() {
+    Canvas canvas(256, 72);
+    canvas.Fill(RoundBox(0, 0, 256, 72, 14), Color(0.75f, 0.82f, 0.9f, 0.55f));
+    canvas.Fill(RoundBox(2, 2, 254, 70, 12),
+                Vertical({0.14f, 0.18f, 0.23f, 0.92f}, {0.06f, 0.08f, 0.11f, 0.94f}, 2, 70));
+    canvas.Fill(RoundBox(8, 5, 248, 22, 8), Color(1, 1, 1, 0.07f));
+    return canvas.Make("textures/menu_button_dark");
+}
+
+// The mission choice cards, 340 x 300: a dark card with a scope ring in its upper half.
+std::shared_ptr<Texture2D> MissionCard() {
+    Canvas canvas(340, 300);
+    canvas.Fill(RoundBox(0, 0, 340, 300, 18), Color(0.75f, 0.82f, 0.9f, 0.5f));
+    canvas.Fill(RoundBox(2, 2, 338, 298, 16),
+                Vertical({0.12f, 0.16f, 0.21f, 0.97f}, {0.04f, 0.05f, 0.07f, 0.98f}, 2, 298));
+    const Point c{170, 86};
+    const Color ring{0.98f, 0.66f, 0.2f, 1};
+    canvas.Fill(Ring(c, 54, 5), ring);
+    canvas.Fill(Union(Union(Box(c.x - 74, c.y - 1.5f, c.x - 24, c.y + 1.5f),
+                            Box(c.x + 24, c.y - 1.5f, c.x + 74, c.y + 1.5f)),
+                      Union(Box(c.x - 1.5f, c.y - 74, c.x + 1.5f, c.y - 24),
+                            Box(c.x - 1.5f, c.y + 24, c.x + 1.5f, c.y + 74))),
+                ring);
+    canvas.Fill(Circle(c, 5), ring);
+    canvas.Fill(Box(30, 166, 310, 168), Color(1, 1, 1, 0.12f));
+    return canvas.Make("textures/mission_card");
+}
+
+// Level buttons, 128 px: a target on a tile; the timed levels' tile carries a clock face.
+Canvas LevelTile(Color top, Color bottom) {
+    Canvas canvas(128, 128);
+    canvas.Fill(RoundBox(0, 0, 128, 128, 20), Color(0.02f, 0.02f, 0.02f, 0.9f));
+    canvas.Fill(RoundBox(3, 3, 125, 125, 17), Vertical(top, bottom, 3, 125));
+    canvas.Fill(RoundBox(8, 6, 120, 40, 12), Color(1, 1, 1, 0.16f));
+    return canvas;
+}
+
+std::shared_ptr<Texture2D> LevelTarget() {
+    Canvas canvas = LevelTile(kOrangeTop, kOrangeBottom);
+    const Point c{64, 64};
+    canvas.Fill(Ring(c, 38, 7), kInk);
+    canvas.Fill(Ring(c, 20, 6), kInk);
+    canvas.Fill(Circle(c, 6), Color(0.75f, 0.08f, 0.05f, 1));
+    return canvas.Make("textures/level_target");
+}
+
+std::shared_ptr<Texture2D> LevelTimed() {
+    Canvas canvas = LevelTile({0.42f, 0.75f, 0.95f, 1}, {0.12f, 0.38f, 0.7f, 1});
+    const Point c{64, 66};
+    canvas.Fill(Ring(c, 36, 7), kInk);
+    canvas.Fill(Union(Segment(c, {64, 42}, 7), Segment(c, {82, 74}, 6)), kInk);
+    canvas.Fill(RoundBox(56, 18, 72, 28, 3), kInk);
+    return canvas.Make("textures/level_timed");
+}
+
+// A city at dusk seen from a rooftop: sky from night blue to a low orange glow, two rows of
+// towers with lit windows, and (with `reticle`) a faint scope reticle on the right. 640 x 360
+// (16:9), the menu's background and, darker, the splash.
+Canvas DuskCity(float darkness, bool reticle) {
+    constexpr int width = 640, height = 360;
+    Canvas canvas(width, height);
+    canvas.Fill(Box(0, 0, width, height),
+                Vertical({0.05f, 0.07f, 0.14f, 1}, {0.72f, 0.36f, 0.16f, 1}, 0, 290));
+    canvas.Fill(Circle({180, 268}, 34), Color(1, 0.78f, 0.45f, 0.85f));
+    canvas.Fill(Circle({180, 268}, 60), Color(1, 0.7f, 0.4f, 0.12f));
+    // Towers: deterministic heights from a small hash of the column.
+    const auto towerRow = [&](int seed, float base, float tall, Color color, float spread) {
+        float x = -10;
+        int index = 0;
+        while (x < width) {
+            const unsigned hash = (static_cast<unsigned>(index + seed) * 2654435761u) >> 16;
+            const float towerWidth = 26 + static_cast<float>(hash % 38) * spread;
+            const float top = base - tall * (0.35f + static_cast<float>((hash >> 6) % 64) / 100);
+            canvas.Fill(Box(x, top, x + towerWidth, height), color);
+            for (float wy = top + 8; wy < height - 6; wy += 14) {
+                for (float wx = x + 5; wx < x + towerWidth - 6; wx += 10) {
+                    const unsigned lit =
+                        (static_cast<unsigned>(wx * 7 + wy * 13 + seed) * 2246822519u) >> 27;
+                    if (lit < 5) {
+                        canvas.Fill(Box(wx, wy, wx + 4, wy + 6), Color(1, 0.82f, 0.5f, 0.7f),
+                                    {static_cast<int>(wx), static_cast<int>(wy),
+                                     static_cast<int>(wx) + 5, static_cast<int>(wy) + 7});
+                    }
+                }
+            }
+            x += towerWidth + 4;
+            ++index;
+        }
+    };
+    towerRow(11, 300, 130, {0.1f, 0.09f, 0.13f, 1}, 1.2f);
+    towerRow(37, 340, 110, {0.04f, 0.04f, 0.06f, 1}, 1.6f);
+    if (reticle) {
+        const Point c{500, 170};
+        const Color faint{1, 1, 1, 0.12f};
+        canvas.Fill(Ring(c, 120, 3), faint);
+        canvas.Fill(Union(Box(c.x - 150, c.y - 1, c.x - 30, c.y + 1),
+                          Box(c.x + 30, c.y - 1, c.x + 150, c.y + 1)),
+                    faint);
+        canvas.Fill(Union(Box(c.x - 1, c.y - 150, c.x + 1, c.y - 30),
+                          Box(c.x - 1, c.y + 30, c.x + 1, c.y + 150)),
+                    faint);
+    }
+    // Darker towards the edges, and over all by `darkness`.
+    canvas.Fill(Box(0, 0, width, height), [=](float x, float y) {
+        const float dx = (x - width * 0.5f) / (width * 0.5f),
+                    dy = (y - height * 0.5f) / (height * 0.5f);
+        const float edge = std::clamp((dx * dx + dy * dy - 0.35f) * 0.5f, 0.0f, 1.0f);
+        return Color(0, 0, 0, std::clamp(edge + darkness, 0.0f, 0.9f));
+    });
+    return canvas;
+}
+
+// A soft round light, white fading to clear at the edge; tinted where it is drawn. 128 px.
+std::shared_ptr<Texture2D> Glow() {
+    Canvas canvas(128, 128);
+    canvas.Fill(Box(0, 0, 128, 128), [](float x, float y) {
+        const float d = std::clamp(Length(x - 64, y - 64) / 64, 0.0f, 1.0f);
+        return Color(1, 1, 1, (1 - d) * (1 - d));
+    });
+    return canvas.Make("textures/glow");
+}
+
+std::shared_ptr<Texture2D> MenuBackground() {
+    return DuskCity(0.18f, true).Make("textures/menu_background");
+}
+
+// The city through a rifle scope: dark outside the lens, a fine cross with thick posts.
+std::shared_ptr<Texture2D> Splash() {
+    Canvas canvas = DuskCity(0.05f, false);
+    constexpr Point c{320, 180};
+    constexpr float lens = 150;
+    canvas.Fill(Cut(Box(0, 0, 640, 360), Circle(c, lens)), Color(0.01f, 0.01f, 0.02f, 0.93f));
+    canvas.Fill(Circle(c, lens), [=](float x, float y) {
+        const float edge =
+            std::clamp((Length(x - c.x, y - c.y) - lens * 0.75f) / (lens * 0.25f), 0.0f, 1.0f);
+        return Color(0, 0, 0, edge * edge * 0.8f);
+    });
+    canvas.Fill(Ring(c, lens, 4), Color(0.1f, 0.1f, 0.11f, 1));
+    const Color line{0, 0, 0, 0.85f};
+    canvas.Fill(Union(Box(c.x - lens, c.y - 0.6f, c.x + lens, c.y + 0.6f),
+                      Box(c.x - 0.6f, c.y - lens, c.x + 0.6f, c.y + lens)),
+                line);
+    canvas.Fill(Union(Union(Box(c.x - lens, c.y - 2.5f, c.x - 60, c.y + 2.5f),
+                            Box(c.x + 60, c.y - 2.5f, c.x + lens, c.y + 2.5f)),
+                      Box(c.x - 2.5f, c.y + 60, c.x + 2.5f, c.y + lens)),
+                line);
+    canvas.Fill(Circle(c, 2), Color(0.9f, 0.15f, 0.1f, 0.9f));
+    return canvas.Make("textures/splash");
+}
+
 }  // namespace
 
 std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
     std::vector<GeneratedAsset<Texture2D>> textures;
-    for (auto make : {Crosshair, Scope, Padlock, RifleBarret, RifleBlast, UiPanel, UiButton, Banner,
-                      TouchLook, TouchFire, TouchPause, TouchReload, TouchKnob, TouchZoom}) {
+    for (auto make :
+         {Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
+          UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
+          MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
+          MenuBackground, Splash,         TouchKnob,   TouchZoom}) {
         std::shared_ptr<Texture2D> texture = make();
         textures.push_back({texture->name(), texture});
     }

@@ -1,7 +1,10 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +17,10 @@ void RectTransform::Fields(FieldVisitor& visitor) {
     FIELD(pivot);
     FIELD(anchoredPosition);
     FIELD(sizeDelta);
+}
+
+float CardTurn(const Transform& transform) {
+    return std::cos(Math::Deg2Rad * transform.localEulerAngles().y);
 }
 
 RectTransform* RectTransform::parentRect() const {
@@ -51,7 +58,8 @@ RectTransform::Resolved RectTransform::Resolve() const {
     const float bottom = box.yMax() - anchorMin.y * box.height;
     const float top = box.yMax() - anchorMax.y * box.height;
     const Vector3 offset = transform()->localPosition();
-    const Vector3 localScale = transform()->localScale();
+    const Vector3 stretch = transform()->localScale();
+    const Vector2 localScale{stretch.x * std::abs(CardTurn(*transform())), stretch.y};
     const float pivotX =
         left + pivot.x * (right - left) + (anchoredPosition.x + offset.x) * scale.x;
     const float pivotY =
@@ -72,7 +80,8 @@ Vector2 RectTransform::parentScale() const {
 
 Vector2 RectTransform::size() const {
     const Resolved resolved = Resolve();
-    const Vector3 localScale = transform()->localScale();
+    const Vector3 stretch = transform()->localScale();
+    const Vector2 localScale{stretch.x * std::abs(CardTurn(*transform())), stretch.y};
     const auto unscale = [](float pixels, float pixelsPerUnit) {
         return pixelsPerUnit != 0 ? pixels / pixelsPerUnit : 0.0f;
     };

@@ -7,12 +7,20 @@
 namespace engine {
 
 class Canvas;
+class Transform;
+
+// How much of a widget's face shows as its transform turns about the vertical axis: cos of the
+// local y angle; 1 facing the viewer, 0 edge on, below 0 its back (a mirrored picture).
+float CardTurn(const Transform& transform);
 
 // Where a widget sits: a rectangle placed inside its parent's rectangle (or the screen) by
 // anchors, a pivot, a position and a size. It lives beside the object's Transform, whose local
 // position (x, y) moves the rectangle further and whose local scale (x, y) scales it about the
 // pivot, so code that moves or scales a widget's transform (scrolling content, growing a cell)
-// moves the widget. Units are canvas units (pixels at the canvas's reference resolution), y up.
+// moves the widget. A turn of the transform about its vertical axis turns the widget as a card:
+// its width (and its children's) shrinks by |cos| of the y angle about the pivot, and its
+// picture shows mirrored past 90 degrees. Units are canvas units (pixels at the canvas's
+// reference resolution), y up.
 class RectTransform : public Component {
 public:
     // Designer fields
