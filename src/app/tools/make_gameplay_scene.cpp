@@ -4,34 +4,18 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-using json = nlohmann::ordered_json;
+#include "app/tools/WidgetJson.h"
+
+using namespace scenejson;
 
 namespace {
 
+constexpr const char* kTool = "longshot_make_scenes";
 constexpr int kSlots = 15;
 constexpr int kIgnoreRaycastLayer = 2;
-
-struct Vec {
-    float x = 0, y = 0, z = 0;
-};
-
-json Array(Vec v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-json Object(const std::string& name, Vec position = {}) {
-    json object{{"name", name}};
-    if (position.x != 0 || position.y != 0 || position.z != 0) {
-        object["position"] = Array(position);
-    }
-    return object;
-}
 
 json Mesh(const std::string& shape, Vec color, bool shadows = true) {
     json mesh{{"type", "MeshRenderer"}, {"mesh", shape}, {"color", Array(color)}};
@@ -701,99 +685,67 @@ json Level(int slot) {
 
 // ---- panels ------------------------------------------------------------------------------
 
-json Rect(Vec anchor, Vec position, Vec size) {
-    return json{{"type", "RectTransform"},
-                {"anchorMin", {anchor.x, anchor.y}},
-                {"anchorMax", {anchor.x, anchor.y}},
-                {"anchoredPosition", {position.x, position.y}},
-                {"sizeDelta", {size.x, size.y}}};
+// A call of the level run manager's `operation`.
+json RunButton(const std::string& name, const std::string& caption, const std::string& operation,
+               Vec position, Look look = Look::Secondary, Vec size = {220, 64}) {
+    return PressButton(name, caption, Rect(kMiddle, position, size),
+                       Call("GameManager", "GameManager", operation), look, 28);
 }
 
-json Stretch() {
-    return json{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}};
+json RunLabel(const std::string& name, const std::string& text, Vec position, Vec size,
+              int fontSize = 28, const json& color = kWhite) {
+    return Label(name, text, Rect(kMiddle, position, size), fontSize, color);
 }
 
-json Label(const std::string& name, const std::string& text, Vec position, Vec size,
-           int fontSize = 28) {
-    json label = Object(name);
-    label["components"] =
-        json::array({Rect({0.5f, 0.5f}, position, size), json{{"type", "Text"},
-                                                              {"color", {1, 1, 1, 1}},
-                                                              {"text", text},
-                                                              {"fontSize", fontSize},
-                                                              {"alignment", "MiddleCenter"},
-                                                              {"wordWrap", true}}});
-    return label;
-}
-
-json Button(const std::string& name, const std::string& operation, Vec anchor, Vec position,
-            Vec size = {220, 64}) {
-    json button = Object(name);
-    button["components"] =
-        json::array({Rect(anchor, position, size),
-                     json{{"type", "Image"}, {"color", {0.15f, 0.2f, 0.16f, 0.9f}}},
-                     json{{"type", "Button"},
-                          {"onClick",
-                           {{{"target", "GameManager"},
-                             {"component", "GameManager"},
-                             {"operation", operation}}}}}});
-    button["children"] =
-        json::array({Label("Label", operation == "LetGo" ? "GO" : name, {0, 0}, size, 26)});
-    button["children"][0]["components"][0] = Stretch();
-    return button;
-}
-
-json Panel(const std::string& name, const std::string& title, bool open, json extras) {
-    json panel = Object(name);
-    panel["active"] = open;
-    panel["components"] =
-        json::array({Stretch(), json{{"type", "Image"}, {"color", {0, 0, 0, 0.6f}}}});
-    json children = json::array({Label("Title", title, {0, 150}, {700, 70}, 44)});
-    for (json& extra : extras) {
-        children.push_back(std::move(extra));
+// A panel over the shaded level: a window of `size` behind its title and `items`, which stay
+// the panel's own children so the level run finds them by their paths.
+json RunPanel(const std::string& name, const std::string& title, bool open, Vec size, float titleY,
+              std::vector<json> items) {
+    json panel = Panel(name, open, kDim);
+    json window = Window("", size);
+    std::vector<json> children{window,
+                               RunLabel("Title", title, {0, titleY}, {size.x - 40, 70}, 44)};
+    for (json& item : items) {
+        children.push_back(std::move(item));
     }
-    panel["children"] = children;
+    AddChildren(panel, std::move(children));
     return panel;
 }
 
 json Canvas() {
-    const Vec middle{0.5f, 0.5f};
     json canvas = Object("Canvas");
     canvas["components"] = json::array(
         {json{{"type", "Canvas"}, {"sortingOrder", 1}, {"referenceResolution", {1280, 720}}}});
-    json pause = Panel("PausePanel", "PAUSED", false,
-                       json::array({Button("Resume", "Resume", middle, {0, 40}),
-                                    Button("Restart", "Restart", middle, {0, -40}),
-                                    Button("Menu", "MainMenu", middle, {0, -120})}));
-    json fail = Panel("FailPanel", "MISSION FAILED", false,
-                      json::array({Button("Restart", "Restart", middle, {0, 0}),
-                                   Button("Menu", "MainMenu", middle, {0, -80})}));
-    json win = Panel("WinPanel", "MISSION COMPLETE", false,
-                     json::array({Label("HeadShotLabel", "Head shot", {-120, 70}, {240, 40}),
-                                  Label("HeadShot", "0", {120, 70}, {240, 40}),
-                                  Label("ScoreLabel", "Score", {-120, 25}, {240, 40}),
-                                  Label("Score", "0", {120, 25}, {240, 40}),
-                                  Label("RewardLabel", "Reward", {-120, -20}, {240, 40}),
-                                  Label("Reward", "0", {120, -20}, {240, 40}),
-                                  Button("Next", "Nextlevel", middle, {0, -90}),
-                                  Button("Restart", "Restart", middle, {-240, -90}),
-                                  Button("Menu", "MainMenu", middle, {240, -90})}));
-    json objective = Panel("ObjectivePanel", "OBJECTIVE", true,
-                           json::array({Label("Text", "", {0, 30}, {760, 140}),
-                                        Button("Go", "LetGo", middle, {0, -100})}));
-    json pauseButton = Button("PauseButton", "Pause", {1, 1}, {-60, -40}, {90, 56});
-    pauseButton["children"][0]["components"][1]["text"] = "II";
-    json clock = Label("Clock", "", {0, 0}, {200, 50}, 34);
-    clock["components"][0] = Rect({0.5f, 1}, {0, -36}, {200, 50});
-    json crosshair = Object("Hud");
-    crosshair["components"] = json::array({Stretch()});
-    json touch = Object("TouchControls");
-    touch["components"] = json::array({Stretch()});
-    // Below the panels' buttons, so the notice never covers the result it follows.
-    json advertise = Label("Advertise", "Advertisement...", {0, -200}, {500, 60}, 30);
+    json pause = RunPanel("PausePanel", "PAUSED", false, {520, 380}, 130,
+                          {RunButton("Resume", "RESUME", "Resume", {0, 40}, Look::Primary),
+                           RunButton("Restart", "RESTART", "Restart", {0, -40}),
+                           RunButton("Menu", "MENU", "MainMenu", {0, -120})});
+    json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 320}, 95,
+                         {RunButton("Restart", "RESTART", "Restart", {0, 0}, Look::Primary),
+                          RunButton("Menu", "MENU", "MainMenu", {0, -85})});
+    json win = RunPanel("WinPanel", "MISSION COMPLETE", false, {800, 400}, 140,
+                        {RunLabel("HeadShotLabel", "Head shot", {-120, 70}, {240, 40}, 28, kMuted),
+                         RunLabel("HeadShot", "0", {120, 70}, {240, 40}, 30, kAccent),
+                         RunLabel("ScoreLabel", "Score", {-120, 25}, {240, 40}, 28, kMuted),
+                         RunLabel("Score", "0", {120, 25}, {240, 40}, 30, kAccent),
+                         RunLabel("RewardLabel", "Reward", {-120, -20}, {240, 40}, 28, kMuted),
+                         RunLabel("Reward", "0", {120, -20}, {240, 40}, 30, kAccent),
+                         RunButton("Next", "NEXT", "Nextlevel", {0, -110}, Look::Primary),
+                         RunButton("Restart", "RESTART", "Restart", {-245, -110}),
+                         RunButton("Menu", "MENU", "MainMenu", {245, -110})});
+    json objective = RunPanel("ObjectivePanel", "OBJECTIVE", true, {840, 380}, 130,
+                              {RunLabel("Text", "", {0, 20}, {760, 140}),
+                               RunButton("Go", "GO", "LetGo", {0, -120}, Look::Primary)});
+    json pauseButton =
+        PressButton("PauseButton", "II", Rect({1, 1}, {-60, -40}, {90, 56}),
+                    Call("GameManager", "GameManager", "Pause"), Look::Secondary, 28);
+    json clock = Label("Clock", "", Rect({0.5f, 1}, {0, -36}, {200, 50}), 34);
+    json crosshair = Group("Hud", Stretch());
+    json touch = Group("TouchControls", Stretch());
+    // Below the panels' windows, so the notice never covers the result it follows.
+    json advertise = RunLabel("Advertise", "Advertisement...", {0, -250}, {500, 60}, 30);
     advertise["active"] = false;
-    json alltext = Object("AllText");
-    alltext["components"] = json::array({Stretch()});
+    json alltext = Group("AllText", Stretch());
     canvas["children"] = json::array(
         {crosshair, pauseButton, clock, touch, alltext, pause, fail, win, objective, advertise});
     return canvas;
@@ -862,16 +814,6 @@ json Scene() {
     return json{{"objects", objects}};
 }
 
-void Write(const std::filesystem::path& file, const json& value) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file);
-    out << value.dump(1) << "\n";
-    if (!out) {
-        std::cerr << "longshot_make_scenes: cannot write " << file << "\n";
-        std::exit(1);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -881,28 +823,29 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path assets = argv[1];
     for (const json& clip : RifleClips()) {
-        Write(assets / "animations" / (clip["name"].get<std::string>() + ".json"), clip);
+        Write(assets / "animations" / (clip["name"].get<std::string>() + ".json"), clip, kTool);
     }
     for (const json& clip : CharacterClips()) {
         const std::string name = clip["name"];
-        Write(assets / "animations" / ((name == "Death" ? "TerroristDeath" : name) + ".json"),
-              clip);
+        Write(assets / "animations" / ((name == "Death" ? "TerroristDeath" : name) + ".json"), clip,
+              kTool);
     }
-    Write(assets / "templates/SniperPost.json", SniperPost());
-    Write(assets / "templates/Barret.json", Rifle("Barret", true));
-    Write(assets / "templates/Blast.json", Rifle("Blast", false));
-    Write(assets / "templates/Bullet.json", Bullet());
-    Write(assets / "templates/Shell.json", Shell());
-    Write(assets / "animations/Flash.json", FlashClip());
-    Write(assets / "templates/MuzzleFlash.json", MuzzleFlash());
-    Write(assets / "animations/Burst.json", BurstClip());
-    Write(assets / "templates/Blood.json", Burst("Blood", 2, 0.12f, {0.55f, 0.04f, 0.04f}, true));
-    Write(assets / "templates/BloodTrail.json", BloodTrail());
+    Write(assets / "templates/SniperPost.json", SniperPost(), kTool);
+    Write(assets / "templates/Barret.json", Rifle("Barret", true), kTool);
+    Write(assets / "templates/Blast.json", Rifle("Blast", false), kTool);
+    Write(assets / "templates/Bullet.json", Bullet(), kTool);
+    Write(assets / "templates/Shell.json", Shell(), kTool);
+    Write(assets / "animations/Flash.json", FlashClip(), kTool);
+    Write(assets / "templates/MuzzleFlash.json", MuzzleFlash(), kTool);
+    Write(assets / "animations/Burst.json", BurstClip(), kTool);
+    Write(assets / "templates/Blood.json", Burst("Blood", 2, 0.12f, {0.55f, 0.04f, 0.04f}, true),
+          kTool);
+    Write(assets / "templates/BloodTrail.json", BloodTrail(), kTool);
     Write(assets / "templates/DustPuff.json",
-          Burst("DustPuff", 4, 0.3f, {0.72f, 0.68f, 0.6f}, false));
-    Write(assets / "templates/BulletHole.json", BulletHole());
-    Write(assets / "templates/Terrorist.json", Terrorist());
-    Write(assets / "templates/Civilian.json", Civilian());
-    Write(assets / "scenes/GamePlay.json", Scene());
+          Burst("DustPuff", 4, 0.3f, {0.72f, 0.68f, 0.6f}, false), kTool);
+    Write(assets / "templates/BulletHole.json", BulletHole(), kTool);
+    Write(assets / "templates/Terrorist.json", Terrorist(), kTool);
+    Write(assets / "templates/Civilian.json", Civilian(), kTool);
+    Write(assets / "scenes/GamePlay.json", Scene(), kTool);
     return 0;
 }
