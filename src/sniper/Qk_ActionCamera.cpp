@@ -276,12 +276,12 @@ void Qk_ActionCamera::EndTimeRequest() {
     }
 }
 
-// A request that starts while none runs takes the clock as it finds it as its baseline.
+// Every request takes the clock as it finds it as its baseline, also one that replaces a
+// running request: a pause and resume during a shot leaves the clock to the level run only
+// until the shot's next report asks for slow motion again.
 void Qk_ActionCamera::BeginTimeRequest() {
-    if (!timeRequest) {
-        writtenTimeScale_ = Time::timeScale();
-        timeTakenOver_ = false;
-    }
+    writtenTimeScale_ = Time::timeScale();
+    timeTakenOver_ = false;
     timeRequest = true;
 }
 
