@@ -330,6 +330,7 @@ TEST_F(ActionCameraTest, ARequestAfterAPauseTakesTheClockAgain) {
     Time::SetTimeScale(1);  // resume
     Frames(2);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);  // not the slowed step for the rest
 
     camera->SlowmotionNow(0.1f, 0.5f);
     Frames(1);
