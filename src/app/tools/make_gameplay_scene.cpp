@@ -599,8 +599,10 @@ json Overview(const LevelPlan& plan) {
 // The bullet-follow camera of a level: its own view and ears (both off until a shot takes
 // the view), a spot light that shines while it does, and its five presets, one object each so
 // the preset list can name them.
-json ActionCamera(int slot) {
-    const std::string path = "Level" + std::to_string(slot) + "/ActionCamera/";
+// The bullet-follow camera, one for every level: it places itself at each shot. It stays on at
+// the scene's root, so a designer or a scenario finds the one camera and its presets at once.
+json ActionCamera() {
+    const std::string path = "ActionCamera/";
     const std::vector<std::string> presets{"AP_BulletFollowPreset", "AP_FastHit",
                                            "AP_HitSlowPreset", "AP_SlowHitPreset", "AP_Slowmotion"};
     json camera = Object("ActionCamera", {0, 9.7f, -1});
@@ -678,7 +680,6 @@ json Level(int slot) {
         children.push_back(Building("House" + std::to_string(i), {-24 + 16.0f * i, 0, far},
                                     {10, height, 8}, {0.8f - 0.05f * i, 0.76f, 0.68f + 0.04f * i}));
     }
-    children.push_back(ActionCamera(slot));
     level["children"] = children;
     return level;
 }
@@ -809,6 +810,7 @@ json Scene() {
     for (int slot = 0; slot < kSlots; ++slot) {
         objects.push_back(Level(slot));
     }
+    objects.push_back(ActionCamera());
     objects.push_back(Canvas());
     objects.push_back(GameManager());
     return json{{"objects", objects}};
