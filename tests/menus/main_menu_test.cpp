@@ -255,13 +255,15 @@ TEST_F(MenuTest, UpgradeButtonsBuyUntilTheSliderIsFull) {
         const char* key;
         int bought;  // of four presses
         float stored;
+        int slider;   // its place in gunslider
+        float shown;  // what that slider shows afterwards, within its 0..1 range
     } rows[] = {
-        {1, "Zoom", keys::zoomslider, 3, 0.99f},
-        {1, "Range", keys::rangeslider, 3, 0.99f},
-        {1, "Stability", keys::stabilityslider, 3, 0.99f},
-        {2, "Zoom", keys::zoomslider1, 2, 0.66f},
-        {2, "Range", keys::rangeslider1, 2, 0.8f},
-        {2, "Stability", keys::stabilityslider1, 3, 0.99f},
+        {1, "Zoom", keys::zoomslider, 3, 0.99f, 0, 1},
+        {1, "Range", keys::rangeslider, 3, 0.99f, 1, 1},
+        {1, "Stability", keys::stabilityslider, 3, 0.99f, 2, 1},
+        {2, "Zoom", keys::zoomslider1, 2, 0.66f, 4, 0.99f},
+        {2, "Range", keys::rangeslider1, 2, 0.8f, 5, 1},
+        {2, "Stability", keys::stabilityslider1, 3, 0.99f, 6, 1},
     };
     for (const auto& row : rows) {
         Preferences::Store().DeleteAll();
@@ -281,6 +283,8 @@ TEST_F(MenuTest, UpgradeButtonsBuyUntilTheSliderIsFull) {
         EXPECT_EQ(clicks, row.bought) << label;
         EXPECT_EQ(Preferences::GetInt(keys::Score), 1000 - 200 * row.bought) << label;
         EXPECT_FLOAT_EQ(Preferences::GetFloat(row.key), row.stored) << label;
+        // Read before any frame: the slider's range holds the moment it is raised.
+        EXPECT_FLOAT_EQ(menu->gunslider[row.slider]->value, row.shown) << label;
     }
 }
 
