@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "engine/Transform.h"
 
 using namespace engine;
 namespace keys = menus::ProgressKeys;
@@ -235,6 +236,20 @@ TEST_F(MenuTest, RifleIsOneAtEveryMenuStartAndChoosingItAgainDoesNothing) {
     menu->MainMenu("Blast");
     menu->MainMenu("Barret");
     EXPECT_EQ(menu->gunimg->sprite.path(), "test/menus/barret");
+}
+
+// The rifle picture turns about its vertical axis by game time, so a slowed clock slows it.
+TEST_F(MenuTest, RiflePictureTurnsTwentyFiveDegreesPerSecondOfGameTime) {
+    OpenMenu();
+    engine::Transform* picture = menu->gunimg->transform();
+    const float before = picture->localEulerAngles().y;
+    Seconds(2);
+    EXPECT_NEAR(picture->localEulerAngles().y - before, 50, 0.01f);
+    Time::SetTimeScale(0.5f);
+    Seconds(2);
+    EXPECT_NEAR(picture->localEulerAngles().y - before, 75, 0.01f);
+    EXPECT_NEAR(picture->localEulerAngles().x, 0, 1e-3f);
+    EXPECT_NEAR(picture->localEulerAngles().z, 0, 1e-3f);
 }
 
 TEST_F(MenuTest, SlidersShowStoredUpgradePlusBase) {
