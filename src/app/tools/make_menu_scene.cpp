@@ -296,14 +296,16 @@ constexpr float kLowerLine = -120;
 
 json LevelsPanel() {
     json levels = Panel("Levels", false);
-    // The two pages come first: the menu switches them as its first and second child.
+    // The two pages come first: the menu switches them as its first and second child. Back
+    // from level n through the next-level button the menu shows page 1 for n up to 9 and
+    // page 2 for 10 to 14, so page 1 ends with level 10 and the next level is always in view.
     json page1 = Group("Page1", Stretch());
-    AddChildren(page1, {LevelLine("Upper", 1, 5, kUpperLine), LevelLine("Lower", 6, 9, kLowerLine),
+    AddChildren(page1, {LevelLine("Upper", 1, 5, kUpperLine), LevelLine("Lower", 6, 10, kLowerLine),
                         Hint("Page 1 of 2"),
                         MenuButton("Next", "NEXT  >", Rect({1, 0}, {-130, 64}, {200, 68}))});
     json page2 = Group("Page2", Stretch(), false);
     AddChildren(page2,
-                {LevelLine("Upper", 10, 12, kUpperLine), LevelLine("Lower", 13, 15, kLowerLine),
+                {LevelLine("Upper", 11, 13, kUpperLine), LevelLine("Lower", 14, 15, kLowerLine),
                  Hint("Page 2 of 2"),
                  MenuButton("Previous", "<  PREVIOUS", Rect({1, 0}, {-150, 64}, {240, 68}))});
     AddChildren(levels, {page1, page2});
