@@ -113,13 +113,11 @@ void Gun::Operations(OperationList<Gun>& operations) {
     operations.Add("Zoom", &Gun::Zoom);
     operations.Add("ZoomToggle", &Gun::ZoomToggle);
     operations.Add("ZoomDelta", &Gun::ZoomDelta);
+    operations.Add("OffsetAdjust", &Gun::OffsetAdjustBy);
 }
 
-// The rifle starts one unit below its rest pose and rises into place with the weapon bob.
 void Gun::Awake() {
-    rotationTemp = transform()->localRotation();
-    positionTemp = transform()->localPosition();
-    transform()->SetLocalPosition(positionTemp - Vector3::up());
+    TakeRestPose();
     w = static_cast<float>(Screen::width());
     h = static_cast<float>(Screen::height());
 }
@@ -231,6 +229,9 @@ void Gun::Shoot() {
 }
 
 void Gun::SetActive(bool active) {
+    // A rifle placed switched off has not woken yet; its rest pose is where the designer put
+    // it, not where switching it off moves it.
+    TakeRestPose();
     Active = active;
     gameObject()->SetActive(active);
     Zooming = false;
@@ -280,6 +281,22 @@ void Gun::ZoomDelta(int plus) {
 
 void Gun::OffsetAdjust(Vector2 adj) {
     Offset += adj;
+}
+
+// Buttons and the scenario runner pass vectors in three components; the aim offset uses x, y.
+void Gun::OffsetAdjustBy(Vector3 adj) {
+    OffsetAdjust({adj.x, adj.y});
+}
+
+// The rifle starts one unit below its rest pose and rises into place with the weapon bob.
+void Gun::TakeRestPose() {
+    if (restPoseTaken_) {
+        return;
+    }
+    restPoseTaken_ = true;
+    rotationTemp = transform()->localRotation();
+    positionTemp = transform()->localPosition();
+    transform()->SetLocalPosition(positionTemp - Vector3::up());
 }
 
 Animation* Gun::Anim() const {
