@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/FieldJson.h"
@@ -26,6 +27,17 @@ using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Sleeps out the rest of a frame that began at `start` and ended before the game's target
+// frame rate asks for the next one.
+void WaitForTargetFrameRate(Clock::time_point start) {
+    const int framesPerSecond = engine::Application::TargetFrameRate();
+    if (framesPerSecond > 0) {
+        std::this_thread::sleep_until(start +
+                                      std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(1.0 / framesPerSecond)));
+    }
 }
 
 // Frame times and counts gathered over about a second, for --fps.
@@ -229,6 +241,9 @@ int WindowedRun::Play() {
         }
         if (options_.fps) {
             meter.Add(SecondsSince(start), presenter_->submitSeconds(), devices_->renderer.stats());
+        }
+        if (!screenshot) {
+            WaitForTargetFrameRate(start);
         }
     }
 }

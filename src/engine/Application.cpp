@@ -20,6 +20,11 @@ bool& QuitFlag() {
     return requested;
 }
 
+int& TargetRate() {
+    static int framesPerSecond = 0;
+    return framesPerSecond;
+}
+
 bool StartsWithScheme(std::string_view url, std::string_view scheme) {
     return url.size() >= scheme.size() &&
            std::equal(scheme.begin(), scheme.end(), url.begin(), [](char wanted, char found) {
@@ -71,6 +76,14 @@ bool Application::QuitRequested() {
 
 void Application::ClearQuitRequest() {
     QuitFlag() = false;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    TargetRate() = std::max(framesPerSecond, 0);
+}
+
+int Application::TargetFrameRate() {
+    return TargetRate();
 }
 
 }  // namespace engine

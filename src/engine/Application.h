@@ -7,7 +7,7 @@
 namespace engine {
 
 // What the game asks of the running application beyond its scenes: opening a web link in the
-// system's browser and quitting.
+// system's browser, quitting and the frame rate to run at.
 class Application {
 public:
     // Hands the link to the opener when it is a web link (it starts with "http://" or
@@ -26,6 +26,11 @@ public:
     static bool QuitRequested();
     // Called when a run begins (and by tests), so an earlier request does not end it.
     static void ClearQuitRequest();
+
+    // The frame rate the game asks for: the windowed loop waits out what is left of a frame
+    // that ends sooner. 0 (at launch) or less: as fast as the display takes frames.
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate();
 };
 
 }  // namespace engine

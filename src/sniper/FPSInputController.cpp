@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -49,6 +50,10 @@ void FPSInputController::Fields(FieldVisitor& visitor) {
 void FPSInputController::Awake() {
     gunHanddle = GetComponent<GunHanddle>();
     FPSmotor = GetComponent<FPSController>();
+}
+
+void FPSInputController::Start() {
+    engine::Application::SetTargetFrameRate(60);
 }
 
 void FPSInputController::Update() {

@@ -19,6 +19,7 @@ public:
     engine::Ref<FPSController> FPSmotor;
 
     void Awake() override;
+    void Start() override;
     void Update() override;
 
     // Look is live: the driver runs and the level run is playing with time going. The windowed

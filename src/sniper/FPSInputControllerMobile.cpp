@@ -1,5 +1,6 @@
 #include "sniper/FPSInputControllerMobile.h"
 
+#include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -27,6 +28,7 @@ void FPSInputControllerMobile::Awake() {
 
 // The areas were placed when they were made, before the scene gave them their rectangles.
 void FPSInputControllerMobile::Start() {
+    engine::Application::SetTargetFrameRate(60);
     for (TouchScreenVal* area : {&touchMove, &touchAim, &touchShoot, &touchZoom, &touchJump}) {
         area->Initial();
     }

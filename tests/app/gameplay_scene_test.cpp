@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/content/GeneratedContent.h"
+#include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -142,13 +143,16 @@ TEST_F(GamePlaySceneTest, LevelOneKeepsItsTargetInClearSightForTwentySeconds) {
     EXPECT_FALSE(GameManager::islevelfailed);
 }
 
-// The post carries both drivers; the screen decides which one drives it. A finger on the fire
-// button at the bottom right fires only where the touch driver drives.
+// The post carries both drivers; the screen decides which one drives it, and either asks for
+// 60 frames a second. A finger on the fire button at the bottom right fires only where the
+// touch driver drives.
 TEST_F(GamePlaySceneTest, ThePostIsDrivenByTouchWhereTheOnScreenControlsShowElseByTheDesktop) {
     for (const bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "touch screen" : "desktop");
         platform::OnScreenControl::SetShown(touch);
+        Application::SetTargetFrameRate(0);
         ActiveSlots(1);
+        EXPECT_EQ(Application::TargetFrameRate(), 60);
         const GameObject* post = engine.activeScene().FindPath("Player0");
         EXPECT_EQ(post->GetComponent<FPSInputControllerMobile>()->enabled(), touch);
         EXPECT_EQ(post->GetComponent<FPSInputController>()->enabled(), !touch);

@@ -73,4 +73,11 @@ TEST_F(ApplicationTest, QuitIsRequestedUntilCleared) {
     EXPECT_FALSE(Application::QuitRequested());
 }
 
+TEST_F(ApplicationTest, TargetFrameRateBelowZeroMeansNoTarget) {
+    Application::SetTargetFrameRate(60);
+    EXPECT_EQ(Application::TargetFrameRate(), 60);
+    Application::SetTargetFrameRate(-5);
+    EXPECT_EQ(Application::TargetFrameRate(), 0);
+}
+
 }  // namespace
