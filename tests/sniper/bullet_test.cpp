@@ -315,6 +315,23 @@ TEST_F(BulletTest, TheSoundSettingSwitchesTheBulletsOwnSource) {
     }
 }
 
+// Scenarios and timed calls reach the ray by its name: a first ray cast again at its full
+// reach finds the wall that the short first ray at the start fell short of.
+TEST_F(BulletTest, TheFirstRayCanBeCastAgainByName) {
+    settings->FirstRaylength = 5;
+    AddWall(10, "scene");
+    Steps(1);
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    ASSERT_FALSE(bullet->firsthited);
+    bullet->FirstRaylength = 20;
+    std::string error;
+    ASSERT_TRUE(bullet->CallOperation("RayShoot", {Value(true)}, &error)) << error;
+    EXPECT_TRUE(bullet->firsthited);
+    EXPECT_EQ(bullet->hitcount, 1);
+    EXPECT_TRUE(bullet->destroyed);
+}
+
 TEST_F(BulletTest, DamageManagerDiesOnceAndReportsItsPointsOnce) {
     const std::pair<int, int> cases[] = {{2, 50}, {0, 10}};  // suffix, points
     for (auto [suffix, points] : cases) {
