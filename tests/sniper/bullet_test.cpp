@@ -332,6 +332,16 @@ TEST_F(BulletTest, HitSoundsPlayWithTheSoundSettingOff) {
     EXPECT_TRUE(source->isPlaying());
 }
 
+TEST_F(BulletTest, AShortFirstRayStillReachesTwoUnits) {
+    settings->FirstRaylength = 0.5f;
+    AddWall(1.5f, "scene");
+    Steps(1);
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    EXPECT_TRUE(bullet->firsthited);
+    EXPECT_EQ(bullet->hitcount, 1);
+}
+
 // Scenarios and timed calls reach the ray by its name: a first ray cast again at its full
 // reach finds the wall that the short first ray at the start fell short of.
 TEST_F(BulletTest, TheFirstRayCanBeCastAgainByName) {
