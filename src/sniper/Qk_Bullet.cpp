@@ -38,6 +38,22 @@ constexpr const char* kCivillianTag = "Civillian";
 // Layers a hit ray passes through: "Ignore Raycast" (goal zones), water and the game's three
 // effect layers.
 constexpr int kHitRayLayers = ~((1 << 2) | (1 << 4) | (1 << 26) | (1 << 27) | (1 << 29));
+
+// Switches on the bullet's own look, which a template may keep off. Found by the drawing
+// component's registered name: its header and the collision headers each define a Bounds
+// and cannot meet in one file.
+void ShowOwnLook(GameObject& bullet) {
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    for (const auto& component : bullet.components()) {
+        const ComponentType* type = registry.TypeOf(*component);
+        if (type && type->name == "MeshRenderer") {
+            if (auto* look = dynamic_cast<Behaviour*>(component.get())) {
+                look->SetEnabled(true);
+            }
+            return;
+        }
+    }
+}
 }  // namespace
 
 void Qk_Bullet::Fields(FieldVisitor& visitor) {
@@ -78,6 +94,10 @@ void Qk_Bullet::Fields(FieldVisitor& visitor) {
     STATE(targetdetected);
 }
 
+void Qk_Bullet::Operations(OperationList<Qk_Bullet>& operations) {
+    operations.Add("RayShoot", &Qk_Bullet::RayShoot);
+}
+
 bool Qk_Bullet::CompareCastHit(const casthit& a, const casthit& b) {
     return a.distance < b.distance;
 }
@@ -99,6 +119,7 @@ void Qk_Bullet::Awake() {
     if (actionPreset) {
         actionPreset->Shoot(gameObject());
     }
+    ShowOwnLook(*gameObject());
     if (auto* sound = GetComponent<AudioSource>()) {
         const int setting = Preferences::GetInt(menus::ProgressKeys::Sound, 0);
         if (setting == 1 || setting == 0) {

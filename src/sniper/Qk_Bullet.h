@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Vector3.h"
 #include "engine/physics/Contacts.h"
@@ -32,6 +33,7 @@ struct casthit {
 class Qk_Bullet : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
+    static void Operations(engine::OperationList<Qk_Bullet>& operations);
 
     void Awake() override;
     void Start() override;

@@ -315,6 +315,50 @@ TEST_F(BulletTest, TheSoundSettingSwitchesTheBulletsOwnSource) {
     }
 }
 
+// The setting mutes the bullet in flight, not the impacts: each plays on its own source.
+TEST_F(BulletTest, HitSoundsPlayWithTheSoundSettingOff) {
+    Preferences::SetInt("Sound", 0);
+    auto* receiver = AddWall(10, "scene")->GetComponent<Hit_Normal>();
+    receiver->Sounds = {AssetRef<AudioClip>(
+        "test/hit", AudioClip::FromSamples("hit", std::vector<float>(2205, 0.2f), 22050))};
+    Steps(1);
+    Fire();
+    Steps(2);
+    GameObject* sound = scene->FindPath("SoundHit");
+    ASSERT_NE(sound, nullptr);
+    auto* source = sound->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->enabled());
+    EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(BulletTest, AShortFirstRayStillReachesTwoUnits) {
+    settings->FirstRaylength = 0.5f;
+    AddWall(1.5f, "scene");
+    Steps(1);
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    EXPECT_TRUE(bullet->firsthited);
+    EXPECT_EQ(bullet->hitcount, 1);
+}
+
+// Scenarios and timed calls reach the ray by its name: a first ray cast again at its full
+// reach finds the wall that the short first ray at the start fell short of.
+TEST_F(BulletTest, TheFirstRayCanBeCastAgainByName) {
+    settings->FirstRaylength = 5;
+    AddWall(10, "scene");
+    Steps(1);
+    Qk_Bullet* bullet = Fire();
+    Steps(1);
+    ASSERT_FALSE(bullet->firsthited);
+    bullet->FirstRaylength = 20;
+    std::string error;
+    ASSERT_TRUE(bullet->CallOperation("RayShoot", {Value(true)}, &error)) << error;
+    EXPECT_TRUE(bullet->firsthited);
+    EXPECT_EQ(bullet->hitcount, 1);
+    EXPECT_TRUE(bullet->destroyed);
+}
+
 TEST_F(BulletTest, DamageManagerDiesOnceAndReportsItsPointsOnce) {
     const std::pair<int, int> cases[] = {{2, 50}, {0, 10}};  // suffix, points
     for (auto [suffix, points] : cases) {
