@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "menus/Progress.h"
 #include "run/CivillianHit.h"
 #include "run/GameManager.h"
@@ -39,21 +40,6 @@ constexpr const char* kCivillianTag = "Civillian";
 // effect layers.
 constexpr int kHitRayLayers = ~((1 << 2) | (1 << 4) | (1 << 26) | (1 << 27) | (1 << 29));
 
-// Switches on the bullet's own look, which a template may keep off. Found by the drawing
-// component's registered name: its header and the collision headers each define a Bounds
-// and cannot meet in one file.
-void ShowOwnLook(GameObject& bullet) {
-    const ComponentRegistry& registry = ComponentRegistry::Instance();
-    for (const auto& component : bullet.components()) {
-        const ComponentType* type = registry.TypeOf(*component);
-        if (type && type->name == "MeshRenderer") {
-            if (auto* look = dynamic_cast<Behaviour*>(component.get())) {
-                look->SetEnabled(true);
-            }
-            return;
-        }
-    }
-}
 }  // namespace
 
 void Qk_Bullet::Fields(FieldVisitor& visitor) {
@@ -119,7 +105,9 @@ void Qk_Bullet::Awake() {
     if (actionPreset) {
         actionPreset->Shoot(gameObject());
     }
-    ShowOwnLook(*gameObject());
+    if (auto* look = GetComponent<engine::MeshRenderer>()) {
+        look->SetEnabled(true);  // a template may keep its look off
+    }
     if (auto* sound = GetComponent<AudioSource>()) {
         const int setting = Preferences::GetInt(menus::ProgressKeys::Sound, 0);
         if (setting == 1 || setting == 0) {

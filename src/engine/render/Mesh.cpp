@@ -12,11 +12,11 @@ namespace {
 constexpr int kRoundSegments = 24;  // around the y axis of round shapes
 constexpr int kSphereRings = 12;    // from pole to pole (capsule: per half)
 
-Bounds BoundsOf(const std::vector<MeshVertex>& vertices) {
+MeshBounds BoundsOf(const std::vector<MeshVertex>& vertices) {
     if (vertices.empty()) {
         return {};
     }
-    Bounds bounds{vertices.front().position, vertices.front().position};
+    MeshBounds bounds{vertices.front().position, vertices.front().position};
     for (const MeshVertex& vertex : vertices) {
         bounds.min = Vector3::Min(bounds.min, vertex.position);
         bounds.max = Vector3::Max(bounds.max, vertex.position);

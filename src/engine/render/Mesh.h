@@ -12,7 +12,7 @@
 namespace engine {
 
 // An axis-aligned box in the space of whatever it bounds, metres.
-struct Bounds {
+struct MeshBounds {
     Vector3 min;
     Vector3 max;
 
@@ -37,7 +37,7 @@ public:
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     size_t triangleCount() const { return indices_.size() / 3; }
-    const Bounds& bounds() const { return bounds_; }
+    const MeshBounds& bounds() const { return bounds_; }
 
     // Renderer side: its handle for this mesh, 0 until uploaded.
     uint32_t gpuHandle() const { return gpuHandle_; }
@@ -47,7 +47,7 @@ private:
     std::string name_;
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
-    Bounds bounds_;
+    MeshBounds bounds_;
     mutable uint32_t gpuHandle_ = 0;
 };
 

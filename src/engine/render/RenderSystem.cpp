@@ -77,7 +77,7 @@ void RenderFrame::Clear() {
     look = SceneLook{};
 }
 
-Bounds TransformBounds(const Matrix4& model, const Bounds& local) {
+MeshBounds TransformBounds(const Matrix4& model, const MeshBounds& local) {
     const glm::mat4 m = ToGlm(model);
     const glm::vec3 center = glm::vec3(m * glm::vec4(ToGlm(local.center()), 1));
     const Vector3 e = local.extents();
@@ -90,7 +90,7 @@ Bounds TransformBounds(const Matrix4& model, const Bounds& local) {
             {center.x + extent.x, center.y + extent.y, center.z + extent.z}};
 }
 
-bool BoxInView(const Matrix4& viewProjection, const Bounds& box) {
+bool BoxInView(const Matrix4& viewProjection, const MeshBounds& box) {
     const glm::mat4 m = glm::transpose(ToGlm(viewProjection));  // rows as columns
     const glm::vec3 center = ToGlm(box.center());
     const glm::vec3 extent = ToGlm(box.extents());

@@ -115,7 +115,7 @@ private:
         const Mesh* mesh;
         const Texture2D* texture;
         MeshInstance instance;
-        Bounds worldBounds;
+        MeshBounds worldBounds;
         int layer;
         bool castShadows;
     };
@@ -150,8 +150,8 @@ private:
 
 // Frustum test: false only when the box lies wholly outside one of the six planes of the
 // clip-space volume of `viewProjection`.
-bool BoxInView(const Matrix4& viewProjection, const Bounds& worldBox);
+bool BoxInView(const Matrix4& viewProjection, const MeshBounds& worldBox);
 // The world-space box around a mesh-space box moved by `model`.
-Bounds TransformBounds(const Matrix4& model, const Bounds& local);
+MeshBounds TransformBounds(const Matrix4& model, const MeshBounds& local);
 
 }  // namespace engine
