@@ -96,7 +96,7 @@ constexpr OptionRow kOptions[] = {
     {"--headless", "", "off", "run without a window (scenarios, CI)", Switch<&Options::headless>},
     {"--scenario", "FILE", "none", "run the scenario file; exit 0 passed, 1 failed, 2 bad file",
      Text<&Options::scenario>},
-    {"--prefs", "PATH", "platform folder; memory for scenarios",
+    {"--prefs", "PATH", "platform folder; memory for scenarios, headless",
      "keep the preferences in this file", Text<&Options::prefs>},
     {"--seed", "N", "the scenario's seed, else 0", "seed the random generator", Seed},
     {"--dt", "S", "0.016667", "fixed frame time of headless runs, in seconds", FrameSeconds},

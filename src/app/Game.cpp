@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "app/PrintStep.h"
 #include "app/SampleScene.h"
 #include "app/WindowedRun.h"
 #include "app/content/GeneratedContent.h"
@@ -91,6 +92,7 @@ int Game::Run() {
     engine_.AddSystem(ui_);
     engine::RegisterGuiScenarioSteps();
     RegisterSniperScenarioSteps();
+    RegisterPrintStep(std::cout);
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {
         engine::Preferences::CommitIfChanged();
@@ -139,8 +141,10 @@ std::filesystem::path Game::PreferencesFile() const {
     if (!options_.prefs.empty()) {
         return options_.prefs;
     }
-    if (!options_.scenario.empty()) {
-        return {};  // a scenario starts from an empty store and leaves the player's alone
+    // A scenario, and the demo that a headless run plays, starts from an empty store and
+    // leaves the player's progress alone.
+    if (!options_.scenario.empty() || options_.headless) {
+        return {};
     }
     char* folder = SDL_GetPrefPath("Longshot", "Longshot");
     if (!folder) {

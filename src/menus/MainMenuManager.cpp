@@ -425,7 +425,10 @@ void MainMenuManager::Purchase(menus::UpgradeKind kind) {
     if (!upgrade || !slider) {
         return;
     }
-    if (menus::TryPurchase(Preferences::Store(), *upgrade, slider->value)) {
+    // The slider keeps the raised value within its range at once, as a player's drag would.
+    float shown = slider->value;
+    if (menus::TryPurchase(Preferences::Store(), *upgrade, shown)) {
+        slider->SetValue(shown);
         PlayClick(kMainMenu);
     }
 }

@@ -1,5 +1,6 @@
 #include "run/register_components.h"
 
+#include "run/BloodEffect.h"
 #include "run/CivillianHit.h"
 #include "run/Enemy.h"
 #include "run/GameManager.h"
@@ -12,4 +13,5 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<TerroristHit>("TerroristHit");
     registry.Register<CivillianHit>("CivillianHit");
     registry.Register<Enemy>("Enemy");
+    registry.Register<BloodEffect>("BloodEffect");
 }

@@ -84,6 +84,7 @@ void FPSController::Fields(FieldVisitor& visitor) {
 }
 
 void FPSController::Operations(OperationList<FPSController>& operations) {
+    operations.Add("Aim", &FPSController::AimBy);
     operations.Add("Move", &FPSController::Move);
     operations.Add("Jump", &FPSController::Jump);
     operations.Add("Boost", &FPSController::Boost);
@@ -91,6 +92,7 @@ void FPSController::Operations(OperationList<FPSController>& operations) {
     operations.Add("Stun", &FPSController::Stun);
     operations.Add("CameraForceRotation", &FPSController::CameraForceRotation);
     operations.Add("HideGun", &FPSController::HideGun);
+    operations.Add("ClampAngle", &FPSController::ClampAngleBy);
 }
 
 void FPSController::Awake() {
@@ -210,6 +212,15 @@ float FPSController::ClampAngle(float angle, float min, float max) {
         angle -= 360;
     }
     return Math::Clamp(angle, min, max);
+}
+
+// Buttons and the scenario runner pass vectors in three components; look input uses x, y.
+void FPSController::AimBy(Vector3 newDirection) {
+    Aim({newDirection.x, newDirection.y});
+}
+
+float FPSController::ClampAngleBy(float angle, float min, float max) {
+    return ClampAngle(angle, min, max);
 }
 
 // The stability upgrade is the first rifle's key, read whichever rifle is chosen.

@@ -71,6 +71,9 @@ public:
     static float ClampAngle(float angle, float min, float max);
 
 private:
+    // The by-name forms of Aim and ClampAngle.
+    void AimBy(engine::Vector3 newDirection);
+    float ClampAngleBy(float angle, float min, float max);
     void ApplyStability();
     void Sway();
     void Look();

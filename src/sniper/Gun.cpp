@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Font.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -38,6 +39,9 @@ constexpr float kMinPitch = 0.5f;  // slow motion deepens the rifle's sounds to 
 constexpr float kCrosshairAlpha = 0.8f;
 constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
 constexpr int kOffsetFontSize = 24;
+constexpr float kReadoutDrop = 8;     // pixels from the reticle's horizontal line to the read-out
+constexpr float kReadoutPadding = 6;  // pixels of backing box beside the read-out's text
+constexpr Color kReadoutBacking{0.95f, 0.93f, 0.88f, 0.75f};
 const Vector3 kBoltRoll{0, 0, 20};       // degrees of view roll while the bolt opens
 const Vector3 kBoltShellRoll{0, 0, -5};  // degrees, as the shell flies
 constexpr float kBoltKick = 0.2f;        // degrees
@@ -109,13 +113,11 @@ void Gun::Operations(OperationList<Gun>& operations) {
     operations.Add("Zoom", &Gun::Zoom);
     operations.Add("ZoomToggle", &Gun::ZoomToggle);
     operations.Add("ZoomDelta", &Gun::ZoomDelta);
+    operations.Add("OffsetAdjust", &Gun::OffsetAdjustBy);
 }
 
-// The rifle starts one unit below its rest pose and rises into place with the weapon bob.
 void Gun::Awake() {
-    rotationTemp = transform()->localRotation();
-    positionTemp = transform()->localPosition();
-    transform()->SetLocalPosition(positionTemp - Vector3::up());
+    TakeRestPose();
     w = static_cast<float>(Screen::width());
     h = static_cast<float>(Screen::height());
 }
@@ -227,6 +229,9 @@ void Gun::Shoot() {
 }
 
 void Gun::SetActive(bool active) {
+    // A rifle placed switched off has not woken yet; its rest pose is where the designer put
+    // it, not where switching it off moves it.
+    TakeRestPose();
     Active = active;
     gameObject()->SetActive(active);
     Zooming = false;
@@ -276,6 +281,22 @@ void Gun::ZoomDelta(int plus) {
 
 void Gun::OffsetAdjust(Vector2 adj) {
     Offset += adj;
+}
+
+// Buttons and the scenario runner pass vectors in three components; the aim offset uses x, y.
+void Gun::OffsetAdjustBy(Vector3 adj) {
+    OffsetAdjust({adj.x, adj.y});
+}
+
+// The rifle starts one unit below its rest pose and rises into place with the weapon bob.
+void Gun::TakeRestPose() {
+    if (restPoseTaken_) {
+        return;
+    }
+    restPoseTaken_ = true;
+    rotationTemp = transform()->localRotation();
+    positionTemp = transform()->localPosition();
+    transform()->SetLocalPosition(positionTemp - Vector3::up());
 }
 
 Animation* Gun::Anim() const {
@@ -513,7 +534,18 @@ void Gun::DrawCrosshair() {
     GUI::skin()->label.textColor = Color::black();
     std::ostringstream readout;
     readout << "H " << Offset.x << " : V " << Offset.y;
-    GUI::Label(Rect(screenWidth * 0.5f - crossWidth * 0.2f + 30,
-                    screenHeight * 0.5f - crossHeight * 0.2f, 200, 30),
-               readout.str());
+    // Placed right of the centre by the unzoomed crosshair's size, then dropped just below the
+    // reticle's horizontal line onto a light box, so the line never runs through the digits.
+    Rect place(screenWidth * 0.5f - crossWidth * 0.2f + 30,
+               screenHeight * 0.5f - crossHeight * 0.2f, 200, 30);
+    place.y += crossHeight * 0.2f + kReadoutDrop;
+    const GUISkin& skin = *GUI::skin();
+    const Font& font = skin.font ? *skin.font.get() : *Font::Default();
+    const float textWidth = font.MeasureLine(readout.str(), kOffsetFontSize);
+    GUI::SetColor(kReadoutBacking);
+    GUI::DrawTexture(
+        Rect(place.x - kReadoutPadding, place.y, textWidth + 2 * kReadoutPadding, place.height),
+        Texture2D::White().get());
+    GUI::SetColor(Color::white());
+    GUI::Label(place, readout.str());
 }

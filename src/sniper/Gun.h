@@ -125,6 +125,8 @@ public:
     std::vector<float> SniperZoomList;  // degrees, field of view per zoom step; 10 entries
 
 private:
+    void OffsetAdjustBy(engine::Vector3 adj);
+    void TakeRestPose();
     engine::Animation* Anim() const;
     engine::Vector3 BulletDirection(engine::Transform& view) const;
     void FireBullets();
@@ -141,4 +143,5 @@ private:
     void DrawCrosshair();
 
     bool zoomListReported_ = false;  // a SniperZoomList too short has been logged
+    bool restPoseTaken_ = false;     // rotationTemp and positionTemp hold the designed pose
 };

@@ -1,5 +1,8 @@
 #include "sniper/GunHanddle.h"
 
+#include <span>
+#include <string>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "menus/MainMenuManager.h"
@@ -17,6 +20,16 @@ void GunHanddle::Fields(FieldVisitor& visitor) {
 
 void GunHanddle::Operations(OperationList<GunHanddle>& operations) {
     operations.Add("SwitchGun", static_cast<void (GunHanddle::*)(int)>(&GunHanddle::SwitchGun));
+    // Without an argument "SwitchGun" takes the next rifle.
+    Operation& switchGun = operations.operations.back();
+    switchGun.call = [toIndex = switchGun.call](Component& holder, std::span<const Value> args,
+                                                std::string& error) {
+        if (!args.empty()) {
+            return toIndex(holder, args, error);
+        }
+        static_cast<GunHanddle&>(holder).SwitchGun();
+        return true;
+    };
     operations.Add("Shoot", &GunHanddle::Shoot);
     operations.Add("ZoomToggle", &GunHanddle::ZoomToggle);
     operations.Add("Zoom", &GunHanddle::Zoom);
@@ -24,6 +37,7 @@ void GunHanddle::Operations(OperationList<GunHanddle>& operations) {
     operations.Add("ZoomAdjust", &GunHanddle::ZoomAdjust);
     operations.Add("OffsetAdjust", &GunHanddle::OffsetAdjustBy);
     operations.Add("HoldBreath", &GunHanddle::HoldBreath);
+    operations.Add("Hide", &GunHanddle::HideNamed);
 }
 
 void GunHanddle::Start() {
@@ -128,6 +142,11 @@ void GunHanddle::HoldBreath(int noiseMult) {
 }
 
 void GunHanddle::Hide(GameObject* /*gameObject*/, bool /*show*/) {}
+
+// A button names the object by its path; the command does nothing either way.
+void GunHanddle::HideNamed(const std::string& /*objectPath*/, bool show) {
+    Hide(nullptr, show);
+}
 
 // Buttons and the scenario runner pass vectors in three components; the aim offset uses x, y.
 void GunHanddle::OffsetAdjustBy(Vector3 delta) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -42,4 +43,5 @@ public:
 
 private:
     void OffsetAdjustBy(engine::Vector3 delta);
+    void HideNamed(const std::string& objectPath, bool show);
 };

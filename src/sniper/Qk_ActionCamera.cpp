@@ -253,7 +253,9 @@ void Qk_ActionCamera::UpdateTime() {
     if (!timeRequest) {
         return;
     }
-    timeTakenOver_ = timeTakenOver_ || Time::timeScale() != writtenTimeScale_;
+    if (!timeTakenOver_ && Time::timeScale() != writtenTimeScale_) {
+        GiveClockAway();
+    }
     if (Time::realtimeSinceStartup() >= slowtimeTemp + SlowTimeDuration) {
         EndTimeRequest();
         return;
@@ -263,25 +265,31 @@ void Qk_ActionCamera::UpdateTime() {
     }
 }
 
-// Normal time comes back unless another part took the clock over; the physics step still
-// goes back when it holds the camera's slowed step (a freeze sets only the time scale, and the
-// resume after it must not run at the slowed step).
+// Another part wrote the time scale: it keeps it. The physics step goes back to normal now
+// when it still holds the camera's slowed step (a freeze or resume sets only the time scale,
+// and play after the resume must not run at a tiny step for the rest of the request).
+void Qk_ActionCamera::GiveClockAway() {
+    timeTakenOver_ = true;
+    if (Time::fixedDeltaTime() == writtenFixedStep_) {
+        Time::SetFixedDeltaTime(initialFixedTimeStep);
+    }
+}
+
+// Normal time comes back unless another part took the clock over.
 void Qk_ActionCamera::EndTimeRequest() {
     timeScaleTarget = kNormalTimeScale;
     timeRequest = false;
     if (!timeTakenOver_) {
         WriteTimeScale(kNormalTimeScale);
-    } else if (Time::fixedDeltaTime() == writtenFixedStep_) {
-        Time::SetFixedDeltaTime(initialFixedTimeStep);
     }
 }
 
-// A request that starts while none runs takes the clock as it finds it as its baseline.
+// Every request takes the clock as it finds it as its baseline, also one that replaces a
+// running request: a pause and resume during a shot leaves the clock to the level run only
+// until the shot's next report asks for slow motion again.
 void Qk_ActionCamera::BeginTimeRequest() {
-    if (!timeRequest) {
-        writtenTimeScale_ = Time::timeScale();
-        timeTakenOver_ = false;
-    }
+    writtenTimeScale_ = Time::timeScale();
+    timeTakenOver_ = false;
     timeRequest = true;
 }
 

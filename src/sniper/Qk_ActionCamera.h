@@ -25,9 +25,9 @@ class Light;
 // it puts back time scale 1 and the initial step, unless another part (the level run's pause
 // or ad-break freeze, the slow-motion key) wrote the time scale meanwhile: the camera notices
 // the clock no longer holds what it last wrote and leaves the time scale to that part (the
-// step too, unless it still holds the camera's slowed step). Without a request
-// of its own it never touches time, with HaveAnotherTimeSytem on or off alike: easing toward 1
-// in every frame would undo the level run's freeze.
+// step goes back to normal at once, unless that part set it) until the camera's next request.
+// Without a request of its own it never touches time, with HaveAnotherTimeSytem on or off
+// alike: easing toward 1 in every frame would undo the level run's freeze.
 class Qk_ActionCamera : public engine::Behaviour, public Qk_ActionPresetSource {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -112,6 +112,7 @@ public:
 private:
     void UpdateTime();
     void BeginTimeRequest();
+    void GiveClockAway();
     void EndTimeRequest();
     void WriteTimeScale(float scale);
     void CameraActive();

@@ -9,6 +9,7 @@
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
 #include "sniper/GunHanddle.h"
+#include "sniper/InputDriverChooser.h"
 #include "sniper/Qk_ActionCamera.h"
 
 void RegisterSniperComponents(engine::ComponentRegistry& registry) {
@@ -16,6 +17,7 @@ void RegisterSniperComponents(engine::ComponentRegistry& registry) {
     registry.Register<GunHanddle>("GunHanddle");
     registry.Register<FPSInputController>("FPSInputController");
     registry.Register<FPSInputControllerMobile>("FPSInputControllerMobile");
+    registry.Register<InputDriverChooser>("InputDriverChooser");
     registry.Register<Qk_ActionCamera>("Qk_ActionCamera");
     registry.Register<AP_BulletFollowPreset>("AP_BulletFollowPreset");
     registry.Register<AP_FastHit>("AP_FastHit");

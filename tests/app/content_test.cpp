@@ -75,6 +75,7 @@ TEST(GeneratedContent, TexturesHaveTheirSizes) {
         {"textures/mission_card", {340, 300}},    {"textures/level_target", {128, 128}},
         {"textures/level_timed", {128, 128}},     {"textures/glow", {128, 128}},
         {"textures/menu_background", {640, 360}}, {"textures/splash", {640, 360}},
+        {"textures/touch_knob", {128, 128}},      {"textures/touch_zoom", {128, 128}},
     };
     ASSERT_EQ(Textures().size(), sizes.size());
     for (const auto& [path, size] : sizes) {
@@ -110,9 +111,10 @@ TEST(GeneratedContent, ScopeIsClearInsideTheLensAndBlackAround) {
 
 // Pictures drawn over the game keep a clear background around their symbol.
 TEST(GeneratedContent, OverlayPicturesHaveClearCorners) {
-    for (const char* path : {"textures/crosshair", "textures/padlock", "textures/rifle_barret",
-                             "textures/rifle_blast", "textures/touch_look", "textures/touch_fire",
-                             "textures/touch_pause", "textures/touch_reload"}) {
+    for (const char* path :
+         {"textures/crosshair", "textures/padlock", "textures/rifle_barret", "textures/rifle_blast",
+          "textures/touch_look", "textures/touch_fire", "textures/touch_pause",
+          "textures/touch_reload", "textures/touch_knob", "textures/touch_zoom"}) {
         const Texture2D& texture = *Textures().at(path);
         EXPECT_EQ(AlphaAt(texture, 0, 0), 0) << path;
         EXPECT_GT(AlphaAt(texture, texture.width() / 2, texture.height() / 2), 40) << path;
@@ -131,7 +133,7 @@ TEST(GeneratedContent, SoundsHaveTheirLengthsAndPeaks) {
         {"sounds/reload_end", {0.3f, 0.7f}},  {"sounds/click", {0.03f, 0.12f}},
         {"sounds/hit_flesh", {0.15f, 0.5f}},  {"sounds/hit_concrete", {0.2f, 0.7f}},
         {"sounds/blood_splat", {0.2f, 0.6f}}, {"sounds/footstep", {0.1f, 0.4f}},
-        {"sounds/menu_music", {6.0f, 20.0f}},
+        {"sounds/menu_music", {6.0f, 20.0f}}, {"sounds/bullet_whizz", {0.2f, 0.6f}},
     };
     ASSERT_EQ(Sounds().size(), lengths.size());
     for (const auto& [path, expected] : lengths) {

@@ -9,13 +9,19 @@
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/gui/GUI.h"
+#include "engine/gui/GuiSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "menus/MainMenuManager.h"
+#include "platform/OnScreenControls.h"
 #include "run/GameManager.h"
+#include "sniper/FPSInputController.h"
+#include "sniper/FPSInputControllerMobile.h"
 #include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
 #include "sniper/Qk_Environment.h"
@@ -134,6 +140,60 @@ TEST_F(GamePlaySceneTest, LevelOneKeepsItsTargetInClearSightForTwentySeconds) {
         engine.RunFrame(1.0 / 60.0);
     }
     EXPECT_FALSE(GameManager::islevelfailed);
+}
+
+// The post carries both drivers; the screen decides which one drives it. A finger on the fire
+// button at the bottom right fires only where the touch driver drives.
+TEST_F(GamePlaySceneTest, ThePostIsDrivenByTouchWhereTheOnScreenControlsShowElseByTheDesktop) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch screen" : "desktop");
+        platform::OnScreenControl::SetShown(touch);
+        ActiveSlots(1);
+        const GameObject* post = engine.activeScene().FindPath("Player0");
+        EXPECT_EQ(post->GetComponent<FPSInputControllerMobile>()->enabled(), touch);
+        EXPECT_EQ(post->GetComponent<FPSInputController>()->enabled(), !touch);
+        for (int frame = 0; frame < 90; ++frame) {
+            engine.RunFrame(1.0 / 60.0);  // past the rifle's first fire-rate wait
+        }
+        Input::TouchEvent(0, {1190, 90}, TouchPhase::Began);  // y from the bottom
+        engine.RunFrame(1.0 / 60.0);
+        Input::Reset();
+        const Gun* rifle = post->GetComponent<GunHanddle>()->CurrentGun.get();
+        EXPECT_EQ(rifle->gunState == Gun::kCooldown, touch);
+    }
+    platform::OnScreenControl::SetShown(false);
+}
+
+// Through the scope the aim read-out keeps right of the centre but below the reticle's
+// horizontal line, on a backing box that holds the whole text (on the headless 1280x720).
+TEST_F(GamePlaySceneTest, TheScopeReadOutSitsBelowTheReticlesLineOnItsBox) {
+    GuiSystem gui;
+    engine.AddSystem(gui);
+    ActiveSlots(1);
+    std::string error;
+    ASSERT_TRUE(GUI::InjectSliderValue("Gun", 5.5f, error)) << error;
+    for (int frame = 0; frame < 3; ++frame) {
+        engine.RunFrame(1.0 / 60.0);
+    }
+    const GuiDrawList& drawn = gui.LastFrame();
+    const GuiItem* readout = nullptr;
+    const GuiItem* box = nullptr;
+    for (const GuiItem& item : drawn.items()) {
+        if (item.kind == GuiItemKind::Label && drawn.TextOf(item) == "H 0 : V 0") {
+            readout = &item;
+        }
+        if (item.kind == GuiItemKind::Texture && item.texture == Texture2D::White().get()) {
+            box = &item;
+        }
+    }
+    ASSERT_NE(readout, nullptr) << "no read-out drawn through the scope";
+    ASSERT_NE(box, nullptr) << "no backing box";
+    EXPECT_GT(readout->rect.y, 360) << "the reticle's line runs through the text";
+    EXPECT_GT(readout->rect.x, 640) << "left of the centre";
+    EXPECT_EQ(box->rect.y, readout->rect.y);
+    EXPECT_LT(box->rect.x, readout->rect.x);
+    EXPECT_GT(box->rect.xMax(), readout->rect.x + 80) << "the box is narrower than the text";
+    engine.RemoveSystem(gui);
 }
 
 TEST_F(GamePlaySceneTest, ALevelOutsideTheListSelectsNothing) {

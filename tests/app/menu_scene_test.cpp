@@ -68,8 +68,8 @@ protected:
 };
 
 // Every level from 1 to 15 and 21 to 30 has one button, which passes its own number to the
-// menu's level choice and sits where the menu's reopening after a level expects it: 1 to 9 on
-// the first page, 10 to 15 on the second, the timed levels in the timed list.
+// menu's level choice and sits where the menu's reopening after a level expects it: 1 to 10 on
+// the first page, 11 to 15 on the second, the timed levels in the timed list.
 TEST_F(MenuSceneTest, EachLevelButtonCallsItsOwnNumberOnItsPage) {
     ASSERT_EQ(menu->Menupanel.size(), 8u);
     ASSERT_EQ(menu->LevelSelectedpanel.size(), 2u);
@@ -92,7 +92,7 @@ TEST_F(MenuSceneTest, EachLevelButtonCallsItsOwnNumberOnItsPage) {
         EXPECT_EQ(call.operation, "LevelSelection");
         EXPECT_EQ(call.argument, UiCallArgument::Int);
         EXPECT_EQ(call.intArgument, number);
-        const GameObject* page = number <= 9    ? menu->LevelSelectedpanel[0].get()
+        const GameObject* page = number <= 10   ? menu->LevelSelectedpanel[0].get()
                                  : number <= 15 ? menu->LevelSelectedpanel[1].get()
                                                 : menu->Menupanel[4].get();
         EXPECT_TRUE(Under(level->gameObject(), page));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "engine/Transform.h"
 
 using namespace engine;
 namespace keys = menus::ProgressKeys;
@@ -237,6 +238,20 @@ TEST_F(MenuTest, RifleIsOneAtEveryMenuStartAndChoosingItAgainDoesNothing) {
     EXPECT_EQ(menu->gunimg->sprite.path(), "test/menus/barret");
 }
 
+// The rifle picture turns about its vertical axis by game time, so a slowed clock slows it.
+TEST_F(MenuTest, RiflePictureTurnsTwentyFiveDegreesPerSecondOfGameTime) {
+    OpenMenu();
+    engine::Transform* picture = menu->gunimg->transform();
+    const float before = picture->localEulerAngles().y;
+    Seconds(2);
+    EXPECT_NEAR(picture->localEulerAngles().y - before, 50, 0.01f);
+    Time::SetTimeScale(0.5f);
+    Seconds(2);
+    EXPECT_NEAR(picture->localEulerAngles().y - before, 75, 0.01f);
+    EXPECT_NEAR(picture->localEulerAngles().x, 0, 1e-3f);
+    EXPECT_NEAR(picture->localEulerAngles().z, 0, 1e-3f);
+}
+
 TEST_F(MenuTest, SlidersShowStoredUpgradePlusBase) {
     Preferences::SetFloat(keys::zoomslider, 0.33f);
     Preferences::SetFloat(keys::stabilityslider, 0.66f);
@@ -255,13 +270,15 @@ TEST_F(MenuTest, UpgradeButtonsBuyUntilTheSliderIsFull) {
         const char* key;
         int bought;  // of four presses
         float stored;
+        int slider;   // its place in gunslider
+        float shown;  // what that slider shows afterwards, within its 0..1 range
     } rows[] = {
-        {1, "Zoom", keys::zoomslider, 3, 0.99f},
-        {1, "Range", keys::rangeslider, 3, 0.99f},
-        {1, "Stability", keys::stabilityslider, 3, 0.99f},
-        {2, "Zoom", keys::zoomslider1, 2, 0.66f},
-        {2, "Range", keys::rangeslider1, 2, 0.8f},
-        {2, "Stability", keys::stabilityslider1, 3, 0.99f},
+        {1, "Zoom", keys::zoomslider, 3, 0.99f, 0, 1},
+        {1, "Range", keys::rangeslider, 3, 0.99f, 1, 1},
+        {1, "Stability", keys::stabilityslider, 3, 0.99f, 2, 1},
+        {2, "Zoom", keys::zoomslider1, 2, 0.66f, 4, 0.99f},
+        {2, "Range", keys::rangeslider1, 2, 0.8f, 5, 1},
+        {2, "Stability", keys::stabilityslider1, 3, 0.99f, 6, 1},
     };
     for (const auto& row : rows) {
         Preferences::Store().DeleteAll();
@@ -281,6 +298,8 @@ TEST_F(MenuTest, UpgradeButtonsBuyUntilTheSliderIsFull) {
         EXPECT_EQ(clicks, row.bought) << label;
         EXPECT_EQ(Preferences::GetInt(keys::Score), 1000 - 200 * row.bought) << label;
         EXPECT_FLOAT_EQ(Preferences::GetFloat(row.key), row.stored) << label;
+        // Read before any frame: the slider's range holds the moment it is raised.
+        EXPECT_FLOAT_EQ(menu->gunslider[row.slider]->value, row.shown) << label;
     }
 }
 

@@ -318,6 +318,89 @@ TEST_F(ActionCameraTest, TimeComesBackWhenARequestEndsUnlessAnotherPartTookIt) {
     }
 }
 
+// A pause or freeze during a shot leaves the clock to the level run, but only for the request
+// it interrupted: the shot's next report slows time again, and its end brings normal time.
+TEST_F(ActionCameraTest, ARequestAfterAPauseTakesTheClockAgain) {
+    MakeCamera();
+    camera->SlowmotionNow(0.25f, 5);
+    Frames(2);
+    Time::SetTimeScale(0);  // pause
+    Frames(3);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    Time::SetTimeScale(1);  // resume
+    Frames(2);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);  // not the slowed step for the rest
+
+    camera->SlowmotionNow(0.1f, 0.5f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.002f);
+    RealSeconds(0.6f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+}
+
+// Each preset's reports in the order a shot gives them (fired, seen ahead, close ahead, hit),
+// with no frame in between: what the camera holds after the close-ahead report and after the
+// hit. `timeScale` is the clock at once (the eased requests leave it until the next frame).
+TEST_F(ActionCameraTest, EachPresetSetsItsActionSlowMotionAndFieldOfView) {
+    struct Held {
+        bool inAction;
+        float timeDuration;  // -1: no action started
+        float target;
+        float slowDuration;
+        float fov;
+        float timeScale;
+    };
+    struct Case {
+        const char* preset;
+        Held detected;
+        Held hit;
+    };
+    MakeCamera();
+    Qk_BulletHiter* target = Target(100)->GetComponent<Qk_BulletHiter>();
+    const Vector3 point{0, 0, 99.5f};
+    const Case cases[] = {
+        {"Follow", {true, 10, 0.015f, 5, 20, 0.25f}, {true, 2, 0.1f, 1.6f, 50, 0.1f}},
+        {"Fast", {true, 2, 0.2f, 0.2f, 20, 1}, {true, 2, 0.2f, 0.2f, 50, 1}},
+        {"HitSlow", {true, 6, 0.02f, 3, 25, 0.02f}, {true, 3, 0.03f, 2, 25, 0.03f}},
+        {"SlowHit", {true, 3, 0.02f, 3, 35, 0.02f}, {true, 3, 0.01f, 3, 35, 0.01f}},
+        {"Slowmotion", {false, -1, 0.1f, 1, 20, 1}, {false, -1, 0.1f, 1, 50, 1}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.preset);
+        camera->ClearTarget();
+        camera->TimeDuration = -1;
+        camera->timeRequest = false;
+        Time::SetTimeScale(1);
+        UseOnly(static_cast<int>(i));
+        Qk_Bullet* bullet = Fire();  // the preset's Shoot
+        ASSERT_EQ(bullet->actionPreset.get(), presets[i]);
+        presets[i]->FirstDetected(bullet, target, point);
+        presets[i]->TargetDetected(bullet, target, point);
+        for (const bool struck : {false, true}) {
+            if (struck) {
+                presets[i]->TargetHited(bullet, target, point);
+            } else {
+                EXPECT_TRUE(camera->Detected);
+            }
+            const Held& held = struck ? c.hit : c.detected;
+            EXPECT_EQ(camera->InAction, held.inAction) << struck;
+            EXPECT_FLOAT_EQ(camera->TimeDuration, held.timeDuration) << struck;
+            EXPECT_FLOAT_EQ(camera->timeScaleTarget, held.target) << struck;
+            EXPECT_FLOAT_EQ(camera->SlowTimeDuration, held.slowDuration) << struck;
+            EXPECT_FLOAT_EQ(camera->FOVTarget, held.fov) << struck;
+            EXPECT_FLOAT_EQ(Time::timeScale(), held.timeScale) << struck;
+        }
+        EXPECT_TRUE(camera->HitTarget);
+        EXPECT_FALSE(camera->Follow);
+        scene->Destroy(*bullet->gameObject(), 0);
+    }
+    EXPECT_TRUE(Log::Contains(">>>Target"));
+}
+
 TEST_F(ActionCameraTest, NullPresetsAndAMissingCameraKeepAWorkingView) {
     MakeCamera(false);
     camera->ActionPresets.insert(camera->ActionPresets.begin(), nullptr);

@@ -20,12 +20,13 @@ struct GeneratedAsset {
 };
 
 // Textures under "textures/...": crosshair, scope, padlock, rifle_barret, rifle_blast,
-// ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload, and the
-// menu's menu_button, menu_button_dark, mission_card, level_target, level_timed,
-// glow, menu_background and splash.
+// ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload, touch_knob,
+// touch_zoom, and the menu's menu_button, menu_button_dark, mission_card, level_target,
+// level_timed, glow, menu_background and splash.
 std::vector<GeneratedAsset<engine::Texture2D>> MakeGeneratedTextures();
 // Sounds under "sounds/...": rifle_shot, bolt_start, bolt_end, reload_start, reload_end,
-// click, hit_flesh, hit_concrete, blood_splat, footstep, menu_music (a seamless loop).
+// click, hit_flesh, hit_concrete, blood_splat, bullet_whizz, footstep, menu_music (a seamless
+// loop).
 std::vector<GeneratedAsset<engine::AudioClip>> MakeGeneratedSounds();
 
 // Makes all of the above and registers them in the asset cache; called once at start, before

@@ -275,6 +275,23 @@ std::shared_ptr<AudioClip> BloodSplat() {
     return track.Make("sounds/blood_splat", 0.8f);
 }
 
+// A bullet tearing away from the post: a hiss whose band falls from high to low as it fades.
+std::shared_ptr<AudioClip> BulletWhizz() {
+    constexpr float kSeconds = 0.4f;
+    Track track(kSeconds);
+    Noise noise(101);
+    LowPass upper, lower;
+    for (size_t i = 0; i < track.samples.size(); ++i) {
+        const float t = track.Time(i);
+        const float centre = 3200 - 2300 * t / kSeconds;  // Hz
+        const float n = noise.Next();
+        const float band =
+            upper.Step(n, centre * 1.5f, track.rate) - lower.Step(n, centre * 0.6f, track.rate);
+        track.Add(i, band * Hit(t, 0.008f, 0.07f));
+    }
+    return track.Make("sounds/bullet_whizz", 0.6f);
+}
+
 // A boot on gravel: a soft heel thud and a crunch.
 std::shared_ptr<AudioClip> Footstep() {
     Track track(0.24f);
@@ -385,7 +402,7 @@ std::shared_ptr<AudioClip> MenuMusic() {
 std::vector<GeneratedAsset<AudioClip>> MakeGeneratedSounds() {
     std::vector<GeneratedAsset<AudioClip>> sounds;
     for (auto make : {RifleShot, BoltStart, BoltEnd, ReloadStart, ReloadEnd, Click, HitFlesh,
-                      HitConcrete, BloodSplat, Footstep, MenuMusic}) {
+                      HitConcrete, BloodSplat, BulletWhizz, Footstep, MenuMusic}) {
         std::shared_ptr<AudioClip> clip = make();
         sounds.push_back({clip->name(), clip});
     }

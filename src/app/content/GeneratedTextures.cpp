@@ -435,6 +435,26 @@ std::shared_ptr<Texture2D> TouchReload() {
     return canvas.Make("textures/touch_reload");
 }
 
+// The knob of the walking stick: a pale disc with a soft rim.
+std::shared_ptr<Texture2D> TouchKnob() {
+    Canvas canvas(128, 128);
+    canvas.Fill(Circle({kMid, kMid}, 60), Color(1, 1, 1, 0.35f));
+    canvas.Fill(Ring({kMid, kMid}, 57, 5), Color(1, 1, 1, 0.8f));
+    return canvas.Make("textures/touch_knob");
+}
+
+// A scope seen from the side of the lens: a ring with a cross, a plus beside it.
+std::shared_ptr<Texture2D> TouchZoom() {
+    Canvas canvas = IconDisc(Color(0.55f, 0.8f, 1, 0.8f));
+    const Color white{1, 1, 1, 0.92f};
+    canvas.Fill(Ring({kMid - 6, kMid + 6}, 28, 6), white);
+    canvas.Fill(Union(Box(kMid - 7.5f, kMid - 16, kMid - 4.5f, kMid + 28),
+                      Box(kMid - 28, kMid + 4.5f, kMid + 16, kMid + 7.5f)),
+                white);
+    canvas.Fill(Union(Box(kMid + 26, 26, kMid + 32, 50), Box(kMid + 17, 35, kMid + 41, 41)), white);
+    return canvas.Make("textures/touch_zoom");
+}
+
 // ---- menu pictures ---------------------------------------------------------------------------
 
 const Color kOrangeTop{0.99f, 0.7f, 0.24f, 1};
@@ -604,10 +624,11 @@ std::shared_ptr<Texture2D> Splash() {
 
 std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
     std::vector<GeneratedAsset<Texture2D>> textures;
-    for (auto make : {Crosshair,   Scope,       Padlock,    RifleBarret,    RifleBlast,
-                      UiPanel,     UiButton,    Banner,     TouchLook,      TouchFire,
-                      TouchPause,  TouchReload, MenuButton, MenuButtonDark, MissionCard,
-                      LevelTarget, LevelTimed,  Glow,       MenuBackground, Splash}) {
+    for (auto make :
+         {Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
+          UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
+          MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
+          MenuBackground, Splash,         TouchKnob,   TouchZoom}) {
         std::shared_ptr<Texture2D> texture = make();
         textures.push_back({texture->name(), texture});
     }

@@ -4,34 +4,18 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-using json = nlohmann::ordered_json;
+#include "app/tools/WidgetJson.h"
+
+using namespace scenejson;
 
 namespace {
 
+constexpr const char* kTool = "longshot_make_scenes";
 constexpr int kSlots = 15;
 constexpr int kIgnoreRaycastLayer = 2;
-
-struct Vec {
-    float x = 0, y = 0, z = 0;
-};
-
-json Array(Vec v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-json Object(const std::string& name, Vec position = {}) {
-    json object{{"name", name}};
-    if (position.x != 0 || position.y != 0 || position.z != 0) {
-        object["position"] = Array(position);
-    }
-    return object;
-}
 
 json Mesh(const std::string& shape, Vec color, bool shadows = true) {
     json mesh{{"type", "MeshRenderer"}, {"mesh", shape}, {"color", Array(color)}};
@@ -41,13 +25,32 @@ json Mesh(const std::string& shape, Vec color, bool shadows = true) {
     return mesh;
 }
 
+// What a bullet striking stone leaves: the crack of the hit, a puff of dust blown out of the
+// surface and a hole that stays for ten seconds.
+json StoneHit() {
+    return json{{"type", "Hit_Normal"},     {"ParticleHit", {{"template", "DustPuff"}}},
+                {"ParticleLifeTime", 1.2f}, {"DecayFX", {{"template", "BulletHole"}}},
+                {"DecayDuration", 10},      {"Sounds", {"sounds/hit_concrete"}}};
+}
+
+// What a bullet striking a body leaves: the thud of the hit and, with the blood setting on,
+// a spray out of the wound and drops carried on with the bullet. No decal: the body walks on.
+json FleshHit(const std::string& receiver) {
+    return json{{"type", receiver},
+                {"ParticleHit", {{"template", "Blood"}}},
+                {"ParticleLifeTime", 1.5f},
+                {"ParticleFlow", {{"template", "BloodTrail"}}},
+                {"ParticleParticleFlowLifeTime", 0.5f},
+                {"Sounds", {"sounds/hit_flesh"}}};
+}
+
 // A solid piece of the level: bullets stop on it and leave their mark.
 json Solid(const std::string& name, Vec position, Vec size, Vec color) {
     json solid = Object(name, position);
     solid["tag"] = "scene";
     solid["scale"] = Array(size);
-    solid["components"] = json::array(
-        {Mesh("box", color), json{{"type", "BoxCollider"}}, json{{"type", "Hit_Normal"}}});
+    solid["components"] =
+        json::array({Mesh("box", color), json{{"type", "BoxCollider"}}, StoneHit()});
     return solid;
 }
 
@@ -127,6 +130,24 @@ std::vector<json> CharacterClips() {
     };
 }
 
+// The bits of an impact burst fly out of the surface (the effect's forward, z) and a little
+// aside in 0.15 s, then sink a hand's width (times the effect's scale).
+constexpr Vec kBurstBits[] = {{0.12f, 0.1f, 0.3f},    {-0.15f, 0.05f, 0.25f},
+                              {0.04f, -0.1f, 0.35f},  {-0.05f, 0.16f, 0.2f},
+                              {0.18f, -0.04f, 0.18f}, {-0.1f, -0.12f, 0.28f}};
+
+json BurstClip() {
+    json curves = json::array();
+    for (size_t i = 0; i < std::size(kBurstBits); ++i) {
+        const Vec out = kBurstBits[i];
+        curves.push_back(Curve(
+            "Bit" + std::to_string(i),
+            json::array({Key(0, {}), Key(0.15f, out), Key(0.6f, {out.x, out.y - 0.08f, out.z})}),
+            json::array()));
+    }
+    return Clip("Burst", 0.6f, "ClampForever", curves);
+}
+
 // ---- templates ---------------------------------------------------------------------------
 
 json Rifle(const std::string& name, bool boltAction) {
@@ -140,6 +161,8 @@ json Rifle(const std::string& name, bool boltAction) {
              {"MuzzlePoint", name + "/MuzzlePoint"},
              {"MuzzleFX", {{"template", "MuzzleFlash"}}},
              {"HideGunWhileZooming", true},
+             // A pale zoom track, seen against the scope's black surround as well as the sky.
+             {"style", {{"verticalSlider", {{"backgroundColor", {0.85f, 0.87f, 0.9f, 0.4f}}}}}},
              // Made by code at start (src/app/content) and named by path.
              {"CrosshairImg", "textures/crosshair"},
              {"CrosshairZoom", "textures/scope"},
@@ -197,38 +220,50 @@ json Rifle(const std::string& name, bool boltAction) {
     return rifle;
 }
 
-// A touch area of the touch driver: a corner or edge of the screen and its size in pixels.
-json TouchArea(const std::string& position, float width, float height) {
-    return json{{"Position", position},
-                {"ButtonArea", {{"x", 0}, {"y", 0}, {"width", width}, {"height", height}}}};
+// A touch area of the touch driver: a corner or edge of the screen, the area's offset from it
+// and its size in pixels, and the pictures drawn for it (none: an unseen area).
+json TouchArea(const std::string& position, float x, float width, float height,
+               const std::string& background = "", const std::string& knob = "") {
+    json area{{"Position", position},
+              {"ButtonArea", {{"x", x}, {"y", 0}, {"width", width}, {"height", height}}}};
+    if (!background.empty()) {
+        area["ImgBG"] = background;
+    }
+    if (!knob.empty()) {
+        area["ImgButton"] = knob;
+    }
+    return area;
 }
 
 json SniperPost() {
     json post = Object("SniperPost");
     post["tag"] = "Player";
-    post["components"] =
-        json::array({json{{"type", "CharacterController"}, {"height", 1.8f}, {"radius", 0.4f}},
-                     json{{"type", "CharacterMotor"}},
-                     json{{"type", "FPSController"},
-                          {"FPSCamera", "SniperPost/View"},
-                          {"GunView", "SniperPost/View/WeaponCamera"},
-                          {"minimumX", -70},
-                          {"maximumX", 70},
-                          {"minimumY", -30},
-                          {"maximumY", 30}},
-                     json{{"type", "FPSInputController"}},
-                     // The touch driver waits switched off until the game runs on a touch screen.
-                     json{{"type", "FPSInputControllerMobile"},
-                          {"enabled", false},
-                          {"touchMove", TouchArea("BottomLeft", 260, 260)},
-                          {"touchAim", TouchArea("TopRight", 640, 460)},
-                          {"touchShoot", TouchArea("BottomRight", 180, 180)},
-                          {"touchZoom", TouchArea("MiddleRight", 140, 140)},
-                          {"touchJump", TouchArea("TopLeft", 120, 120)},
-                          {"TouchSensMult", 0.1f}},
-                     json{{"type", "GunHanddle"},
-                          {"FPScamera", "SniperPost/View"},
-                          {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}}});
+    post["components"] = json::array(
+        {json{{"type", "CharacterController"}, {"height", 1.8f}, {"radius", 0.4f}},
+         json{{"type", "CharacterMotor"}},
+         json{{"type", "FPSController"},
+              {"FPSCamera", "SniperPost/View"},
+              {"GunView", "SniperPost/View/WeaponCamera"},
+              {"minimumX", -70},
+              {"maximumX", 70},
+              {"minimumY", -30},
+              {"maximumY", 30}},
+         json{{"type", "FPSInputController"}},
+         // The stick sits right of the zoom slider, so dragging one never moves
+         // the other; the unseen look pad stops short of the zoom button at the right edge.
+         json{{"type", "FPSInputControllerMobile"},
+              {"touchMove", TouchArea("BottomLeft", 230, 260, 260, "textures/touch_look",
+                                      "textures/touch_knob")},
+              {"touchAim", TouchArea("TopRight", -150, 640, 460)},
+              {"touchShoot", TouchArea("BottomRight", 0, 180, 180, "textures/touch_fire")},
+              {"touchZoom", TouchArea("MiddleRight", 0, 140, 140, "textures/touch_zoom")},
+              {"touchJump", TouchArea("TopLeft", 0, 120, 120)},
+              {"TouchSensMult", 0.1f}},
+         // Switches on the touch driver or the desktop one as the screen asks.
+         json{{"type", "InputDriverChooser"}},
+         json{{"type", "GunHanddle"},
+              {"FPScamera", "SniperPost/View"},
+              {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}}});
     json view = Object("View", {0, 0.7f, 0});
     view["components"] =
         json::array({json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClipPlane", 1000}},
@@ -250,7 +285,13 @@ json Bullet() {
     json bullet = Object("Bullet");
     bullet["components"] =
         json::array({json{{"type", "Rigidbody"}, {"mass", 0.01f}, {"useGravity", false}},
-                     json{{"type", "Qk_Bullet"}, {"MuzzleVelocity", 790}, {"LifeTime", 3}}});
+                     json{{"type", "Qk_Bullet"}, {"MuzzleVelocity", 790}, {"LifeTime", 3}},
+                     // Its hiss fades over the first hundred metres of its flight.
+                     json{{"type", "AudioSource"},
+                          {"clip", "sounds/bullet_whizz"},
+                          {"volume", 0.5f},
+                          {"spatialBlend", 1},
+                          {"minDistance", 30}}});
     json tracer = Object("Tracer");
     tracer["scale"] = Array({0.03f, 0.03f, 0.3f});
     tracer["components"] = json::array({Mesh("box", {1, 0.85f, 0.4f}, false)});
@@ -267,11 +308,100 @@ json Shell() {
     return shell;
 }
 
-json Effect(const std::string& name, float size, Vec color) {
-    json effect = Object(name);
-    effect["scale"] = Array({size, size, size});
-    effect["components"] = json::array({Mesh("sphere", color, false)});
-    return effect;
+// The muzzle flash shows for three frames and then drops far out of sight: the rifle keeps
+// the flash object for seconds, but a flash is over at once.
+constexpr float kFlashTime = 0.05f;  // s
+
+json FlashClip() {
+    return Clip("Flash", 1, "ClampForever",
+                json::array({Curve("Fire",
+                                   json::array({Key(0, {}), Key(kFlashTime, {}),
+                                                Key(kFlashTime + 0.001f, {0, -1000, 0})}),
+                                   json::array())}));
+}
+
+// A hot core with three tongues of fire fanning out of the barrel along its forward.
+json MuzzleFlash() {
+    json flash = Object("MuzzleFlash");
+    flash["components"] = json::array({json{{"type", "Animation"},
+                                            {"clip", "animations/Flash.json"},
+                                            {"clips", {"animations/Flash.json"}}}});
+    json fire = Object("Fire");
+    json core = Object("Core", {0, 0, 0.03f});
+    core["scale"] = Array({0.07f, 0.07f, 0.09f});
+    core["components"] = json::array({Mesh("sphere", {1, 0.95f, 0.7f}, false)});
+    json parts = json::array({core});
+    const Vec tongues[] = {{-10, 0, 0}, {6, 9, 0}, {6, -9, 0}};  // degrees off the barrel
+    for (size_t i = 0; i < std::size(tongues); ++i) {
+        json tongue = Object("Tongue" + std::to_string(i), {0, 0, 0.1f});
+        tongue["rotation"] = Array(tongues[i]);
+        tongue["scale"] = Array({0.025f, 0.025f, 0.2f});
+        tongue["components"] = json::array({Mesh("sphere", {1, 0.7f, 0.25f}, false)});
+        parts.push_back(tongue);
+    }
+    fire["children"] = parts;
+    flash["children"] = json::array({fire});
+    return flash;
+}
+
+// A puff of bits that bursts out along its forward, `spread` times the clip's reach; blood
+// only shows and sounds with the blood setting on.
+json Burst(const std::string& name, float spread, float size, Vec color, bool blood) {
+    json burst = Object(name);
+    burst["scale"] = Array({spread, spread, spread});
+    json components = json::array();
+    if (blood) {
+        components.push_back(json{{"type", "BloodEffect"}});
+        components.push_back(json{{"type", "AudioSource"},
+                                  {"clip", "sounds/blood_splat"},
+                                  {"spatialBlend", 1},
+                                  {"volume", 0.7f}});
+    }
+    components.push_back(json{{"type", "Animation"},
+                              {"clip", "animations/Burst.json"},
+                              {"clips", {"animations/Burst.json"}}});
+    burst["components"] = components;
+    json bits = json::array();
+    for (size_t i = 0; i < std::size(kBurstBits); ++i) {
+        json bit = Object("Bit" + std::to_string(i));
+        const float bitSize = size / spread * (1 - 0.1f * static_cast<float>(i));
+        bit["scale"] = Array({bitSize, bitSize, bitSize});
+        bit["components"] = json::array({Mesh("sphere", color, false)});
+        bits.push_back(bit);
+    }
+    burst["children"] = bits;
+    return burst;
+}
+
+// Drops that fly on with the bullet out of the wound.
+json BloodTrail() {
+    json trail = Object("BloodTrail");
+    trail["components"] = json::array({json{{"type", "BloodEffect"}}});
+    json drops = json::array();
+    for (int i = 0; i < 3; ++i) {
+        json drop = Object("Drop" + std::to_string(i), {0.03f * (i - 1), 0.02f * (i % 2), 0});
+        drop["scale"] = Array({0.04f, 0.04f, 0.04f});
+        drop["components"] = json::array({Mesh("sphere", {0.5f, 0.03f, 0.03f}, false)});
+        drops.push_back(drop);
+    }
+    trail["children"] = drops;
+    return trail;
+}
+
+// A dark hole in a ring of chipped, paler stone, standing a little out of the surface. Its
+// forward is the shot's direction, so its flat side faces the shooter.
+json BulletHole() {
+    json hole = Object("BulletHole");
+    auto disc = [](const std::string& name, float width, float depth, Vec color) {
+        json part = Object(name, {0, 0, -depth});
+        part["rotation"] = Array({90, 0, 0});
+        part["scale"] = Array({width, 0.01f, width});
+        part["components"] = json::array({Mesh("cylinder", color, false)});
+        return part;
+    };
+    hole["children"] = json::array({disc("Chips", 0.2f, 0.004f, {0.83f, 0.8f, 0.74f}),
+                                    disc("Hole", 0.09f, 0.008f, {0.06f, 0.05f, 0.05f})});
+    return hole;
 }
 
 // A body made of hittable parts: a head sphere and a body capsule with their looks, the arms
@@ -298,9 +428,11 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
                    json collider, const std::string& shape, Vec size, Vec color) {
     json part = Object(name, position);
     part["tag"] = "Terrorist";
-    part["components"] =
-        json::array({std::move(collider), json{{"type", "TerroristHit"}, {"anim", "Terrorist"}},
-                     json{{"type", receiver}, {"RootObject", "Terrorist"}}});
+    json hit = FleshHit(receiver);
+    hit["RootObject"] = "Terrorist";
+    part["components"] = json::array(
+        {std::move(collider),
+         json{{"type", "TerroristHit"}, {"anim", "Terrorist"}, {"enter", "Terrorist/Enter"}}, hit});
     json look = Object("Look");
     look["scale"] = Array(size);
     look["components"] = json::array({Mesh(shape, color)});
@@ -308,23 +440,29 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
     return part;
 }
 
-// The root walks (its path mover comes with each level), carries the goal-zone trigger on the
-// layer bullets pass through, and dies through its damage manager and its "death" clip.
+// The root walks (its path mover comes with each level) and dies through its damage manager
+// and its "death" clip. Its child "Enter" carries the goal-zone trigger on the layer bullets
+// pass through; the hit parts switch it off at death, so a dead terrorist reaches no goal.
 json Terrorist() {
     json terrorist = Object("Terrorist");
     terrorist["layer"] = kIgnoreRaycastLayer;
-    terrorist["components"] = json::array(
-        {json{{"type", "CapsuleCollider"},
-              {"center", Array({0, 0.9f, 0})},
-              {"radius", 0.3f},
-              {"height", 1.8f}},
-         json{{"type", "Terrorist"}},
-         json{
-             {"type", "Animation"},
-             {"clips",
-              {"animations/Walk.json", "animations/death.json", "animations/TerroristDeath.json"}}},
-         json{{"type", "DamageManager"}, {"hp", 10}, {"Score", 10}}});
+    terrorist["components"] = json::array({json{{"type", "Animation"},
+                                                {"clips",
+                                                 {"animations/Walk.json", "animations/death.json",
+                                                  "animations/TerroristDeath.json"}}},
+                                           json{{"type", "DamageManager"},
+                                                {"hitsound", {"sounds/hit_flesh"}},
+                                                {"hp", 10},
+                                                {"Score", 10}}});
+    json enter = Object("Enter");
+    enter["layer"] = kIgnoreRaycastLayer;
+    enter["components"] = json::array({json{{"type", "CapsuleCollider"},
+                                            {"center", Array({0, 0.9f, 0})},
+                                            {"radius", 0.3f},
+                                            {"height", 1.8f}},
+                                       json{{"type", "Terrorist"}}});
     json children = Limbs({0.25f, 0.27f, 0.2f}, {0.18f, 0.17f, 0.15f});
+    children.push_back(enter);
     children.push_back(TerroristPart("Head", "Hit_Head", {0, 1.62f, 0},
                                      json{{"type", "SphereCollider"}, {"radius", 0.13f}}, "sphere",
                                      {0.26f, 0.26f, 0.26f}, {0.2f, 0.19f, 0.18f}));
@@ -346,7 +484,9 @@ json Civilian() {
                           {"height", 1.8f}},
                      json{{"type", "Animation"},
                           {"clips", {"animations/Walk.json", "animations/death01.json"}}},
-                     json{{"type", "CivillianHit"}, {"blood", {{"template", "Blood"}}}}});
+                     json{{"type", "CivillianHit"}, {"blood", {{"template", "Blood"}}}},
+                     // The thud of the hit; the blood comes with the civilian's own receiver.
+                     json{{"type", "Hit_Normal"}, {"Sounds", {"sounds/hit_flesh"}}}});
     json children = Limbs({0.35f, 0.5f, 0.75f}, {0.3f, 0.28f, 0.35f});
     json head = Object("Head", {0, 1.62f, 0});
     head["scale"] = Array({0.26f, 0.26f, 0.26f});
@@ -438,11 +578,31 @@ json Building(const std::string& name, Vec position, Vec size, Vec color) {
     return Solid(name, {position.x, size.y / 2, position.z}, size, color);
 }
 
+// The camera behind the panels once the post is put away at the end of a level: high over the
+// street 40 m short of the terrorist's walk and looking down on it, so the walk, the hideout
+// and the houses beyond fill the picture at every distance, clear of the haze.
+json Overview(const LevelPlan& plan) {
+    const float distance = plan.terrorist.path.front().z;
+    const float middle = (plan.terrorist.path.front().x + plan.terrorist.path.back().x) / 2;
+    const Vec eye{middle * 0.5f, 20, distance - 40};
+    const Vec target{middle, 2, distance + 4};
+    const float dx = target.x - eye.x, dy = target.y - eye.y, dz = target.z - eye.z;
+    constexpr float kDegrees = 180 / 3.14159265f;
+    json overview = Object("Overview", eye);
+    overview["rotation"] =
+        Array({-std::atan2(dy, std::hypot(dx, dz)) * kDegrees, std::atan2(dx, dz) * kDegrees, 0});
+    overview["components"] = json::array(
+        {json{{"type", "Camera"}, {"fieldOfView", 60}, {"depth", -1}, {"farClipPlane", 1000}}});
+    return overview;
+}
+
 // The bullet-follow camera of a level: its own view and ears (both off until a shot takes
 // the view), a spot light that shines while it does, and its five presets, one object each so
 // the preset list can name them.
-json ActionCamera(int slot) {
-    const std::string path = "Level" + std::to_string(slot) + "/ActionCamera/";
+// The bullet-follow camera, one for every level: it places itself at each shot. It stays on at
+// the scene's root, so a designer or a scenario finds the one camera and its presets at once.
+json ActionCamera() {
+    const std::string path = "ActionCamera/";
     const std::vector<std::string> presets{"AP_BulletFollowPreset", "AP_FastHit",
                                            "AP_HitSlowPreset", "AP_SlowHitPreset", "AP_Slowmotion"};
     json camera = Object("ActionCamera", {0, 9.7f, -1});
@@ -502,6 +662,7 @@ json Level(int slot) {
     const float door = plan.goal.x + (plan.goal.x > 0 ? 4.0f : -4.0f);
     children.push_back(
         Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6}, {0.58f, 0.45f, 0.35f}));
+    children.push_back(Overview(plan));
     for (size_t i = 0; i < plan.civilians.size(); ++i) {
         json civilian{{"instance", "Civilian"},
                       {"name", "Civilian" + std::to_string(i)},
@@ -519,106 +680,73 @@ json Level(int slot) {
         children.push_back(Building("House" + std::to_string(i), {-24 + 16.0f * i, 0, far},
                                     {10, height, 8}, {0.8f - 0.05f * i, 0.76f, 0.68f + 0.04f * i}));
     }
-    children.push_back(ActionCamera(slot));
     level["children"] = children;
     return level;
 }
 
 // ---- panels ------------------------------------------------------------------------------
 
-json Rect(Vec anchor, Vec position, Vec size) {
-    return json{{"type", "RectTransform"},
-                {"anchorMin", {anchor.x, anchor.y}},
-                {"anchorMax", {anchor.x, anchor.y}},
-                {"anchoredPosition", {position.x, position.y}},
-                {"sizeDelta", {size.x, size.y}}};
+// A call of the level run manager's `operation`.
+json RunButton(const std::string& name, const std::string& caption, const std::string& operation,
+               Vec position, Look look = Look::Secondary, Vec size = {220, 64}) {
+    return PressButton(name, caption, Rect(kMiddle, position, size),
+                       Call("GameManager", "GameManager", operation), look, 28);
 }
 
-json Stretch() {
-    return json{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}};
+json RunLabel(const std::string& name, const std::string& text, Vec position, Vec size,
+              int fontSize = 28, const json& color = kWhite) {
+    return Label(name, text, Rect(kMiddle, position, size), fontSize, color);
 }
 
-json Label(const std::string& name, const std::string& text, Vec position, Vec size,
-           int fontSize = 28) {
-    json label = Object(name);
-    label["components"] =
-        json::array({Rect({0.5f, 0.5f}, position, size), json{{"type", "Text"},
-                                                              {"color", {1, 1, 1, 1}},
-                                                              {"text", text},
-                                                              {"fontSize", fontSize},
-                                                              {"alignment", "MiddleCenter"},
-                                                              {"wordWrap", true}}});
-    return label;
-}
-
-json Button(const std::string& name, const std::string& operation, Vec anchor, Vec position,
-            Vec size = {220, 64}) {
-    json button = Object(name);
-    button["components"] =
-        json::array({Rect(anchor, position, size),
-                     json{{"type", "Image"}, {"color", {0.15f, 0.2f, 0.16f, 0.9f}}},
-                     json{{"type", "Button"},
-                          {"onClick",
-                           {{{"target", "GameManager"},
-                             {"component", "GameManager"},
-                             {"operation", operation}}}}}});
-    button["children"] =
-        json::array({Label("Label", operation == "LetGo" ? "GO" : name, {0, 0}, size, 26)});
-    button["children"][0]["components"][0] = Stretch();
-    return button;
-}
-
-json Panel(const std::string& name, const std::string& title, bool open, json extras) {
-    json panel = Object(name);
-    panel["active"] = open;
-    panel["components"] =
-        json::array({Stretch(), json{{"type", "Image"}, {"color", {0, 0, 0, 0.6f}}}});
-    json children = json::array({Label("Title", title, {0, 150}, {700, 70}, 44)});
-    for (json& extra : extras) {
-        children.push_back(std::move(extra));
+// A panel over the shaded level: a window of `size` behind its title and `items`, which stay
+// the panel's own children so the level run finds them by their paths.
+json RunPanel(const std::string& name, const std::string& title, bool open, Vec size, float titleY,
+              std::vector<json> items) {
+    json panel = Panel(name, open, kDim);
+    json window = Window("", size);
+    std::vector<json> children{window,
+                               RunLabel("Title", title, {0, titleY}, {size.x - 40, 70}, 44)};
+    for (json& item : items) {
+        children.push_back(std::move(item));
     }
-    panel["children"] = children;
+    AddChildren(panel, std::move(children));
     return panel;
 }
 
 json Canvas() {
-    const Vec middle{0.5f, 0.5f};
     json canvas = Object("Canvas");
     canvas["components"] = json::array(
         {json{{"type", "Canvas"}, {"sortingOrder", 1}, {"referenceResolution", {1280, 720}}}});
-    json pause = Panel("PausePanel", "PAUSED", false,
-                       json::array({Button("Resume", "Resume", middle, {0, 40}),
-                                    Button("Restart", "Restart", middle, {0, -40}),
-                                    Button("Menu", "MainMenu", middle, {0, -120})}));
-    json fail = Panel("FailPanel", "MISSION FAILED", false,
-                      json::array({Button("Restart", "Restart", middle, {0, 0}),
-                                   Button("Menu", "MainMenu", middle, {0, -80})}));
-    json win = Panel("WinPanel", "MISSION COMPLETE", false,
-                     json::array({Label("HeadShotLabel", "Head shot", {-120, 70}, {240, 40}),
-                                  Label("HeadShot", "0", {120, 70}, {240, 40}),
-                                  Label("ScoreLabel", "Score", {-120, 25}, {240, 40}),
-                                  Label("Score", "0", {120, 25}, {240, 40}),
-                                  Label("RewardLabel", "Reward", {-120, -20}, {240, 40}),
-                                  Label("Reward", "0", {120, -20}, {240, 40}),
-                                  Button("Next", "Nextlevel", middle, {0, -90}),
-                                  Button("Restart", "Restart", middle, {-240, -90}),
-                                  Button("Menu", "MainMenu", middle, {240, -90})}));
-    json objective = Panel("ObjectivePanel", "OBJECTIVE", true,
-                           json::array({Label("Text", "", {0, 30}, {760, 140}),
-                                        Button("Go", "LetGo", middle, {0, -100})}));
-    json pauseButton = Button("PauseButton", "Pause", {1, 1}, {-60, -40}, {90, 56});
-    pauseButton["children"][0]["components"][1]["text"] = "II";
-    json clock = Label("Clock", "", {0, 0}, {200, 50}, 34);
-    clock["components"][0] = Rect({0.5f, 1}, {0, -36}, {200, 50});
-    json crosshair = Object("Hud");
-    crosshair["components"] = json::array({Stretch()});
-    json touch = Object("TouchControls");
-    touch["components"] = json::array({Stretch()});
-    // Below the panels' buttons, so the notice never covers the result it follows.
-    json advertise = Label("Advertise", "Advertisement...", {0, -200}, {500, 60}, 30);
+    json pause = RunPanel("PausePanel", "PAUSED", false, {520, 380}, 130,
+                          {RunButton("Resume", "RESUME", "Resume", {0, 40}, Look::Primary),
+                           RunButton("Restart", "RESTART", "Restart", {0, -40}),
+                           RunButton("Menu", "MENU", "MainMenu", {0, -120})});
+    json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 320}, 95,
+                         {RunButton("Restart", "RESTART", "Restart", {0, 0}, Look::Primary),
+                          RunButton("Menu", "MENU", "MainMenu", {0, -85})});
+    json win = RunPanel("WinPanel", "MISSION COMPLETE", false, {800, 400}, 140,
+                        {RunLabel("HeadShotLabel", "Head shot", {-120, 70}, {240, 40}, 28, kMuted),
+                         RunLabel("HeadShot", "0", {120, 70}, {240, 40}, 30, kAccent),
+                         RunLabel("ScoreLabel", "Score", {-120, 25}, {240, 40}, 28, kMuted),
+                         RunLabel("Score", "0", {120, 25}, {240, 40}, 30, kAccent),
+                         RunLabel("RewardLabel", "Reward", {-120, -20}, {240, 40}, 28, kMuted),
+                         RunLabel("Reward", "0", {120, -20}, {240, 40}, 30, kAccent),
+                         RunButton("Next", "NEXT", "Nextlevel", {0, -110}, Look::Primary),
+                         RunButton("Restart", "RESTART", "Restart", {-245, -110}),
+                         RunButton("Menu", "MENU", "MainMenu", {245, -110})});
+    json objective = RunPanel("ObjectivePanel", "OBJECTIVE", true, {840, 380}, 130,
+                              {RunLabel("Text", "", {0, 20}, {760, 140}),
+                               RunButton("Go", "GO", "LetGo", {0, -120}, Look::Primary)});
+    json pauseButton =
+        PressButton("PauseButton", "II", Rect({1, 1}, {-60, -40}, {90, 56}),
+                    Call("GameManager", "GameManager", "Pause"), Look::Secondary, 28);
+    json clock = Label("Clock", "", Rect({0.5f, 1}, {0, -36}, {200, 50}), 34);
+    json crosshair = Group("Hud", Stretch());
+    json touch = Group("TouchControls", Stretch());
+    // Below the panels' windows, so the notice never covers the result it follows.
+    json advertise = RunLabel("Advertise", "Advertisement...", {0, -250}, {500, 60}, 30);
     advertise["active"] = false;
-    json alltext = Object("AllText");
-    alltext["components"] = json::array({Stretch()});
+    json alltext = Group("AllText", Stretch());
     canvas["children"] = json::array(
         {crosshair, pauseButton, clock, touch, alltext, pause, fail, win, objective, advertise});
     return canvas;
@@ -648,6 +776,7 @@ json GameManager() {
                           {"paneltext",
                            {canvas + "WinPanel/HeadShot", canvas + "WinPanel/Score",
                             canvas + "WinPanel/Reward"}},
+                          {"click", "sounds/click"},
                           {"objectivemessage", messages},
                           {"objective", canvas + "ObjectivePanel/Text"},
                           {"alltext", canvas + "AllText"},
@@ -669,12 +798,6 @@ json Scene() {
     objects.push_back(sun);
     json ground = Solid("Ground", {0, -0.5f, 90}, {400, 1, 400}, {0.52f, 0.56f, 0.4f});
     objects.push_back(ground);
-    // Shows the street once the sniper post is put away at the end of a level.
-    json overview = Object("Overview", {0, 14, -8});
-    overview["rotation"] = Array({12, 0, 0});
-    overview["components"] = json::array(
-        {json{{"type", "Camera"}, {"fieldOfView", 60}, {"depth", -1}, {"farClipPlane", 1000}}});
-    objects.push_back(overview);
     // The post: a roof the sniper lies on, the street ahead.
     objects.push_back(Building("PostTower", {0, 0, -3}, {6, 8, 6}, {0.7f, 0.66f, 0.6f}));
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -687,19 +810,10 @@ json Scene() {
     for (int slot = 0; slot < kSlots; ++slot) {
         objects.push_back(Level(slot));
     }
+    objects.push_back(ActionCamera());
     objects.push_back(Canvas());
     objects.push_back(GameManager());
     return json{{"objects", objects}};
-}
-
-void Write(const std::filesystem::path& file, const json& value) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file);
-    out << value.dump(1) << "\n";
-    if (!out) {
-        std::cerr << "longshot_make_scenes: cannot write " << file << "\n";
-        std::exit(1);
-    }
 }
 
 }  // namespace
@@ -711,22 +825,29 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path assets = argv[1];
     for (const json& clip : RifleClips()) {
-        Write(assets / "animations" / (clip["name"].get<std::string>() + ".json"), clip);
+        Write(assets / "animations" / (clip["name"].get<std::string>() + ".json"), clip, kTool);
     }
     for (const json& clip : CharacterClips()) {
         const std::string name = clip["name"];
-        Write(assets / "animations" / ((name == "Death" ? "TerroristDeath" : name) + ".json"),
-              clip);
+        Write(assets / "animations" / ((name == "Death" ? "TerroristDeath" : name) + ".json"), clip,
+              kTool);
     }
-    Write(assets / "templates/SniperPost.json", SniperPost());
-    Write(assets / "templates/Barret.json", Rifle("Barret", true));
-    Write(assets / "templates/Blast.json", Rifle("Blast", false));
-    Write(assets / "templates/Bullet.json", Bullet());
-    Write(assets / "templates/Shell.json", Shell());
-    Write(assets / "templates/MuzzleFlash.json", Effect("MuzzleFlash", 0.12f, {1, 0.8f, 0.3f}));
-    Write(assets / "templates/Blood.json", Effect("Blood", 0.2f, {0.55f, 0.05f, 0.05f}));
-    Write(assets / "templates/Terrorist.json", Terrorist());
-    Write(assets / "templates/Civilian.json", Civilian());
-    Write(assets / "scenes/GamePlay.json", Scene());
+    Write(assets / "templates/SniperPost.json", SniperPost(), kTool);
+    Write(assets / "templates/Barret.json", Rifle("Barret", true), kTool);
+    Write(assets / "templates/Blast.json", Rifle("Blast", false), kTool);
+    Write(assets / "templates/Bullet.json", Bullet(), kTool);
+    Write(assets / "templates/Shell.json", Shell(), kTool);
+    Write(assets / "animations/Flash.json", FlashClip(), kTool);
+    Write(assets / "templates/MuzzleFlash.json", MuzzleFlash(), kTool);
+    Write(assets / "animations/Burst.json", BurstClip(), kTool);
+    Write(assets / "templates/Blood.json", Burst("Blood", 2, 0.12f, {0.55f, 0.04f, 0.04f}, true),
+          kTool);
+    Write(assets / "templates/BloodTrail.json", BloodTrail(), kTool);
+    Write(assets / "templates/DustPuff.json",
+          Burst("DustPuff", 4, 0.3f, {0.72f, 0.68f, 0.6f}, false), kTool);
+    Write(assets / "templates/BulletHole.json", BulletHole(), kTool);
+    Write(assets / "templates/Terrorist.json", Terrorist(), kTool);
+    Write(assets / "templates/Civilian.json", Civilian(), kTool);
+    Write(assets / "scenes/GamePlay.json", Scene(), kTool);
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tools/SceneJson.h"
+#include "app/tools/WidgetJson.h"
 
 using namespace scenejson;
 
@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char* kTool = "longshot_make_menu_scenes";
 constexpr const char* kManager = "MainMenuManager";
-constexpr Vec kMiddle{0.5f, 0.5f};
 
 // The mission choice is a swiped row of two cards with the next card peeking in at the side.
 // The cells must sit at whole multiples of the pitch from the content's pivot for the middle
@@ -28,42 +27,8 @@ constexpr float kRowView = 2 * kCard - kCardGap;
 
 constexpr float kCell = 130;  // level buttons
 
-// Colours of the menu.
-const json kWhite = Rgba(1, 1, 1);
-const json kMuted = Rgba(0.72f, 0.78f, 0.84f);
-const json kAccent = Rgba(0.98f, 0.66f, 0.2f);
-const json kInkText = Rgba(0.09f, 0.06f, 0.03f);
-const json kWindow = Rgba(0.05f, 0.07f, 0.1f, 0.97f);
-const json kDim = Rgba(0, 0, 0, 0.62f);
-
 std::string Canvas(const std::string& path) {
     return "Canvas/" + path;
-}
-
-json Image(const json& color, const std::string& sprite = {}, bool takesPresses = true) {
-    json image{{"type", "Image"}, {"color", color}};
-    if (!sprite.empty()) {
-        image["sprite"] = sprite;
-    }
-    if (!takesPresses) {
-        image["raycastTarget"] = false;
-    }
-    return image;
-}
-
-// A text that lets presses through to what lies under it.
-json TextOf(const std::string& text, int fontSize, const json& color,
-            const std::string& alignment = "MiddleCenter") {
-    return json{{"type", "Text"},        {"text", text},           {"fontSize", fontSize},
-                {"color", color},        {"alignment", alignment}, {"wordWrap", true},
-                {"raycastTarget", false}};
-}
-
-json Label(const std::string& name, const std::string& text, json rect, int fontSize,
-           const json& color = kWhite, const std::string& alignment = "MiddleCenter") {
-    json label = Object(name);
-    label["components"] = json::array({std::move(rect), TextOf(text, fontSize, color, alignment)});
-    return label;
 }
 
 // A headline with a dark copy under it, so it reads over the bright sky.
@@ -75,81 +40,20 @@ std::vector<json> Headline(const std::string& name, const std::string& text, Vec
             Label(name, text, Rect(top, position, size), fontSize)};
 }
 
-json Group(const std::string& name, json rect, bool active = true) {
-    json group = Object(name);
-    group["components"] = json::array({std::move(rect)});
-    if (!active) {
-        group["active"] = false;
-    }
-    return group;
-}
-
-void AddChildren(json& object, std::vector<json> children) {
-    if (!object.contains("children")) {
-        object["children"] = json::array();
-    }
-    for (json& child : children) {
-        object["children"].push_back(std::move(child));
-    }
-}
-
+// A call of the menu controller's `operation` with a button name or a level number.
 json MenuCall(const std::string& operation, const json& argument) {
-    json call{{"target", kManager}, {"component", kManager}, {"operation", operation}};
-    if (argument.is_string()) {
-        call["argument"] = "String";
-        call["stringArgument"] = argument;
-    } else {
-        call["argument"] = "Int";
-        call["intArgument"] = argument;
-    }
-    return call;
+    return Call(kManager, kManager, operation, argument);
 }
 
-enum class Look { Primary, Secondary };
-
-// A button calling the menu's dispatch with `buttonName`: orange for the way forward, dark
-// glass for everything else.
+// A button calling the menu's dispatch with `buttonName`.
 json MenuButton(const std::string& buttonName, const std::string& caption, json rect,
                 Look look = Look::Secondary, int fontSize = 30) {
-    json button = Object(buttonName);
-    const bool primary = look == Look::Primary;
-    button["components"] = json::array(
-        {std::move(rect),
-         Image(kWhite, primary ? "textures/menu_button" : "textures/menu_button_dark"),
-         json{{"type", "Button"}, {"onClick", json::array({MenuCall("MainMenu", buttonName)})}}});
-    AddChildren(button,
-                {Label("Label", caption, Stretch(), fontSize, primary ? kInkText : kWhite)});
-    return button;
+    return PressButton(buttonName, caption, std::move(rect), MenuCall("MainMenu", buttonName), look,
+                       fontSize);
 }
 
 json BackButton() {
     return MenuButton("Back", "BACK", Rect({0, 0}, {130, 64}, {200, 68}));
-}
-
-// A full-screen panel of the menu; `shade` darkens what lies under it and takes its presses.
-json Panel(const std::string& name, bool active, const json& shade = json()) {
-    json panel = Object(name);
-    panel["active"] = active;
-    panel["components"] = json::array({Stretch()});
-    if (!shade.is_null()) {
-        panel["components"].push_back(Image(shade));
-    }
-    return panel;
-}
-
-// A dark window in the middle of the screen with a title bar.
-json Window(const std::string& title, Vec size) {
-    json window = Object("Window");
-    window["components"] = json::array({Rect(kMiddle, {}, size), Image(kWindow)});
-    json bar = Object("Bar");
-    bar["components"] =
-        json::array({Rect({0.5f, 1}, {0, -3}, {size.x, 6}), Image(kAccent, {}, false)});
-    AddChildren(window, {bar});
-    if (!title.empty()) {
-        AddChildren(window,
-                    {Label("Title", title, Rect({0.5f, 1}, {0, -52}, {size.x - 40, 60}), 40)});
-    }
-    return window;
 }
 
 // ---- home ----------------------------------------------------------------------------------
@@ -392,14 +296,16 @@ constexpr float kLowerLine = -120;
 
 json LevelsPanel() {
     json levels = Panel("Levels", false);
-    // The two pages come first: the menu switches them as its first and second child.
+    // The two pages come first: the menu switches them as its first and second child. Back
+    // from level n through the next-level button the menu shows page 1 for n up to 9 and
+    // page 2 for 10 to 14, so page 1 ends with level 10 and the next level is always in view.
     json page1 = Group("Page1", Stretch());
-    AddChildren(page1, {LevelLine("Upper", 1, 5, kUpperLine), LevelLine("Lower", 6, 9, kLowerLine),
+    AddChildren(page1, {LevelLine("Upper", 1, 5, kUpperLine), LevelLine("Lower", 6, 10, kLowerLine),
                         Hint("Page 1 of 2"),
                         MenuButton("Next", "NEXT  >", Rect({1, 0}, {-130, 64}, {200, 68}))});
     json page2 = Group("Page2", Stretch(), false);
     AddChildren(page2,
-                {LevelLine("Upper", 10, 12, kUpperLine), LevelLine("Lower", 13, 15, kLowerLine),
+                {LevelLine("Upper", 11, 13, kUpperLine), LevelLine("Lower", 14, 15, kLowerLine),
                  Hint("Page 2 of 2"),
                  MenuButton("Previous", "<  PREVIOUS", Rect({1, 0}, {-150, 64}, {240, 68}))});
     AddChildren(levels, {page1, page2});
