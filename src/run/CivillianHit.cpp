@@ -10,6 +10,7 @@
 #include "menus/Progress.h"
 #include "platform/PathMover.h"
 #include "run/GameManager.h"
+#include "run/HitOperation.h"
 
 using namespace engine;
 
@@ -24,6 +25,10 @@ constexpr float kBloodLifetime = 2.5f;   // s of game time
 constexpr float kRemoveAfter = 3.0f;     // s of game time: the death clip plays first
 
 }  // namespace
+
+void CivillianHit::Operations(OperationList<CivillianHit>& operations) {
+    AddOnHitOperation(operations);
+}
 
 void CivillianHit::Fields(FieldVisitor& visitor) {
     STATE(anim);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/physics/Contacts.h"
@@ -18,6 +19,7 @@ class Rigidbody;
 class CivillianHit : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
+    static void Operations(engine::OperationList<CivillianHit>& operations);
 
     void Start() override;
 

@@ -262,7 +262,12 @@ void GameManager::WinLevel() {
         if (unlocked == 15) {
             Log::Info("InSide if Playerpref");
         }
-        menus::RecordLevelWin(store, MainMenuManager::LevelSelected, HeadShot);
+        store.SetInt(menus::ProgressKeys::LevelsUnlocked,
+                     menus::UnlockedAfterWin(unlocked, MainMenuManager::LevelSelected));
+        // Pays what Levelamount holds now (200 unless changed since creation), plus the bonus.
+        const int bonus = HeadShot > 0 ? menus::HeadShotBonus : 0;
+        store.SetInt(menus::ProgressKeys::Score,
+                     store.GetInt(menus::ProgressKeys::Score, 0) + Levelamount + bonus);
         SetPanelText(kRewardText, std::to_string(Levelamount), kWinLevel);
     }
     SetPanelText(kHeadShotText, HeadShot > 0 ? "1" : "0", kWinLevel);

@@ -5,6 +5,7 @@
 #include "engine/animation/Animation.h"
 #include "platform/PathMover.h"
 #include "run/GameManager.h"
+#include "run/HitOperation.h"
 
 using namespace engine;
 
@@ -14,6 +15,10 @@ constexpr const char* kOnHit = "OnHit";
 constexpr float kRemoveAfter = 3.0f;  // s of game time: the death clip plays first
 
 }  // namespace
+
+void TerroristHit::Operations(OperationList<TerroristHit>& operations) {
+    AddOnHitOperation(operations);
+}
 
 void TerroristHit::Fields(FieldVisitor& visitor) {
     FIELD(anim);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/physics/Contacts.h"
@@ -18,6 +19,7 @@ class Animation;
 class TerroristHit : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
+    static void Operations(engine::OperationList<TerroristHit>& operations);
 
     // Called by the sniper bullet on the struck part; only the first call acts.
     void OnHit(const engine::RaycastHit& hit);

@@ -177,6 +177,27 @@ TEST_F(RunTest, WinningAnotherLevelThanTheHighestPaysNothing) {
     EXPECT_EQ(PanelText(1), "600");
 }
 
+// The reward is read from Levelamount when the win panel opens, not fixed at 200.
+TEST_F(RunTest, AWinPaysWhatLevelamountHolds) {
+    const struct {
+        int headShot;
+        int score;
+    } cases[] = {{0, 350}, {300, 550}};
+    for (const auto& c : cases) {
+        Preferences::SetInt("LevelsUnlocked", 2);
+        Preferences::SetInt("Score", 0);
+        Play(2);
+        manager->Levelamount = 350;
+        manager->LetGo();
+        Flags::islevelWin = true;
+        Flags::HeadShot = c.headShot;
+        Seconds(2.1f);
+        EXPECT_EQ(Preferences::GetInt("Score"), c.score) << "head shot " << c.headShot;
+        EXPECT_EQ(PanelText(2), "350");
+        EXPECT_EQ(PanelText(1), std::to_string(c.score));
+    }
+}
+
 TEST_F(RunTest, WinningLevelFifteenUnlocksTwentyOne) {
     Preferences::SetInt("LevelsUnlocked", 15);
     Play(15);

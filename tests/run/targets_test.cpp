@@ -182,6 +182,26 @@ TEST_F(TargetsTest, ACivilianHitFailsTheLevelWithBloodWhenItIsOn) {
     }
 }
 
+// Buttons and scenarios reach the receivers by the name OnHit, with no hit record to pass.
+TEST_F(TargetsTest, OnHitIsCallableByNameWithNoArgumentOrAHitPoint) {
+    PlayLevel3();
+    std::string error;
+    EXPECT_FALSE(body->CallOperation("OnHit", {Value(3)}, &error));
+    EXPECT_NE(error.find("[x, y, z]"), std::string::npos) << error;
+    EXPECT_FALSE(Flags::islevelWin);
+
+    ASSERT_TRUE(body->CallOperation("OnHit", {}, &error)) << error;
+    EXPECT_TRUE(Flags::islevelWin);
+    EXPECT_TRUE(body->isdead);
+
+    ASSERT_TRUE(civilianHit->CallOperation("OnHit", {Value(Vector3{2, 1.5f, 30})}, &error))
+        << error;
+    EXPECT_TRUE(Flags::islevelfailed);
+    GameObject* effect = engine.activeScene().FindPath("Blood");
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->transform()->position().x, 2) << "blood at the given point";
+}
+
 TEST_F(TargetsTest, ATerroristReachingItsGoalFailsTheLevel) {
     PlayLevel3();
     Seconds(4);  // 2 m/s from x = 0: its capsule meets the zone at about x = 9
