@@ -21,14 +21,15 @@ int UnlockedAfterWin(int unlocked, int wonLevel) {
     return unlocked + 1;
 }
 
-void RecordLevelWin(engine::PreferenceStore& store, int level, int headShot) {
-    int unlocked = store.GetInt(ProgressKeys::LevelsUnlocked, 0);
+bool RecordLevelWin(engine::PreferenceStore& store, int level, int headShot, int reward) {
+    const int unlocked = store.GetInt(ProgressKeys::LevelsUnlocked, 0);
     if (level != unlocked) {
-        return;
+        return false;
     }
-    int reward = LevelReward + (headShot > 0 ? HeadShotBonus : 0);
+    const int points = reward + (headShot > 0 ? HeadShotBonus : 0);
     store.SetInt(ProgressKeys::LevelsUnlocked, UnlockedAfterWin(unlocked, level));
-    store.SetInt(ProgressKeys::Score, store.GetInt(ProgressKeys::Score, 0) + reward);
+    store.SetInt(ProgressKeys::Score, store.GetInt(ProgressKeys::Score, 0) + points);
+    return true;
 }
 
 void CreateMissingDefaults(engine::PreferenceStore& store) {

@@ -33,9 +33,10 @@ inline constexpr int UpgradePrice = 200;   // points per upgrade purchase
 int UnlockedAfterWin(int unlocked, int wonLevel);
 
 // Called by the level run when a level is won. When the level is the highest unlocked one,
-// unlocks the next and pays the reward (plus the bonus when headShot > 0), both in the same
-// frame so they land in one commit; any other level changes nothing.
-void RecordLevelWin(engine::PreferenceStore& store, int level, int headShot);
+// unlocks the next and pays `reward` (plus the bonus when headShot > 0), both in the same
+// frame so they land in one commit, and returns true; any other level changes nothing.
+bool RecordLevelWin(engine::PreferenceStore& store, int level, int headShot,
+                    int reward = LevelReward);
 
 // Called by the main menu at its start: LevelsUnlocked, Sound, Music and Blood become 1, in
 // that order, each only when the store does not hold it yet.

@@ -256,18 +256,14 @@ void GameManager::WinLevel() {
     if (!winPanel || winPanel->activeSelf()) {
         return;
     }
-    int unlocked = store.GetInt(menus::ProgressKeys::LevelsUnlocked, 0);
+    const int unlocked = store.GetInt(menus::ProgressKeys::LevelsUnlocked, 0);
     if (MainMenuManager::LevelSelected == unlocked) {
         Log::Info(unlocked);
         if (unlocked == 15) {
             Log::Info("InSide if Playerpref");
         }
-        store.SetInt(menus::ProgressKeys::LevelsUnlocked,
-                     menus::UnlockedAfterWin(unlocked, MainMenuManager::LevelSelected));
         // Pays what Levelamount holds now (200 unless changed since creation), plus the bonus.
-        const int bonus = HeadShot > 0 ? menus::HeadShotBonus : 0;
-        store.SetInt(menus::ProgressKeys::Score,
-                     store.GetInt(menus::ProgressKeys::Score, 0) + Levelamount + bonus);
+        menus::RecordLevelWin(store, unlocked, HeadShot, Levelamount);
         SetPanelText(kRewardText, std::to_string(Levelamount), kWinLevel);
     }
     SetPanelText(kHeadShotText, HeadShot > 0 ? "1" : "0", kWinLevel);
