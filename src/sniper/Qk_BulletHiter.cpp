@@ -14,8 +14,9 @@ using namespace engine;
 
 namespace {
 constexpr const char* kSoundObjectName = "SoundHit";
-constexpr float kSoundLifeTime = 3;  // s
-constexpr float kDecalDrop = 0.2f;   // the decal faces along the shot, tipped down this much
+constexpr float kSoundLifeTime = 3;    // s
+constexpr float kHitSoundReach = 160;  // m: beyond the farthest target of the missions
+constexpr float kDecalDrop = 0.2f;     // the decal faces along the shot, tipped down this much
 }  // namespace
 
 void Qk_BulletHiter::Fields(FieldVisitor& visitor) {
@@ -52,7 +53,10 @@ void Qk_BulletHiter::PlayHitSound(Vector3 point) {
     GameObject* sound = SceneManager::GetActiveScene().CreateObject(kSoundObjectName);
     sound->transform()->SetPosition(point);
     auto* player = sound->AddComponent<Qk_SoundOnHit>();
-    player->audiosource->spatialBlend = 1;  // heard from where the bullet struck
+    // Heard from where the bullet struck, at full volume as far out as a mission's targets
+    // stand, so the player at the post hears what the shot met.
+    player->audiosource->spatialBlend = 1;
+    player->audiosource->minDistance = kHitSoundReach;
     player->Sounds = Sounds;
     Destroy(sound, kSoundLifeTime);
 }

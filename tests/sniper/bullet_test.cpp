@@ -131,7 +131,9 @@ TEST_F(BulletTest, TheFirstRayWinsOnAPartWithinTwentyUnits) {
         GameObject* sound = scene->FindPath("SoundHit");
         ASSERT_NE(sound, nullptr);
         EXPECT_NE(sound->GetComponent<Qk_SoundOnHit>(), nullptr);
-        EXPECT_NE(sound->GetComponent<AudioSource>(), nullptr);
+        const AudioSource* source = sound->GetComponent<AudioSource>();
+        ASSERT_NE(source, nullptr);
+        EXPECT_GE(source->minDistance, 150.0f);  // full volume at the post of the farthest level
     }
 }
 
