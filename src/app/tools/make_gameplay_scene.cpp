@@ -737,11 +737,19 @@ json Canvas() {
     json objective = RunPanel("ObjectivePanel", "OBJECTIVE", true, {840, 380}, 130,
                               {RunLabel("Text", "", {0, 20}, {760, 140}),
                                RunButton("Go", "GO", "LetGo", {0, -120}, Look::Primary)});
+    // Top left: the top right corner holds the frame counter and the slow-motion box.
     json pauseButton =
-        PressButton("PauseButton", "II", Rect({1, 1}, {-60, -40}, {90, 56}),
+        PressButton("PauseButton", "II", Rect({0, 1}, {60, -40}, {90, 56}),
                     Call("GameManager", "GameManager", "Pause"), Look::Secondary, 28);
     json clock = Label("Clock", "", Rect({0.5f, 1}, {0, -36}, {200, 50}), 34);
+    // The head-up display, hidden with the pause button whenever a panel opens: the frame
+    // counter and the slow-motion key (Q) with its box.
     json crosshair = Group("Hud", Stretch());
+    json frameCounter = Object("FrameCounter");
+    frameCounter["components"] = json::array({json{{"type", "FramesPerSecond"}}});
+    json slowMotion = Object("SlowMotion");
+    slowMotion["components"] = json::array({json{{"type", "SlowMotionEffect"}}});
+    AddChildren(crosshair, {frameCounter, slowMotion});
     json touch = Group("TouchControls", Stretch());
     // Below the panels' windows, so the notice never covers the result it follows.
     json advertise = RunLabel("Advertise", "Advertisement...", {0, -250}, {500, 60}, 30);
