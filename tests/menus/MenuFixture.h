@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTest.h"
 #include "engine/Application.h"
 #include "engine/AssetRef.h"
 #include "engine/ComponentRegistry.h"
@@ -40,7 +41,7 @@ inline engine::AssetRef<engine::Texture2D> Picture(const std::string& name) {
 // on, everything else off). Scenes: "Start" (0, dressed by the test), "MainMenu" (1) and an
 // empty "GamePlay" (2). Preferences stay in memory and commit at the end of every frame; web
 // links are recorded instead of opened. Frames run at 60 a second.
-class MenuTest : public ::testing::Test {
+class MenuTest : public GameTest {
 protected:
     static constexpr int kPanels = 8;
     static constexpr int kViews = 5;
@@ -89,21 +90,6 @@ protected:
         Clicked();  // forget anything the first frame played
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.RunFrame(1.0 / 60.0);
-        }
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
-
-    // Escape goes down in the next frame.
-    void PressBack() {
-        engine::Input::PressKey(27);
-        Frames(1);
-        engine::Input::ReleaseKey(27);
-        Frames(1);
-    }
-
     // Whether the click played since the last look; the source is then quiet again.
     bool Clicked() {
         engine::AudioSource* source = menu->ads.get();
@@ -139,7 +125,6 @@ protected:
     std::set<int> ViewsOn() const { return OnOf(menu->GunSelection); }
     std::set<int> PagesOn() const { return OnOf(menu->LevelSelectedpanel); }
 
-    engine::Engine engine;
     std::function<void(engine::Scene&)> start;  // fills the start scene
     bool bare = false;                          // the menu gets no designer references at all
     std::vector<std::string> opened;            // links handed to the browser

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GameTest.h"
 #include "engine/AssetRef.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -40,7 +41,7 @@ inline engine::AssetRef<engine::AnimationClip> EmptyClip(const std::string& name
 // objects and 15 level slots (a player and a level object each, all off), scene "GamePlay"
 // at build index 2 beside an empty "MainMenu" at 1. A test may dress the scene before it
 // wakes; frames run at 60 a second.
-class RunTest : public ::testing::Test {
+class RunTest : public GameTest {
 protected:
     static constexpr int kSlots = 15;
 
@@ -79,21 +80,6 @@ protected:
         ASSERT_TRUE(engine.LoadNow("GamePlay"));
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine.RunFrame(1.0 / 60.0);
-        }
-    }
-    void Seconds(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60))); }
-
-    // Escape goes down in the next frame.
-    void PressBack() {
-        engine::Input::PressKey(27);
-        Frames(1);
-        engine::Input::ReleaseKey(27);
-        Frames(1);
-    }
-
     int BreakAds() const {
         int count = 0;
         for (const std::string& call : platform::AdService::Instance().Calls()) {
@@ -106,7 +92,6 @@ protected:
     std::string PanelText(size_t index) const { return manager->paneltext[index]->text; }
     engine::GameObject* Hud(size_t index) const { return manager->hideobject[index].get(); }
 
-    engine::Engine engine;
     engine::PhysicsWorld physics;
     engine::AnimationSystem animation;
     bool bare = false;  // the manager gets no designer references at all
