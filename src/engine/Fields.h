@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -118,9 +119,14 @@ template <class T>
 struct IsAsset<AssetRef<T>> : std::true_type {};
 
 template <class T>
-struct IsVector : std::false_type {};
+struct IsList : std::false_type {};
 template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {
+struct IsList<std::vector<T, A>> : std::true_type {
+    using Element = T;
+};
+// A deque keeps its flags addressable where a vector of bool packs them into bits.
+template <class T, class A>
+struct IsList<std::deque<T, A>> : std::true_type {
     using Element = T;
 };
 
@@ -199,9 +205,9 @@ FieldRef MakeFieldRef(T& member) {
         return MakeReference(member);
     } else if constexpr (IsAsset<T>::value) {
         return MakeAsset(member);
-    } else if constexpr (IsVector<T>::value) {
-        static_assert(!std::is_same_v<typename IsVector<T>::Element, bool>,
-                      "use std::vector<int> for a list of flags");
+    } else if constexpr (IsList<T>::value) {
+        static_assert(!std::is_same_v<T, std::vector<bool>>,
+                      "use std::deque<bool> for a list of flags");
         return MakeList(member);
     } else if constexpr (FieldRecord<T>) {
         return RecordField{&member,

@@ -338,9 +338,9 @@ void Qk_ActionCamera::RestoreCameras() {
         return;
     }
     for (size_t i = 0; i < cams.size(); ++i) {
-        cams[i]->SetEnabled(cameraEnabledTemp[i] != 0);
+        cams[i]->SetEnabled(cameraEnabledTemp[i]);
         if (auto* listener = cams[i]->GetComponent<AudioListener>()) {
-            listener->SetEnabled(audiolistenerEnabledTemp[i] != 0);
+            listener->SetEnabled(audiolistenerEnabledTemp[i]);
         }
     }
 }

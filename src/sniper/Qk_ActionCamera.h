@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -88,8 +89,8 @@ public:
     bool HitTarget = false;                         // the bullet struck a target
     float timeTemp = 0;                             // s, real time the action started
     float slowtimeTemp = 0;                         // s, real time the slow request started
-    std::vector<int> cameraEnabledTemp;             // 0/1 per camera in cams, saved at takeover
-    std::vector<int> audiolistenerEnabledTemp;      // 0/1 per camera's listener (0 when none)
+    std::deque<bool> cameraEnabledTemp;             // per camera in cams, saved at takeover
+    std::deque<bool> audiolistenerEnabledTemp;      // per camera's listener (off when none)
     float timeScaleTarget = 1;                      // time scale eased toward, >= 0
     bool cameraTemp = false;                        // the other cameras are off and saved
     bool Follow = false;                            // the camera place follows the look-at point
