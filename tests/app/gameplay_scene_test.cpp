@@ -4,11 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Game.h"
-#include "app/content/GeneratedContent.h"
+#include "app/ShippedSceneTest.h"
 #include "engine/Application.h"
-#include "engine/Assets.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -34,22 +31,16 @@ namespace {
 
 constexpr int kSlots = 15;
 
-class GamePlaySceneTest : public ::testing::Test {
+class GamePlaySceneTest : public ShippedSceneTest {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                     "assets");
-        app::RegisterAllComponents(ComponentRegistry::Instance());
-        app::RegisterGeneratedContent();
+        ShippedSceneTest::SetUp();
         engine.AddSystem(physics);
         engine.AddSystem(animation);
-        app::AddScenes(engine);
         MainMenuManager::GunSelected = 1;
     }
     void TearDown() override {
-        SetAssetRoot({});
+        ShippedSceneTest::TearDown();
         engine.RemoveSystem(animation);
         engine.RemoveSystem(physics);
         MainMenuManager::LevelSelected = 0;
@@ -73,7 +64,6 @@ protected:
         return slots;
     }
 
-    Engine engine;
     PhysicsWorld physics;
     AnimationSystem animation;
 };

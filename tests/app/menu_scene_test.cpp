@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
-#include "app/content/GeneratedContent.h"
-#include "engine/Assets.h"
-#include "engine/ComponentRegistry.h"
+#include "app/ShippedSceneTest.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -24,17 +21,11 @@ using namespace engine;
 
 namespace {
 
-class MenuSceneTest : public ::testing::Test {
+class MenuSceneTest : public ShippedSceneTest {
 protected:
     void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-        SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                     "assets");
-        app::RegisterAllComponents(ComponentRegistry::Instance());
-        app::RegisterGeneratedContent();
+        ShippedSceneTest::SetUp();
         engine.AddSystem(ui);
-        app::AddScenes(engine);
         ASSERT_TRUE(engine.LoadNow("MainMenu"));
         engine.RunFrame(1.0 / 60.0);
         menu = engine.activeScene().FindObjectOfType<MainMenuManager>();
@@ -42,8 +33,8 @@ protected:
     }
     void TearDown() override {
         engine.RemoveSystem(ui);
-        SetAssetRoot({});
         Screen::SetSize(1280, 720);
+        ShippedSceneTest::TearDown();
     }
 
     GameObject* Find(const std::string& path) {
@@ -62,7 +53,6 @@ protected:
         return false;
     }
 
-    Engine engine;
     UiSystem ui;
     MainMenuManager* menu = nullptr;
 };
