@@ -753,7 +753,7 @@ std::shared_ptr<Texture2D> Field() {
         const float patches = smooth(x, y, 32, 1) * 0.6f + smooth(x, y, 8, 2) * 0.3f +
                               Grain(static_cast<int>(x), static_cast<int>(y), 4) * 0.1f;
         const bool strip = static_cast<int>(x / 12 + smooth(x, y, 64, 9) * 3) % 5 == 0;
-        const float level = 0.72f + 0.28f * patches - (strip ? 0.06f : 0);
+        const float level = 0.62f + 0.38f * patches - (strip ? 0.08f : 0);
         return Color(level, level * 0.98f, level * 0.9f, 1);
     });
     return canvas.Make("textures/field");

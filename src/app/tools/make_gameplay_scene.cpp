@@ -628,6 +628,8 @@ constexpr Vec kCarColors[] = {{0.7f, 0.12f, 0.1f},
                               {0.75f, 0.6f, 0.2f}};
 
 constexpr float kStreetHalfLength = 40;  // m each side of the post's line
+constexpr float kSideRoadX = -9;         // m, the side road's middle
+constexpr float kSideRoadStart = 2;      // m out from the post
 
 // Along the terrorist's line (z = `distance`): paving from just short of the cover walls to
 // the kerb, the carriageway beyond it and a narrow pavement before the house fronts, all
@@ -642,6 +644,12 @@ std::vector<json> Street(const LevelPlan& plan) {
                                      {1, 1, 1}, "textures/road"),
                              Scenery("FarPavement", {0, 0.02f, distance + 9.5f}, {length, 0.04f, 2},
                                      paving, "textures/pavement")};
+    // A side road from below the post out to the paving, off the line of fire to the left.
+    const float sideRoad = distance - 4.8f - kSideRoadStart;
+    json side = Scenery("SideRoad", {kSideRoadX, 0.01f, kSideRoadStart + sideRoad / 2},
+                        {sideRoad, 0.02f, 6}, {1, 1, 1}, "textures/road");
+    side["rotation"] = Array({0, 90, 0});
+    street.push_back(side);
     for (size_t i = 0; i < plan.civilians.size(); ++i) {
         const std::vector<Vec>& path = plan.civilians[i].path;
         const float z = path.front().z;
@@ -649,7 +657,7 @@ std::vector<json> Street(const LevelPlan& plan) {
             const float left = std::min(path.front().x, path.back().x) - 3;
             const float right = std::max(path.front().x, path.back().x) + 3;
             street.push_back(Scenery("Footpath" + std::to_string(i), {(left + right) / 2, 0.02f, z},
-                                     {right - left, 0.04f, 2.4f}, {0.74f, 0.7f, 0.62f},
+                                     {right - left, 0.04f, 2.4f}, {0.62f, 0.57f, 0.48f},
                                      "textures/pavement"));
         }
     }
@@ -700,9 +708,9 @@ json Skyline() {
     for (int i = 0; i < 16; ++i) {
         const unsigned hash = (static_cast<unsigned>(i) * 2654435761u) >> 20;
         const float width = 14 + static_cast<float>(hash % 16);
-        const float height = 10 + static_cast<float>((hash >> 4) % 26);
+        const float height = 8 + static_cast<float>((hash >> 4) % 16);
         const float x = -190 + 25.0f * i;
-        const float z = 200 + static_cast<float>((hash >> 2) % 30);
+        const float z = 255 + static_cast<float>((hash >> 2) % 25);
         const float shade = 0.5f + 0.02f * static_cast<float>(i % 4);
         blocks.push_back(Scenery("Block" + std::to_string(i), {x, height / 2, z},
                                  {width, height, 12}, {shade, shade + 0.04f, shade + 0.1f}));
@@ -930,7 +938,9 @@ json GameManager() {
 json Scene() {
     json objects = json::array();
     json look = Object("Look");
-    look["components"] = json::array({json{{"type", "RenderSettings"}}});
+    // A light haze: the farthest level's houses still show their windows through the scope,
+    // the skyline beyond them fades into the sky.
+    look["components"] = json::array({json{{"type", "RenderSettings"}, {"fogDensity", 0.005f}}});
     json sun = Object("Sun");
     sun["rotation"] = Array({40, -30, 0});
     sun["components"] = json::array({json{{"type", "Light"},
