@@ -94,6 +94,7 @@ TEST(GeneratedContent, TexturesHaveTheirSizes) {
         {"textures/facade_2floors", {320, 192}},
         {"textures/facade_3floors", {320, 288}},
         {"textures/facade_4floors", {320, 384}},
+        {"textures/stonework", {192, 160}},
     };
     ASSERT_EQ(Textures().size(), sizes.size());
     for (const auto& [path, size] : sizes) {

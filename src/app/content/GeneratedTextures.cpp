@@ -733,6 +733,24 @@ std::shared_ptr<Texture2D> Pavement() {
     return canvas.Make("textures/pavement");
 }
 
+// The low cover walls, 192 x 160 over a 3 m by 2.5 m face: courses of stone blocks laid half
+// a block over from the course below, under a darker coping.
+std::shared_ptr<Texture2D> Stonework() {
+    constexpr int width = 192, height = 160, course = 16, block = 32, coping = 10;
+    Canvas canvas(width, height);
+    canvas.Fill(Box(0, 0, width, height), [](float x, float y) {
+        const int column = static_cast<int>(x), row = static_cast<int>(y) - coping;
+        const int layer = row / course;
+        const int shifted = column + (layer % 2) * block / 2;
+        const bool joint = row % course < 2 || shifted % block < 2;
+        const float tone =
+            0.8f + 0.14f * Grain(shifted / block, layer, 11) + 0.05f * Grain(column, row, 12);
+        return Grey(joint ? 0.55f : tone);
+    });
+    canvas.Fill(Box(0, 0, width, coping), Grey(0.6f));
+    return canvas.Make("textures/stonework");
+}
+
 // Fields round the town, 256 px over 400 m: patches of lighter and darker grass and a few
 // field strips, soft enough that the stretch hides the pixels.
 std::shared_ptr<Texture2D> Field() {
@@ -763,11 +781,12 @@ std::shared_ptr<Texture2D> Field() {
 
 std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
     std::vector<GeneratedAsset<Texture2D>> textures;
-    for (auto make : {Crosshair,   Scope,       Padlock,    RifleBarret,    RifleBlast,
-                      UiPanel,     UiButton,    Banner,     TouchLook,      TouchFire,
-                      TouchPause,  TouchReload, MenuButton, MenuButtonDark, MissionCard,
-                      LevelTarget, LevelTimed,  Glow,       MenuBackground, Splash,
-                      TouchKnob,   TouchZoom,   Road,       Pavement,       Field}) {
+    for (auto make :
+         {Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
+          UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
+          MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
+          MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
+          Field,          Stonework}) {
         std::shared_ptr<Texture2D> texture = make();
         textures.push_back({texture->name(), texture});
     }

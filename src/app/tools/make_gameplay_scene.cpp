@@ -564,7 +564,7 @@ LevelPlan Plan(int slot) {
     for (int i = 0; i < walls; ++i) {
         const float along = start.x + side * pathLength * (0.35f + 0.5f * i / float(walls + 1));
         plan.cover.push_back(Solid("Cover" + std::to_string(i), {along, 1.25f, distance - 4},
-                                   {3, 2.5f, 0.4f}, {0.62f, 0.58f, 0.52f}));
+                                   {3, 2.5f, 0.4f}, {0.8f, 0.74f, 0.64f}, "textures/stonework"));
     }
     plan.wind = {slot < 1 ? 0 : side * (0.5f + 6 * t), 0, 0};
     plan.objective = "Level " + std::to_string(slot + 1) +
