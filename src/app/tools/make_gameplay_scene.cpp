@@ -61,13 +61,12 @@ json Solid(const std::string& name, Vec position, Vec size, Vec color,
 }
 
 // A piece only for the eye: no collider, so bullets, aiming and the goal zones pass it as if
-// it were not there. Flat pieces cast no shadow; props may.
+// it were not there. It casts no shadow, which keeps the shadow pass to the solids and walkers.
 json Scenery(const std::string& name, Vec position, Vec size, Vec color,
-             const std::string& texture = "", const std::string& shape = "box",
-             bool shadows = false) {
+             const std::string& texture = "", const std::string& shape = "box") {
     json piece = Object(name, position);
     piece["scale"] = Array(size);
-    json mesh = Mesh(shape, color, shadows);
+    json mesh = Mesh(shape, color, false);
     if (!texture.empty()) {
         mesh["texture"] = texture;
     }
@@ -673,7 +672,7 @@ std::vector<json> Props(int slot, float distance) {
     for (const float x : {-20.5f, -4.5f, 11.5f}) {
         const std::string name = "Lamp" + std::to_string(props.size() / 2);
         props.push_back(Scenery(name, {x, 2.25f, distance + 9.3f}, {0.14f, 2.25f, 0.14f}, iron, "",
-                                "cylinder", true));
+                                "cylinder"));
         props.push_back(Scenery(name + "Head", {x, 4.55f, distance + 9.1f}, {0.35f, 0.16f, 0.6f},
                                 {0.95f, 0.9f, 0.7f}));
     }
@@ -682,10 +681,10 @@ std::vector<json> Props(int slot, float distance) {
         const float x = -16.0f + 16 * i;
         const float crown = 3 + 0.5f * ((slot + i) % 3);
         props.push_back(Scenery(name, {x, 1.2f, distance + 12}, {0.32f, 1.2f, 0.32f},
-                                {0.36f, 0.26f, 0.18f}, "", "cylinder", true));
+                                {0.36f, 0.26f, 0.18f}, "", "cylinder"));
         props.push_back(Scenery(
             name + "Crown", {x, 2.2f + crown / 2, distance + 12}, {crown, crown * 1.1f, crown},
-            {0.26f + 0.04f * i, 0.42f + 0.03f * (slot % 3), 0.2f}, "", "sphere", true));
+            {0.26f + 0.04f * i, 0.42f + 0.03f * (slot % 3), 0.2f}, "", "sphere"));
     }
     for (int i = 0; i < 2; ++i) {
         const std::string name = "Car" + std::to_string(i);
@@ -694,7 +693,7 @@ std::vector<json> Props(int slot, float distance) {
         const float z = distance + 7.4f;
         props.push_back(
             Scenery(name + "Wheels", {x, 0.3f, z}, {3.4f, 0.6f, 1.7f}, {0.08f, 0.08f, 0.09f}));
-        props.push_back(Scenery(name, {x, 0.75f, z}, {4.2f, 0.6f, 1.8f}, paint, "", "box", true));
+        props.push_back(Scenery(name, {x, 0.75f, z}, {4.2f, 0.6f, 1.8f}, paint));
         props.push_back(Scenery(name + "Cabin", {x - 0.3f, 1.3f, z}, {2.2f, 0.55f, 1.6f},
                                 {0.2f, 0.24f, 0.28f}));
     }
