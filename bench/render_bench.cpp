@@ -1,36 +1,52 @@
-// The showcase scene drawn at 1280x720 through SDL's offscreen driver (Mesa llvmpipe): CPU
-// time of preparing and submitting a frame's drawing, its draw calls and triangles, and the
-// heap allocations of steady frames, counted by replacing the global allocator.
+// The showcase scene and GamePlay levels drawn at 1280x720 through SDL's offscreen driver (Mesa
+// llvmpipe): CPU time of preparing and submitting a frame's drawing, its draw calls and triangles,
+// and the heap allocations of steady frames, counted by replacing the global allocator.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "app/Game.h"
+#include "app/content/GeneratedContent.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/gui/GuiSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "menus/MainMenuManager.h"
+#include "run/GameManager.h"
 
 namespace {
 
 std::atomic<long long> allocations{0};
 
-// The showcase in an engine with a renderer on a hidden 1280x720 offscreen window.
-struct Showcase {
+// A scene in an engine with a renderer on a hidden 1280x720 offscreen window, with the game's
+// own systems and generated pictures. `started` runs once the scene is loaded, before the
+// frames that bring uploads and buffers to their steady size.
+struct DrawnScene {
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::GlRenderer> device;
     engine::Engine engine;
+    engine::PhysicsWorld physics;
+    engine::AnimationSystem animation;
+    engine::UiSystem ui;
     engine::GuiSystem gui;
     engine::RenderSystem renderer;
     std::string error;
 
-    bool Open() {
+    bool Open(const std::string& scene = "Showcase",
+              const std::function<void(engine::Scene&)>& started = {}) {
         engine::Log::SetEcho(false);
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         window = engine::SdlWindow::Open({"render bench", 1280, 720, true}, error);
@@ -40,14 +56,22 @@ struct Showcase {
         }
         window->SetVsync(false);
         engine::Screen::SetSize(window->drawableWidth(), window->drawableHeight());
+        engine::SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() /
+                             "assets");
         app::RegisterAllComponents(engine::ComponentRegistry::Instance());
+        app::RegisterGeneratedContent();
         app::AddScenes(engine);
-        engine.AddSystem(gui);
-        engine.AddSystem(renderer);
+        for (engine::EngineSystem* system : std::initializer_list<engine::EngineSystem*>{
+                 &physics, &animation, &ui, &gui, &renderer}) {
+            engine.AddSystem(*system);
+        }
         renderer.SetBackend(device.get());
-        if (!engine.LoadNow("Showcase")) {
-            error = "the Showcase scene did not load";
+        if (!engine.LoadNow(scene)) {
+            error = "the " + scene + " scene did not load";
             return false;
+        }
+        if (started) {
+            started(engine.activeScene());
         }
         for (int i = 0; i < 30; ++i) {
             Frame();  // uploads, font atlases and buffers reach their steady size
@@ -61,9 +85,11 @@ struct Showcase {
         window->Swap();
     }
 
-    ~Showcase() {
-        engine.RemoveSystem(renderer);
-        engine.RemoveSystem(gui);
+    ~DrawnScene() {
+        for (engine::EngineSystem* system : std::initializer_list<engine::EngineSystem*>{
+                 &renderer, &gui, &ui, &animation, &physics}) {
+            engine.RemoveSystem(*system);
+        }
         engine.Shutdown();
     }
 };
@@ -74,30 +100,53 @@ void ReportCounts(benchmark::State& state, const engine::RenderSystem& renderer)
     state.counters["prepare_ms"] = renderer.prepareSeconds() * 1000;
 }
 
-// Culling, batching and the GL calls of one frame (the device finishes drawing outside the
-// timing, at the swap).
+// Culling, batching and the GL calls of one frame of `drawn` (the device finishes drawing
+// outside the timing, at the swap).
+void SubmitFrames(benchmark::State& state, DrawnScene& drawn) {
+    engine::Scene& scene = drawn.engine.activeScene();
+    for (auto _ : state) {
+        drawn.renderer.Render(scene);
+        drawn.renderer.Present({&drawn.gui.LastFrame()});
+        state.PauseTiming();
+        drawn.window->Swap();
+        state.ResumeTiming();
+    }
+    ReportCounts(state, drawn.renderer);
+}
+
 void BM_Render_ShowcaseSubmit(benchmark::State& state) {
-    Showcase showcase;
+    DrawnScene showcase;
     if (!showcase.Open()) {
         state.SkipWithError(("no OpenGL through the offscreen driver: " + showcase.error).c_str());
         return;
     }
-    engine::Scene& scene = showcase.engine.activeScene();
-    for (auto _ : state) {
-        showcase.renderer.Render(scene);
-        showcase.renderer.Present({&showcase.gui.LastFrame()});
-        state.PauseTiming();
-        showcase.window->Swap();
-        state.ResumeTiming();
-    }
-    ReportCounts(state, showcase.renderer);
+    SubmitFrames(state, showcase);
 }
 BENCHMARK(BM_Render_ShowcaseSubmit)->Unit(benchmark::kMillisecond);
+
+// A level of GamePlay let go, seen from the post without zoom: the town round the street, its
+// walkers and the post. Level 1 is the nearest street, level 15 the farthest.
+void BM_Render_GamePlaySubmit(benchmark::State& state) {
+    MainMenuManager::LevelSelected = static_cast<int>(state.range(0));
+    MainMenuManager::GunSelected = 1;
+    DrawnScene game;
+    const bool open = game.Open("GamePlay", [](engine::Scene& scene) {
+        if (auto* run = scene.FindObjectOfType<GameManager>()) {
+            run->LetGo();
+        }
+    });
+    if (!open) {
+        state.SkipWithError(("no OpenGL through the offscreen driver: " + game.error).c_str());
+        return;
+    }
+    SubmitFrames(state, game);
+}
+BENCHMARK(BM_Render_GamePlaySubmit)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
 
 // Heap allocations per steady frame: drawing alone, and the whole frame with the scene's
 // own components and GUI.
 void BM_Render_ShowcaseAllocations(benchmark::State& state) {
-    Showcase showcase;
+    DrawnScene showcase;
     if (!showcase.Open()) {
         state.SkipWithError(("no OpenGL through the offscreen driver: " + showcase.error).c_str());
         return;

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/MeshRenderer.h"
 #include "menus/MainMenuManager.h"
 #include "platform/OnScreenControls.h"
 #include "run/GameManager.h"
@@ -131,6 +132,39 @@ TEST_F(GamePlaySceneTest, LevelOneKeepsItsTargetInClearSightForTwentySeconds) {
         engine.RunFrame(1.0 / 60.0);
     }
     EXPECT_FALSE(GameManager::islevelfailed);
+}
+
+// The town drawn round each level is for the eye: anything in a level that draws itself is a
+// solid (tagged "scene", bullets strike it) or carries no collider at all, so bullets, aiming
+// and the goal zones pass it. Its pictures are the generated ones, not the placeholder.
+TEST_F(GamePlaySceneTest, TheTownRoundALevelStopsNoBulletUnlessItIsASolid) {
+    for (const int level : {1, 7, 15}) {
+        SCOPED_TRACE(level);
+        ActiveSlots(level);
+        const GameObject* slot =
+            engine.activeScene().FindPath("Level" + std::to_string(level - 1), true);
+        int scenery = 0, pictures = 0;
+        for (const Transform* child : slot->transform()->children()) {
+            const GameObject* piece = child->gameObject();
+            const auto* look = piece->GetComponent<MeshRenderer>();
+            if (!look) {
+                continue;
+            }
+            const Texture2D* picture = look->material().texture;
+            if (picture) {
+                EXPECT_FALSE(picture->isPlaceholder()) << piece->name;
+                ++pictures;
+            }
+            if (piece->CompareTag("scene")) {
+                EXPECT_NE(piece->GetComponent<Collider>(), nullptr) << piece->name;
+            } else {
+                EXPECT_EQ(piece->GetComponent<Collider>(), nullptr) << piece->name;
+                ++scenery;
+            }
+        }
+        EXPECT_GT(scenery, 10) << "the street and its props";
+        EXPECT_GE(pictures, 7) << "the houses, the hideout and the street";
+    }
 }
 
 // The post carries both drivers; the screen decides which one drives it, and either asks for

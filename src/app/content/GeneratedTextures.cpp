@@ -4,6 +4,7 @@
 #include <functional>
 #include <numbers>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -620,6 +621,162 @@ std::shared_ptr<Texture2D> Splash() {
     return canvas.Make("textures/splash");
 }
 
+// ---- the town ---------------------------------------------------------------------------------
+// Pictures for the level's boxes and strips. They are light and mostly grey so the renderer's
+// colour tints them: one facade serves every house colour.
+
+// A repeatable hash of a pixel to 0..1, for grain in asphalt, stone and grass.
+float Grain(int x, int y, unsigned seed) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+                 seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+}
+
+Color Grey(float level) {
+    return {level, level, level, 1};
+}
+
+// The wall of a house `floors` storeys high, 320 px across a 10 m face and 96 px a storey:
+// a dark roof edge over a light cornice, rows of framed windows with sills, string courses
+// between the storeys and, at the bottom, the door band with a double door between two shop
+// windows on a dark plinth.
+constexpr int kFacadeWidth = 320, kStorey = 96;
+constexpr int kFacadeFloors = 4;  // the tallest house's storeys
+
+void FacadeWindow(Canvas& canvas, float left, float top, float width, float height, bool lit) {
+    const Area around{static_cast<int>(left) - 4, static_cast<int>(top) - 4,
+                      static_cast<int>(left + width) + 5, static_cast<int>(top + height) + 9};
+    canvas.Fill(Box(left - 3, top - 3, left + width + 3, top + height + 3), Grey(1), around);
+    const Color glassTop = lit ? Color(0.95f, 0.85f, 0.55f, 1) : Color(0.32f, 0.38f, 0.46f, 1);
+    const Color glassBottom = lit ? Color(0.8f, 0.62f, 0.32f, 1) : Color(0.12f, 0.14f, 0.18f, 1);
+    canvas.Fill(Box(left, top, left + width, top + height),
+                Vertical(glassTop, glassBottom, top, top + height), around);
+    // The cross bars of the frame.
+    canvas.Fill(
+        Union(Box(left + width / 2 - 1.5f, top, left + width / 2 + 1.5f, top + height),
+              Box(left, top + height * 0.38f - 1.5f, left + width, top + height * 0.38f + 1.5f)),
+        Grey(0.92f), around);
+    canvas.Fill(Box(left - 5, top + height + 3, left + width + 5, top + height + 8), Grey(0.62f),
+                around);
+}
+
+std::shared_ptr<Texture2D> Facade(int floors) {
+    const int height = floors * kStorey;
+    Canvas canvas(kFacadeWidth, height);
+    canvas.Fill(Box(0, 0, kFacadeWidth, height), [](float x, float y) {
+        return Grey(0.9f + 0.06f * Grain(static_cast<int>(x) / 2, static_cast<int>(y) / 2, 3));
+    });
+    const float doorTop = height - kStorey + 18.0f;
+    for (int floor = 0; floor < floors - 1; ++floor) {
+        const float top = floor * kStorey + 24.0f;
+        for (int column = 0; column < 4; ++column) {
+            const float left = 22.0f + column * 80.0f;
+            const bool lit = Grain(column, floor, static_cast<unsigned>(floors)) < 0.2f;
+            FacadeWindow(canvas, left, top, 36, 50, lit);
+        }
+        canvas.Fill(
+            Box(0, (floor + 1) * kStorey - 4.0f, kFacadeWidth, (floor + 1) * kStorey - 1.0f),
+            Grey(0.7f));
+    }
+    // The door band: shop windows either side of a double door, a plinth and an awning line.
+    canvas.Fill(Box(0, doorTop - 8, kFacadeWidth, doorTop - 3), Grey(0.55f));
+    for (const float left : {18.0f, 210.0f}) {
+        FacadeWindow(canvas, left, doorTop + 10, 92, 46, false);
+    }
+    const float doorLeft = kFacadeWidth / 2.0f - 30;
+    canvas.Fill(Box(doorLeft - 4, doorTop + 2, doorLeft + 64, height), Grey(0.95f));
+    canvas.Fill(Box(doorLeft, doorTop + 6, doorLeft + 60, height),
+                Vertical({0.42f, 0.3f, 0.2f, 1}, {0.26f, 0.18f, 0.12f, 1}, doorTop, height));
+    canvas.Fill(Box(doorLeft + 29, doorTop + 6, doorLeft + 31, height), Grey(0.12f));
+    canvas.Fill(Box(0, height - 8.0f, kFacadeWidth, height), Grey(0.45f));
+    // The roof edge: a dark coping over a light cornice.
+    canvas.Fill(Box(0, 0, kFacadeWidth, 9), Grey(0.3f));
+    canvas.Fill(Box(0, 9, kFacadeWidth, 14), Grey(1));
+    canvas.Fill(Box(0, 14, kFacadeWidth, 16), Grey(0.6f));
+    return canvas.Make("textures/facade_" + std::to_string(floors) + "floors");
+}
+
+// The carriageway, 1024 px along an 80 m street and 64 px across its 6 m: grainy asphalt,
+// solid edge lines and twelve dashes down the middle.
+std::shared_ptr<Texture2D> Road() {
+    constexpr int width = 1024, height = 64;
+    Canvas canvas(width, height);
+    canvas.Fill(Box(0, 0, width, height), [](float x, float y) {
+        const int column = static_cast<int>(x), row = static_cast<int>(y);
+        return Grey(0.34f + 0.08f * Grain(column, row, 7) + 0.05f * Grain(column / 9, row / 5, 8));
+    });
+    const Color paint{0.93f, 0.92f, 0.86f, 1};
+    canvas.Fill(Union(Box(0, 4, width, 6), Box(0, height - 6, width, height - 4)), paint);
+    for (int dash = 0; dash < 12; ++dash) {
+        const float left = dash * (width / 12.0f) + 20;
+        canvas.Fill(Box(left, height / 2.0f - 1.2f, left + 42, height / 2.0f + 1.2f), paint,
+                    {static_cast<int>(left) - 1, 0, static_cast<int>(left) + 44, height});
+    }
+    return canvas.Make("textures/road");
+}
+
+// Paving along the street, 1024 x 64: stone slabs in three rows with dark joints, a kerb
+// along both long edges.
+std::shared_ptr<Texture2D> Pavement() {
+    constexpr int width = 1024, height = 64;
+    Canvas canvas(width, height);
+    canvas.Fill(Box(0, 0, width, height), [](float x, float y) {
+        const int column = static_cast<int>(x), row = static_cast<int>(y);
+        const int slabRow = row / 20;
+        const int slab = (column + slabRow * 9) / 18;
+        const bool joint = (column + slabRow * 9) % 18 == 0 || row % 20 == 0;
+        const float tone = 0.84f + 0.1f * Grain(slab, slabRow, 5) + 0.04f * Grain(column, row, 6);
+        return Grey(joint ? tone * 0.7f : tone);
+    });
+    canvas.Fill(Union(Box(0, 0, width, 3), Box(0, height - 3, width, height)), Grey(0.62f));
+    return canvas.Make("textures/pavement");
+}
+
+// The low cover walls, 192 x 160 over a 3 m by 2.5 m face: courses of stone blocks laid half
+// a block over from the course below, under a darker coping.
+std::shared_ptr<Texture2D> Stonework() {
+    constexpr int width = 192, height = 160, course = 16, block = 32, coping = 10;
+    Canvas canvas(width, height);
+    canvas.Fill(Box(0, 0, width, height), [](float x, float y) {
+        const int column = static_cast<int>(x), row = static_cast<int>(y) - coping;
+        const int layer = row / course;
+        const int shifted = column + (layer % 2) * block / 2;
+        const bool joint = row % course < 2 || shifted % block < 2;
+        const float tone =
+            0.8f + 0.14f * Grain(shifted / block, layer, 11) + 0.05f * Grain(column, row, 12);
+        return Grey(joint ? 0.55f : tone);
+    });
+    canvas.Fill(Box(0, 0, width, coping), Grey(0.6f));
+    return canvas.Make("textures/stonework");
+}
+
+// Fields round the town, 256 px over 400 m: patches of lighter and darker grass and a few
+// field strips, soft enough that the stretch hides the pixels.
+std::shared_ptr<Texture2D> Field() {
+    constexpr int size = 256;
+    Canvas canvas(size, size);
+    const auto smooth = [](float x, float y, int cell, unsigned seed) {
+        const float fx = x / cell, fy = y / cell;
+        const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        const float tx = fx - ix, ty = fy - iy;
+        const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+        const float top =
+            Grain(ix, iy, seed) + (Grain(ix + 1, iy, seed) - Grain(ix, iy, seed)) * sx;
+        const float bottom =
+            Grain(ix, iy + 1, seed) + (Grain(ix + 1, iy + 1, seed) - Grain(ix, iy + 1, seed)) * sx;
+        return top + (bottom - top) * sy;
+    };
+    canvas.Fill(Box(0, 0, size, size), [=](float x, float y) {
+        const float patches = smooth(x, y, 32, 1) * 0.6f + smooth(x, y, 8, 2) * 0.3f +
+                              Grain(static_cast<int>(x), static_cast<int>(y), 4) * 0.1f;
+        const bool strip = static_cast<int>(x / 12 + smooth(x, y, 64, 9) * 3) % 5 == 0;
+        const float level = 0.62f + 0.38f * patches - (strip ? 0.08f : 0);
+        return Color(level, level * 0.98f, level * 0.9f, 1);
+    });
+    return canvas.Make("textures/field");
+}
+
 }  // namespace
 
 std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
@@ -628,8 +785,13 @@ std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
          {Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
           UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
           MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
-          MenuBackground, Splash,         TouchKnob,   TouchZoom}) {
+          MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
+          Field,          Stonework}) {
         std::shared_ptr<Texture2D> texture = make();
+        textures.push_back({texture->name(), texture});
+    }
+    for (int floors = 1; floors <= kFacadeFloors; ++floors) {
+        std::shared_ptr<Texture2D> texture = Facade(floors);
         textures.push_back({texture->name(), texture});
     }
     return textures;

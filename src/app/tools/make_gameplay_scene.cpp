@@ -2,6 +2,7 @@
 // (assets/templates/) and the clips they play (assets/animations/).
 // Usage: longshot_make_scenes ASSETS_FOLDER
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -44,14 +45,33 @@ json FleshHit(const std::string& receiver) {
                 {"Sounds", {"sounds/hit_flesh"}}};
 }
 
-// A solid piece of the level: bullets stop on it and leave their mark.
-json Solid(const std::string& name, Vec position, Vec size, Vec color) {
+// A solid piece of the level: bullets stop on it and leave their mark. A `texture` is drawn
+// on each face of the box, tinted by `color`.
+json Solid(const std::string& name, Vec position, Vec size, Vec color,
+           const std::string& texture = "") {
     json solid = Object(name, position);
     solid["tag"] = "scene";
     solid["scale"] = Array(size);
-    solid["components"] =
-        json::array({Mesh("box", color), json{{"type", "BoxCollider"}}, StoneHit()});
+    json mesh = Mesh("box", color);
+    if (!texture.empty()) {
+        mesh["texture"] = texture;
+    }
+    solid["components"] = json::array({mesh, json{{"type", "BoxCollider"}}, StoneHit()});
     return solid;
+}
+
+// A piece only for the eye: no collider, so bullets, aiming and the goal zones pass it as if
+// it were not there. It casts no shadow, which keeps the shadow pass to the solids and walkers.
+json Scenery(const std::string& name, Vec position, Vec size, Vec color,
+             const std::string& texture = "", const std::string& shape = "box") {
+    json piece = Object(name, position);
+    piece["scale"] = Array(size);
+    json mesh = Mesh(shape, color, false);
+    if (!texture.empty()) {
+        mesh["texture"] = texture;
+    }
+    piece["components"] = json::array({mesh});
+    return piece;
 }
 
 // ---- clips -------------------------------------------------------------------------------
@@ -543,7 +563,7 @@ LevelPlan Plan(int slot) {
     for (int i = 0; i < walls; ++i) {
         const float along = start.x + side * pathLength * (0.35f + 0.5f * i / float(walls + 1));
         plan.cover.push_back(Solid("Cover" + std::to_string(i), {along, 1.25f, distance - 4},
-                                   {3, 2.5f, 0.4f}, {0.62f, 0.58f, 0.52f}));
+                                   {3, 2.5f, 0.4f}, {0.8f, 0.74f, 0.64f}, "textures/stonework"));
     }
     plan.wind = {slot < 1 ? 0 : side * (0.5f + 6 * t), 0, 0};
     plan.objective = "Level " + std::to_string(slot + 1) +
@@ -574,8 +594,128 @@ json Mover(const Walker& walker, const std::string& mode) {
                 {"mode", mode}};
 }
 
-json Building(const std::string& name, Vec position, Vec size, Vec color) {
-    return Solid(name, {position.x, size.y / 2, position.z}, size, color);
+// ---- the town ----------------------------------------------------------------------------
+
+constexpr float kStoreyHeight = 3;  // m; the facade pictures hold one to four storeys
+constexpr int kMostStoreys = 4;
+
+// A house: a solid box with a facade of as many storeys as its height holds on every side, and
+// a darker roof slab a little wider than the walls, for the eye only.
+std::vector<json> Building(const std::string& name, Vec position, Vec size, Vec color) {
+    const int storeys =
+        std::clamp(static_cast<int>(std::lround(size.y / kStoreyHeight)), 1, kMostStoreys);
+    const std::string facade = "textures/facade_" + std::to_string(storeys) + "floors";
+    return {Solid(name, {position.x, size.y / 2, position.z}, size, color, facade),
+            Scenery(name + "Roof", {position.x, size.y + 0.15f, position.z},
+                    {size.x + 0.4f, 0.3f, size.z + 0.4f}, {0.3f, 0.27f, 0.26f})};
+}
+
+void Append(json& children, std::vector<json> pieces) {
+    for (json& piece : pieces) {
+        children.push_back(std::move(piece));
+    }
+}
+
+// Walls in warm and pale town colours, picked round the list by level and house.
+constexpr Vec kHouseColors[] = {{0.94f, 0.88f, 0.72f}, {0.9f, 0.72f, 0.48f}, {0.82f, 0.55f, 0.44f},
+                                {0.7f, 0.77f, 0.82f},  {0.74f, 0.8f, 0.64f}, {0.88f, 0.7f, 0.66f},
+                                {0.92f, 0.92f, 0.88f}};
+constexpr Vec kCarColors[] = {{0.7f, 0.12f, 0.1f},
+                              {0.15f, 0.3f, 0.6f},
+                              {0.9f, 0.9f, 0.88f},
+                              {0.2f, 0.35f, 0.25f},
+                              {0.75f, 0.6f, 0.2f}};
+
+constexpr float kStreetHalfLength = 40;  // m each side of the post's line
+constexpr float kSideRoadX = -9;         // m, the side road's middle
+constexpr float kSideRoadStart = 2;      // m out from the post
+
+// Along the terrorist's line (z = `distance`): paving from just short of the cover walls to
+// the kerb, the carriageway beyond it and a narrow pavement before the house fronts, all
+// flat strips a hair over the ground. Walkers crossing nearer get a footpath of their own.
+std::vector<json> Street(const LevelPlan& plan) {
+    const float distance = plan.terrorist.path.front().z;
+    const float length = 2 * kStreetHalfLength;
+    const Vec paving{0.8f, 0.78f, 0.74f};
+    std::vector<json> street{Scenery("Pavement", {0, 0.02f, distance - 1.15f},
+                                     {length, 0.04f, 7.3f}, paving, "textures/pavement"),
+                             Scenery("Road", {0, 0.01f, distance + 5.5f}, {length, 0.02f, 6},
+                                     {1, 1, 1}, "textures/road"),
+                             Scenery("FarPavement", {0, 0.02f, distance + 9.5f}, {length, 0.04f, 2},
+                                     paving, "textures/pavement")};
+    // A side road from below the post out to the paving, off the line of fire to the left.
+    const float sideRoad = distance - 4.8f - kSideRoadStart;
+    json side = Scenery("SideRoad", {kSideRoadX, 0.01f, kSideRoadStart + sideRoad / 2},
+                        {sideRoad, 0.02f, 6}, {1, 1, 1}, "textures/road");
+    side["rotation"] = Array({0, 90, 0});
+    street.push_back(side);
+    for (size_t i = 0; i < plan.civilians.size(); ++i) {
+        const std::vector<Vec>& path = plan.civilians[i].path;
+        const float z = path.front().z;
+        if (z < distance - 5) {
+            const float left = std::min(path.front().x, path.back().x) - 3;
+            const float right = std::max(path.front().x, path.back().x) + 3;
+            street.push_back(Scenery("Footpath" + std::to_string(i), {(left + right) / 2, 0.02f, z},
+                                     {right - left, 0.04f, 2.4f}, {0.62f, 0.57f, 0.48f},
+                                     "textures/pavement"));
+        }
+    }
+    return street;
+}
+
+// Street furniture beyond the walkers, so it never stands between the post and a walker:
+// lamp posts on the far pavement, trees in the gaps between the houses, two cars parked in
+// the far lane.
+std::vector<json> Props(int slot, float distance) {
+    std::vector<json> props;
+    const Vec iron{0.18f, 0.19f, 0.2f};
+    for (const float x : {-20.5f, -4.5f, 11.5f}) {
+        const std::string name = "Lamp" + std::to_string(props.size() / 2);
+        props.push_back(Scenery(name, {x, 2.25f, distance + 9.3f}, {0.14f, 2.25f, 0.14f}, iron, "",
+                                "cylinder"));
+        props.push_back(Scenery(name + "Head", {x, 4.55f, distance + 9.1f}, {0.35f, 0.16f, 0.6f},
+                                {0.95f, 0.9f, 0.7f}));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Tree" + std::to_string(i);
+        const float x = -16.0f + 16 * i;
+        const float crown = 3 + 0.5f * ((slot + i) % 3);
+        props.push_back(Scenery(name, {x, 1.2f, distance + 12}, {0.32f, 1.2f, 0.32f},
+                                {0.36f, 0.26f, 0.18f}, "", "cylinder"));
+        props.push_back(Scenery(
+            name + "Crown", {x, 2.2f + crown / 2, distance + 12}, {crown, crown * 1.1f, crown},
+            {0.26f + 0.04f * i, 0.42f + 0.03f * (slot % 3), 0.2f}, "", "sphere"));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const std::string name = "Car" + std::to_string(i);
+        const float x = -26.0f + 9 * ((slot + 2 * i) % 3) + 30 * i;
+        const Vec paint = kCarColors[(slot + 3 * i) % std::size(kCarColors)];
+        const float z = distance + 7.4f;
+        props.push_back(
+            Scenery(name + "Wheels", {x, 0.3f, z}, {3.4f, 0.6f, 1.7f}, {0.08f, 0.08f, 0.09f}));
+        props.push_back(Scenery(name, {x, 0.75f, z}, {4.2f, 0.6f, 1.8f}, paint));
+        props.push_back(Scenery(name + "Cabin", {x - 0.3f, 1.3f, z}, {2.2f, 0.55f, 1.6f},
+                                {0.2f, 0.24f, 0.28f}));
+    }
+    return props;
+}
+
+// Far blocks on the horizon beyond every level's houses, pale in the haze.
+json Skyline() {
+    json skyline = Object("Skyline");
+    json blocks = json::array();
+    for (int i = 0; i < 16; ++i) {
+        const unsigned hash = (static_cast<unsigned>(i) * 2654435761u) >> 20;
+        const float width = 14 + static_cast<float>(hash % 16);
+        const float height = 8 + static_cast<float>((hash >> 4) % 16);
+        const float x = -190 + 25.0f * i;
+        const float z = 255 + static_cast<float>((hash >> 2) % 25);
+        const float shade = 0.5f + 0.02f * static_cast<float>(i % 4);
+        blocks.push_back(Scenery("Block" + std::to_string(i), {x, height / 2, z},
+                                 {width, height, 12}, {shade, shade + 0.04f, shade + 0.1f}));
+    }
+    skyline["children"] = blocks;
+    return skyline;
 }
 
 // The camera behind the panels once the post is put away at the end of a level: high over the
@@ -660,8 +800,7 @@ json Level(int slot) {
     children.push_back(goal);
     // The door the terrorist walks to, behind its goal zone.
     const float door = plan.goal.x + (plan.goal.x > 0 ? 4.0f : -4.0f);
-    children.push_back(
-        Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6}, {0.58f, 0.45f, 0.35f}));
+    Append(children, Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6}, {0.72f, 0.5f, 0.36f}));
     children.push_back(Overview(plan));
     for (size_t i = 0; i < plan.civilians.size(); ++i) {
         json civilian{{"instance", "Civilian"},
@@ -677,9 +816,12 @@ json Level(int slot) {
     const float far = plan.goal.z + 14;
     for (int i = 0; i < 4; ++i) {
         const float height = 6 + 3 * ((slot + i) % 3);
-        children.push_back(Building("House" + std::to_string(i), {-24 + 16.0f * i, 0, far},
-                                    {10, height, 8}, {0.8f - 0.05f * i, 0.76f, 0.68f + 0.04f * i}));
+        Append(children,
+               Building("House" + std::to_string(i), {-24 + 16.0f * i, 0, far}, {10, height, 8},
+                        kHouseColors[(slot * 3 + i) % std::size(kHouseColors)]));
     }
+    Append(children, Street(plan));
+    Append(children, Props(slot, plan.terrorist.path.front().z));
     level["children"] = children;
     return level;
 }
@@ -795,7 +937,9 @@ json GameManager() {
 json Scene() {
     json objects = json::array();
     json look = Object("Look");
-    look["components"] = json::array({json{{"type", "RenderSettings"}}});
+    // A light haze: the farthest level's houses still show their windows through the scope,
+    // the skyline beyond them fades into the sky.
+    look["components"] = json::array({json{{"type", "RenderSettings"}, {"fogDensity", 0.005f}}});
     json sun = Object("Sun");
     sun["rotation"] = Array({40, -30, 0});
     sun["components"] = json::array({json{{"type", "Light"},
@@ -804,10 +948,11 @@ json Scene() {
                                           {"intensity", 1.1f}}});
     objects.push_back(look);
     objects.push_back(sun);
-    json ground = Solid("Ground", {0, -0.5f, 90}, {400, 1, 400}, {0.52f, 0.56f, 0.4f});
-    objects.push_back(ground);
+    objects.push_back(
+        Solid("Ground", {0, -0.5f, 90}, {400, 1, 400}, {0.46f, 0.52f, 0.34f}, "textures/field"));
+    objects.push_back(Skyline());
     // The post: a roof the sniper lies on, the street ahead.
-    objects.push_back(Building("PostTower", {0, 0, -3}, {6, 8, 6}, {0.7f, 0.66f, 0.6f}));
+    Append(objects, Building("PostTower", {0, 0, -3}, {6, 8, 6}, {0.7f, 0.66f, 0.6f}));
     for (int slot = 0; slot < kSlots; ++slot) {
         json player{{"instance", "SniperPost"},
                     {"name", "Player" + std::to_string(slot)},
