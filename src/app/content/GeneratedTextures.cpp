@@ -348,30 +348,36 @@ std::shared_ptr<Texture2D> RifleBlast() {
     return canvas.Make("textures/rifle_blast");
 }
 
+// A rounded plate: a rim of `frame` colour `rim` pixels wide around a vertical gradient from
+// `top` to `bottom`, the ground of buttons, panels, cards and control icons.
+void FramedPlate(Canvas& canvas, float width, float height, float radius, Color frame, Color top,
+                 Color bottom, float rim = 2) {
+    canvas.Fill(RoundBox(0, 0, width, height, radius), frame);
+    canvas.Fill(RoundBox(rim, rim, width - rim, height - rim, radius - rim),
+                Vertical(top, bottom, rim, height - rim));
+}
+
 // 9-slice pictures for the GUI skin, drawn with a 12 px border: dark glass panel, raised
 // button with a light edge, and the house banner's strip with an accent bar.
 std::shared_ptr<Texture2D> UiPanel() {
     Canvas canvas(48, 48);
-    canvas.Fill(RoundBox(0, 0, 48, 48, 10), Color(0.55f, 0.62f, 0.7f, 0.55f));
-    canvas.Fill(RoundBox(2, 2, 46, 46, 8),
-                Vertical({0.1f, 0.13f, 0.17f, 0.88f}, {0.05f, 0.06f, 0.08f, 0.92f}, 2, 46));
+    FramedPlate(canvas, 48, 48, 10, Color(0.55f, 0.62f, 0.7f, 0.55f), {0.1f, 0.13f, 0.17f, 0.88f},
+                {0.05f, 0.06f, 0.08f, 0.92f});
     return canvas.Make("textures/ui_panel");
 }
 
 std::shared_ptr<Texture2D> UiButton() {
     Canvas canvas(48, 48);
-    canvas.Fill(RoundBox(0, 0, 48, 48, 10), Color(0.02f, 0.03f, 0.03f, 0.9f));
-    canvas.Fill(RoundBox(2, 2, 46, 46, 8),
-                Vertical({0.98f, 0.66f, 0.2f, 1}, {0.78f, 0.38f, 0.06f, 1}, 2, 46));
+    FramedPlate(canvas, 48, 48, 10, Color(0.02f, 0.03f, 0.03f, 0.9f), {0.98f, 0.66f, 0.2f, 1},
+                {0.78f, 0.38f, 0.06f, 1});
     canvas.Fill(RoundBox(5, 4, 43, 14, 5), Color(1, 1, 1, 0.22f));
     return canvas.Make("textures/ui_button");
 }
 
 std::shared_ptr<Texture2D> Banner() {
     Canvas canvas(48, 48);
-    canvas.Fill(RoundBox(0, 0, 48, 48, 8), Color(0.95f, 0.62f, 0.15f, 1));
-    canvas.Fill(RoundBox(2, 2, 46, 46, 6),
-                Vertical({0.16f, 0.22f, 0.18f, 0.97f}, {0.07f, 0.1f, 0.08f, 0.97f}, 2, 46));
+    FramedPlate(canvas, 48, 48, 8, Color(0.95f, 0.62f, 0.15f, 1), {0.16f, 0.22f, 0.18f, 0.97f},
+                {0.07f, 0.1f, 0.08f, 0.97f});
     canvas.Fill(Box(2, 38, 46, 41), Color(0.95f, 0.62f, 0.15f, 0.8f));
     return canvas.Make("textures/banner");
 }
@@ -465,17 +471,15 @@ const Color kOrangeBottom{0.84f, 0.42f, 0.07f, 1};
 // forward, dark glass with a light rim for the rest.
 std::shared_ptr<Texture2D> MenuButton() {
     Canvas canvas(256, 72);
-    canvas.Fill(RoundBox(0, 0, 256, 72, 14), Color(0.03f, 0.03f, 0.03f, 0.85f));
-    canvas.Fill(RoundBox(2, 2, 254, 70, 12), Vertical(kOrangeTop, kOrangeBottom, 2, 70));
+    FramedPlate(canvas, 256, 72, 14, Color(0.03f, 0.03f, 0.03f, 0.85f), kOrangeTop, kOrangeBottom);
     canvas.Fill(RoundBox(8, 5, 248, 26, 9), Color(1, 1, 1, 0.2f));
     return canvas.Make("textures/menu_button");
 }
 
 std::shared_ptr<Texture2D> MenuButtonDark() {
     Canvas canvas(256, 72);
-    canvas.Fill(RoundBox(0, 0, 256, 72, 14), Color(0.75f, 0.82f, 0.9f, 0.55f));
-    canvas.Fill(RoundBox(2, 2, 254, 70, 12),
-                Vertical({0.14f, 0.18f, 0.23f, 0.92f}, {0.06f, 0.08f, 0.11f, 0.94f}, 2, 70));
+    FramedPlate(canvas, 256, 72, 14, Color(0.75f, 0.82f, 0.9f, 0.55f), {0.14f, 0.18f, 0.23f, 0.92f},
+                {0.06f, 0.08f, 0.11f, 0.94f});
     canvas.Fill(RoundBox(8, 5, 248, 22, 8), Color(1, 1, 1, 0.07f));
     return canvas.Make("textures/menu_button_dark");
 }
@@ -483,9 +487,8 @@ std::shared_ptr<Texture2D> MenuButtonDark() {
 // The mission choice cards, 340 x 300: a dark card with a scope ring in its upper half.
 std::shared_ptr<Texture2D> MissionCard() {
     Canvas canvas(340, 300);
-    canvas.Fill(RoundBox(0, 0, 340, 300, 18), Color(0.75f, 0.82f, 0.9f, 0.5f));
-    canvas.Fill(RoundBox(2, 2, 338, 298, 16),
-                Vertical({0.12f, 0.16f, 0.21f, 0.97f}, {0.04f, 0.05f, 0.07f, 0.98f}, 2, 298));
+    FramedPlate(canvas, 340, 300, 18, Color(0.75f, 0.82f, 0.9f, 0.5f), {0.12f, 0.16f, 0.21f, 0.97f},
+                {0.04f, 0.05f, 0.07f, 0.98f});
     const Point c{170, 86};
     const Color ring{0.98f, 0.66f, 0.2f, 1};
     canvas.Fill(Ring(c, 54, 5), ring);
@@ -502,8 +505,7 @@ std::shared_ptr<Texture2D> MissionCard() {
 // Level buttons, 128 px: a target on a tile; the timed levels' tile carries a clock face.
 Canvas LevelTile(Color top, Color bottom) {
     Canvas canvas(128, 128);
-    canvas.Fill(RoundBox(0, 0, 128, 128, 20), Color(0.02f, 0.02f, 0.02f, 0.9f));
-    canvas.Fill(RoundBox(3, 3, 125, 125, 17), Vertical(top, bottom, 3, 125));
+    FramedPlate(canvas, 128, 128, 20, Color(0.02f, 0.02f, 0.02f, 0.9f), top, bottom, 3);
     canvas.Fill(RoundBox(8, 6, 120, 40, 12), Color(1, 1, 1, 0.16f));
     return canvas;
 }
