@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "game/LevelNumbers.h"
+
 namespace app {
 namespace {
 
@@ -58,7 +60,7 @@ bool Frames(Options& options, std::string_view value, std::string& problem) {
 
 bool Level(Options& options, std::string_view value, std::string& problem) {
     int level = 0;
-    if (!ParseNumber(value, level) || level < 1 || level > 30) {
+    if (!ParseNumber(value, level) || !game::LevelNumbers::IsPlayable(level)) {
         problem = "needs a level number: 1 to 15, or 21 to 30 for the timed levels";
         return false;
     }

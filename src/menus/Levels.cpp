@@ -3,7 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ui/Image.h"
-#include "menus/Progress.h"
+#include "game/Progress.h"
 
 using namespace engine;
 
@@ -13,7 +13,7 @@ void Levels::Fields(FieldVisitor& visitor) {
 }
 
 void Levels::Start() {
-    if (Preferences::GetInt(menus::ProgressKeys::LevelsUnlocked, 0) >= LevelNumber) {
+    if (Preferences::GetInt(game::ProgressKeys::LevelsUnlocked, 0) >= LevelNumber) {
         return;  // unlocked: the designer's picture stays
     }
     Image* image = GetComponent<Image>();

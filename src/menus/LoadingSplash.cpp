@@ -31,12 +31,12 @@ void LoadingSplash::Update() {
         SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex() + 1);
     }
     if (!loadingbar) {
-        missing_.Report(*this, "LoadingSplash", kUpdate, "loadingbar");
+        missing_.Report(*this, kUpdate, "loadingbar");
         return;
     }
     Image* bar = loadingbar->gameObject()->GetComponent<Image>();
     if (!bar) {
-        missing_.Report(*this, "LoadingSplash", kUpdate, "the image on loadingbar");
+        missing_.Report(*this, kUpdate, "the image on loadingbar");
         return;
     }
     bar->fillAmount = Math::Clamp01(currentamount / kFull);

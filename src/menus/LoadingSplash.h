@@ -4,7 +4,7 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
-#include "run/MissingReference.h"
+#include "engine/MissingReference.h"
 
 // A loading bar that fills at a set speed; once full it asks for a gameplay break ad and loads
 // the scene after the current one.
@@ -20,5 +20,5 @@ public:
     float speed = 0;                            // percent per second
 
 private:
-    MissingReference missing_;
+    engine::MissingReference missing_{"LoadingSplash"};
 };

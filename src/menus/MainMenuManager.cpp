@@ -18,11 +18,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "platform/AdService.h"
-#include "run/GameManager.h"
+#include "game/LevelNumbers.h"
 
 using namespace engine;
-using menus::ProgressKeys::LevelsUnlocked;
-using menus::ProgressKeys::Score;
+using game::ProgressKeys::LevelsUnlocked;
+using game::ProgressKeys::Score;
 using platform::AdService;
 using platform::BannerSlot;
 
@@ -60,11 +60,9 @@ constexpr size_t kRifleMarker = 3;  // [3] rifle 1, [4] rifle 2
 constexpr float kAdDelay = 2.0f;        // s from a level choice to the interstitial
 constexpr float kLoadDelay = 2.0f;      // s from the interstitial to loading GamePlay
 constexpr float kGunSpinSpeed = 25.0f;  // degrees per second about the vertical axis
-constexpr int kLastPageOneLevel = 9;    // later untimed levels reopen the list on page 2
-constexpr int kLastUntimedNext = 14;    // from 15 on the next level is a timed one
 
 // The place in `gunslider` of a rifle's upgrade: 0..2 for rifle 1, 4..6 for rifle 2.
-size_t SliderIndex(int rifle, menus::UpgradeKind kind) {
+size_t SliderIndex(int rifle, game::UpgradeKind kind) {
     return static_cast<size_t>(rifle - 1) * 4 + static_cast<size_t>(kind);
 }
 
@@ -113,18 +111,18 @@ void MainMenuManager::Start() {
     Time::SetTimeScale(1);  // the level run may have frozen it
     AdService::Instance().ShowBannerAd(BannerSlot::TopLeft);
     AdService::Instance().ShowBannerAd(BannerSlot::TopRight);
-    if (GameManager::isnext) {
+    if (game::RunFlags::isnext) {
         ReopenLevelList();
     }
-    GameManager::isnext = false;
+    game::RunFlags::isnext = false;
     GunSelected = 1;
     ShowScore(Preferences::GetInt(Score, 0), kStart);
     ads = GetComponent<AudioSource>();
     DefaultSoundSetting();
-    for (const menus::Upgrade& upgrade : menus::Upgrades) {
+    for (const game::Upgrade& upgrade : game::Upgrades) {
         const size_t index = SliderIndex(upgrade.rifle, upgrade.kind);
         if (Slider* slider = Element(gunslider, index, kStart, "gunslider")) {
-            slider->SetValue(menus::SliderValueAtStart(Preferences::Store(), upgrade));
+            slider->SetValue(game::SliderValueAtStart(Preferences::Store(), upgrade));
         }
     }
 }
@@ -202,9 +200,9 @@ void MainMenuManager::MainMenu(std::string btnname) {
         {"Gun", [](MainMenuManager& menu) { menu.ShowRifleView(kRifleView); }},
         {"Barret", [](MainMenuManager& menu) { menu.ChooseRifle(1); }},
         {"Blast", [](MainMenuManager& menu) { menu.ChooseRifle(2); }},
-        {"Zoom", [](MainMenuManager& menu) { menu.Purchase(menus::UpgradeKind::Zoom); }},
-        {"Range", [](MainMenuManager& menu) { menu.Purchase(menus::UpgradeKind::Range); }},
-        {"Stability", [](MainMenuManager& menu) { menu.Purchase(menus::UpgradeKind::Stability); }},
+        {"Zoom", [](MainMenuManager& menu) { menu.Purchase(game::UpgradeKind::Zoom); }},
+        {"Range", [](MainMenuManager& menu) { menu.Purchase(game::UpgradeKind::Range); }},
+        {"Stability", [](MainMenuManager& menu) { menu.Purchase(game::UpgradeKind::Stability); }},
     }};
     for (const Button& button : kButtons) {
         if (button.name == btnname) {
@@ -255,10 +253,10 @@ void MainMenuManager::Back() {
 // A level button. Numbers that name no level are refused here: the unlock check alone would
 // let 16 to 20 through once LevelsUnlocked has passed them.
 void MainMenuManager::LevelSelection(int levelnumber) {
-    if (GameManager::LevelSlot(levelnumber) < 0) {
+    if (!game::LevelNumbers::IsPlayable(levelnumber)) {
         Log::Warning("MainMenuManager on '", gameObject()->Path(),
                      "': LevelSelection: ", levelnumber,
-                     " is no level (levels are 1 to 15 and 21 to 30)");
+                     " is no level (", game::LevelNumbers::Description, ")");
         return;
     }
     if (Preferences::GetInt(LevelsUnlocked, 0) < levelnumber) {
@@ -291,8 +289,8 @@ Coroutine MainMenuManager::Adend() {
 
 void MainMenuManager::DefaultSoundSetting() {
     PreferenceStore& store = Preferences::Store();
-    const bool soundWasAbsent = !store.HasKey(menus::ProgressKeys::Sound);
-    menus::CreateMissingDefaults(store);
+    const bool soundWasAbsent = !store.HasKey(game::ProgressKeys::Sound);
+    game::CreateMissingDefaults(store);
     if (soundWasAbsent) {
         SwitchSource(Require(ads, kDefaultSoundSetting, "ads"), true);
     }
@@ -310,9 +308,9 @@ void MainMenuManager::DefaultSoundSetting() {
             target->SetIsOn(value == 1);
         }
     };
-    apply(menus::ProgressKeys::Sound, Toggleaudio, "Toggleaudio", &ads, "ads");
-    apply(menus::ProgressKeys::Music, ToggleMusic, "ToggleMusic", &music, "music");
-    apply(menus::ProgressKeys::Blood, Toggleblood, "Toggleblood", nullptr, nullptr);
+    apply(game::ProgressKeys::Sound, Toggleaudio, "Toggleaudio", &ads, "ads");
+    apply(game::ProgressKeys::Music, ToggleMusic, "ToggleMusic", &music, "music");
+    apply(game::ProgressKeys::Blood, Toggleblood, "Toggleblood", nullptr, nullptr);
 }
 
 // Every frame; the store counts only real changes, so the unchanged keys cost nothing.
@@ -328,24 +326,25 @@ void MainMenuManager::CheckTooglevalue() {
             SwitchSource(Require(*source, kCheckTooglevalue, sourceField), target->isOn);
         }
     };
-    sync(menus::ProgressKeys::Sound, Toggleaudio, "Toggleaudio", &ads, "ads");
-    sync(menus::ProgressKeys::Music, ToggleMusic, "ToggleMusic", &music, "music");
-    sync(menus::ProgressKeys::Blood, Toggleblood, "Toggleblood", nullptr, nullptr);
+    sync(game::ProgressKeys::Sound, Toggleaudio, "Toggleaudio", &ads, "ads");
+    sync(game::ProgressKeys::Music, ToggleMusic, "ToggleMusic", &music, "music");
+    sync(game::ProgressKeys::Blood, Toggleblood, "Toggleblood", nullptr, nullptr);
 }
 
 // Back from a level left through the next-level button: the list that holds the next level.
 // Page 1 of the untimed list shows as the scene is laid out.
 void MainMenuManager::ReopenLevelList() {
-    const int left = LevelSelected;
-    if (left <= kLastUntimedNext) {
+    using game::LevelNumbers::LevelList;
+    const LevelList next = game::LevelNumbers::ListOf(game::LevelNumbers::NextLevel(LevelSelected));
+    if (next != LevelList::Timed) {
         GameObject* list = Element(Menupanel, kLevelList, kStart, "Menupanel");
         if (list) {
             list->SetActive(true);
         }
-        if (list && left > kLastPageOneLevel) {
+        if (list && next == LevelList::CampaignSecondPage) {
             Transform* pages = list->transform();
             if (pages->childCount() < 2) {
-                missing_.Report(*this, "MainMenuManager", kStart,
+                missing_.Report(*this, kStart,
                                 "the two pages under Menupanel[3]");
             } else {
                 pages->GetChild(0)->gameObject()->SetActive(false);
@@ -407,7 +406,7 @@ void MainMenuManager::ChooseRifle(int rifle) {
         if (chosen < gunimage.size()) {
             picture->sprite = gunimage[chosen];
         } else {
-            missing_.Report(*this, "MainMenuManager", kMainMenu,
+            missing_.Report(*this, kMainMenu,
                             "gunimage[" + std::to_string(chosen) + "]");
         }
     }
@@ -416,18 +415,18 @@ void MainMenuManager::ChooseRifle(int rifle) {
 }
 
 // The chosen rifle picks the slider and key; without a slider nothing is sold.
-void MainMenuManager::Purchase(menus::UpgradeKind kind) {
+void MainMenuManager::Purchase(game::UpgradeKind kind) {
     if (GunSelected != 1 && GunSelected != 2) {
         return;
     }
-    const menus::Upgrade* upgrade = menus::FindUpgrade(GunSelected, kind);
+    const game::Upgrade* upgrade = game::FindUpgrade(GunSelected, kind);
     Slider* slider = Element(gunslider, SliderIndex(GunSelected, kind), kMainMenu, "gunslider");
     if (!upgrade || !slider) {
         return;
     }
     // The slider keeps the raised value within its range at once, as a player's drag would.
     float shown = slider->value;
-    if (menus::TryPurchase(Preferences::Store(), *upgrade, shown)) {
+    if (game::TryPurchase(Preferences::Store(), *upgrade, shown)) {
         slider->SetValue(shown);
         PlayClick(kMainMenu);
     }
@@ -476,24 +475,4 @@ void MainMenuManager::SwitchSource(AudioSource* source, bool on) {
     if (source) {
         source->SetEnabled(on);
     }
-}
-
-template <class T>
-T* MainMenuManager::Require(const Ref<T>& reference, const char* operation, const char* field) {
-    if (T* target = reference.get()) {
-        return target;
-    }
-    missing_.Report(*this, "MainMenuManager", operation, field);
-    return nullptr;
-}
-
-template <class T>
-T* MainMenuManager::Element(const std::vector<Ref<T>>& list, size_t index, const char* operation,
-                            const char* field) {
-    if (index < list.size() && list[index]) {
-        return list[index].get();
-    }
-    missing_.Report(*this, "MainMenuManager", operation,
-                    std::string(field) + "[" + std::to_string(index) + "]");
-    return nullptr;
 }

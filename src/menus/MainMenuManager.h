@@ -12,8 +12,9 @@
 #include "engine/Object.h"
 #include "engine/Texture.h"
 #include "engine/audio/AudioClip.h"
-#include "menus/Progress.h"
-#include "run/MissingReference.h"
+#include "game/Progress.h"
+#include "game/RunState.h"
+#include "engine/MissingReference.h"
 
 namespace engine {
 class AudioSource;
@@ -78,9 +79,9 @@ public:
     std::string link1;
     std::string link2;
 
-    // Class-wide: the choices the gameplay scene reads.
-    static inline int LevelSelected = 0;  // level number 1..15 or 21..30; 0 before a choice
-    static inline int GunSelected = 0;    // rifle 1 ("Barret") or 2 ("Blast"); 1 at menu start
+    // Class-wide: the choices the gameplay scene reads, kept with the game's shared run state.
+    static inline int& LevelSelected = game::MenuChoices::LevelSelected;
+    static inline int& GunSelected = game::MenuChoices::GunSelected;
 
 private:
     void ReopenLevelList();
@@ -91,7 +92,7 @@ private:
     void TurnPage(size_t from, size_t to);
     void ShowRifleView(size_t view);
     void ChooseRifle(int rifle);
-    void Purchase(menus::UpgradeKind kind);
+    void Purchase(game::UpgradeKind kind);
     void OpenLink(const std::string& link);
     void QuitGame();
     void PlayClick(const char* operation);
@@ -100,13 +101,16 @@ private:
     bool IsViewOn(size_t index, const char* operation);
     void SwitchView(size_t index, bool on, const char* operation);
     static void SwitchSource(engine::AudioSource* source, bool on);
-    // The target of a designer reference, or null with one line (once per operation and field).
     template <class T>
-    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field);
+    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field) {
+        return missing_.Require(*this, reference, operation, field);
+    }
     template <class T>
     T* Element(const std::vector<engine::Ref<T>>& list, size_t index, const char* operation,
-               const char* field);
+               const char* field) {
+        return missing_.Element(*this, list, index, operation, field);
+    }
 
-    MissingReference missing_;
+    engine::MissingReference missing_{"MainMenuManager"};
     std::set<std::string, std::less<>> unknownButtons_;  // names already logged once
 };

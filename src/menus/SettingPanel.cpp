@@ -2,10 +2,10 @@
 
 #include "engine/Preferences.h"
 #include "engine/ui/Toggle.h"
-#include "menus/Progress.h"
+#include "game/Progress.h"
 
 using namespace engine;
-using menus::ProgressKeys::Sound;
+using game::ProgressKeys::Sound;
 
 void SettingPanel::Fields(FieldVisitor& visitor) {
     FIELD(currrentname);
@@ -15,7 +15,7 @@ void SettingPanel::Fields(FieldVisitor& visitor) {
 void SettingPanel::OnEnable() {
     Toggle* toggle = GetComponent<Toggle>();
     if (!toggle) {
-        missing_.Report(*this, "SettingPanel", "OnEnable", "a Toggle on its object");
+        missing_.Report(*this, "OnEnable", "a Toggle on its object");
         return;
     }
     const int sound = Preferences::GetInt(Sound, 0);
@@ -27,7 +27,7 @@ void SettingPanel::OnEnable() {
 void SettingPanel::Update() {
     const Toggle* toggle = GetComponent<Toggle>();
     if (!toggle) {
-        missing_.Report(*this, "SettingPanel", "Update", "a Toggle on its object");
+        missing_.Report(*this, "Update", "a Toggle on its object");
         return;
     }
     Preferences::SetInt(Sound, toggle->isOn ? 1 : 0);

@@ -4,7 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Fields.h"
-#include "run/MissingReference.h"
+#include "engine/MissingReference.h"
 
 // Which settings toggle the panel component sits on. It serves "Sound" whatever the value.
 enum class btnname { Toggleaudio = 0, ToggleMusic = 1, Toggleblood = 2 };
@@ -27,5 +27,5 @@ public:
     btnname currrentname = btnname::Toggleaudio;
 
 private:
-    MissingReference missing_;
+    engine::MissingReference missing_{"SettingPanel"};
 };

@@ -89,16 +89,16 @@ void gridsnap::touchUp() {
 
 bool gridsnap::HasReferences(const char* operation) {
     if (!grid) {
-        missing_.Report(*this, "gridsnap", operation, "grid (a GridLayoutGroup on its object)");
+        missing_.Report(*this, operation, "grid (a GridLayoutGroup on its object)");
     }
     if (!rect) {
-        missing_.Report(*this, "gridsnap", operation, "rect (a RectTransform on its object)");
+        missing_.Report(*this, operation, "rect (a RectTransform on its object)");
     }
     if (!scrollRect) {
-        missing_.Report(*this, "gridsnap", operation, "scrollRect (a ScrollRect above it)");
+        missing_.Report(*this, operation, "scrollRect (a ScrollRect above it)");
     }
     if (grid && Pitch() <= 0) {
-        missing_.Report(*this, "gridsnap", operation,
+        missing_.Report(*this, operation,
                         "a positive pitch (cell width plus spacing of grid)");
         return false;
     }

@@ -5,7 +5,7 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/Vector2.h"
-#include "run/MissingReference.h"
+#include "engine/MissingReference.h"
 
 namespace engine {
 class GridLayoutGroup;
@@ -43,5 +43,5 @@ private:
     void Glide();
     void ScaleMiddleCell();
 
-    MissingReference missing_;
+    engine::MissingReference missing_{"gridsnap"};
 };

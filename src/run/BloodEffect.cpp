@@ -4,12 +4,12 @@
 #include "engine/Preferences.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
-#include "menus/Progress.h"
+#include "game/Progress.h"
 
 using namespace engine;
 
 void BloodEffect::Awake() {
-    if (Preferences::GetInt(menus::ProgressKeys::Blood, 0) == 1) {
+    if (Preferences::GetInt(game::ProgressKeys::Blood, 0) == 1) {
         return;
     }
     for (MeshRenderer* mesh : GetComponentsInChildren<MeshRenderer>(true)) {

@@ -7,7 +7,7 @@
 #include "engine/animation/Animation.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "menus/Progress.h"
+#include "game/Progress.h"
 #include "platform/PathMover.h"
 #include "run/GameManager.h"
 #include "run/HitOperation.h"
@@ -47,7 +47,7 @@ void CivillianHit::Start() {
     if (cac) {
         cac->radius = kCapsuleRadius;
     } else {
-        missing_.Report(*this, "CivillianHit", kStart, "cac (a capsule collider on its object)");
+        missing_.Report(*this, kStart, "cac (a capsule collider on its object)");
     }
     gameObject()->SetTag(kCivilianTag);
 }
@@ -62,9 +62,9 @@ void CivillianHit::OnHit(const RaycastHit& hit) {
     if (anim) {
         anim->Play(kDeathClip);
     } else {
-        missing_.Report(*this, "CivillianHit", kOnHit, "anim");
+        missing_.Report(*this, kOnHit, "anim");
     }
-    if (Preferences::GetInt(menus::ProgressKeys::Blood, 0) == 1) {
+    if (Preferences::GetInt(game::ProgressKeys::Blood, 0) == 1) {
         ShowBlood(hit.point);
     }
     GameManager::islevelfailed = true;
@@ -74,7 +74,7 @@ void CivillianHit::OnHit(const RaycastHit& hit) {
 
 void CivillianHit::ShowBlood(Vector3 point) {
     if (!blood) {
-        missing_.Report(*this, "CivillianHit", kOnHit, "blood");
+        missing_.Report(*this, kOnHit, "blood");
         return;
     }
     GameObject* effect = Instantiate(*blood, point, Quaternion::identity());

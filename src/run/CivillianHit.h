@@ -5,7 +5,8 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/physics/Contacts.h"
-#include "run/MissingReference.h"
+#include "engine/MissingReference.h"
+#include "game/HitReceiver.h"
 
 namespace engine {
 class Animation;
@@ -16,7 +17,7 @@ class Rigidbody;
 // Hit receiver on a civilian: the first hit stops its walk, plays "death01", shows the blood
 // effect when the blood setting is on, loses the level and removes the civilian 3 s later.
 // Tags its own object "Civillian" at start.
-class CivillianHit : public engine::Behaviour {
+class CivillianHit : public engine::Behaviour, public game::HitReceiver {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
     static void Operations(engine::OperationList<CivillianHit>& operations);
@@ -24,7 +25,7 @@ public:
     void Start() override;
 
     // Called by the sniper bullet on the struck civilian; only the first call acts.
-    void OnHit(const engine::RaycastHit& hit);
+    void OnHit(const engine::RaycastHit& hit) override;
 
     // Designer fields (and what Start finds, in declaration order)
     engine::Ref<engine::Animation> anim;       // own animation, found at start
@@ -37,5 +38,5 @@ private:
     // Clones the blood effect at the hit point for 2.5 s.
     void ShowBlood(engine::Vector3 point);
 
-    MissingReference missing_;
+    engine::MissingReference missing_{"CivillianHit"};
 };

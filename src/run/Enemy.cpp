@@ -105,7 +105,7 @@ void Enemy::Walk(float deltaTime) {
     }
     moveDirection.y = fallvelocity;
     if (!characterController) {
-        missing_.Report(*this, "Enemy", kUpdate, "characterController");
+        missing_.Report(*this, kUpdate, "characterController");
         return;
     }
     characterController->Move(moveDirection * Speed * deltaTime);

@@ -6,7 +6,7 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/Vector3.h"
-#include "run/MissingReference.h"
+#include "engine/MissingReference.h"
 
 namespace engine {
 class CharacterController;
@@ -44,5 +44,5 @@ private:
     void Walk(float deltaTime);
     bool GroundCheck() const;
 
-    MissingReference missing_;
+    engine::MissingReference missing_{"Enemy"};
 };

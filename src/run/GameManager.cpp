@@ -12,8 +12,8 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
-#include "menus/MainMenuManager.h"
-#include "menus/Progress.h"
+#include "game/LevelNumbers.h"
+#include "game/Progress.h"
 #include "platform/AdService.h"
 #include "platform/TouchInput.h"
 
@@ -60,8 +60,6 @@ constexpr float kFixedStep = 0.02f;       // s, the physics step of a level run
 constexpr float kPanelDelay = 2.0f;       // s of game time from a flag to its panel
 constexpr float kAfterPanelDelay = 0.2f;  // s from a panel to hiding the player
 constexpr float kAdBreakDelay = 2.0f;     // s of game time from the notice to the break ad
-constexpr int kTimedLevelsAbove = 20;     // level numbers above this run the clock
-constexpr int kLevelAmount = 200;         // points of a won level
 
 // Whole clock parts written as plain numbers (they hold whole numbers only).
 std::string Whole(float value) {
@@ -120,27 +118,17 @@ void GameManager::Operations(OperationList<GameManager>& operations) {
     operations.Add(kHidePlayerOnFinish, &GameManager::HidePlayerOnFinish);
 }
 
-int GameManager::LevelSlot(int level) {
-    if (level >= 1 && level <= 15) {
-        return level - 1;
-    }
-    if (level >= 21 && level <= 30) {
-        return level - 21;
-    }
-    return -1;
-}
-
 // Creation. The run flags are cleared before anything that needs a designer reference, so a
 // scene with a missing panel still never inherits the last run's win or fail.
 void GameManager::Awake() {
     Time::SetFixedDeltaTime(kFixedStep);
     Time::SetTimeScale(1);
-    if (IsTimedLevel()) {
+    if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected)) {
         Init(m_startingMinutes);
     }
     isgamestart = false;  // also after Init: the clock waits for LetGo
     isnext = false;
-    Levelamount = kLevelAmount;
+    Levelamount = game::LevelReward;
     HeadShot = 0;
     islevelWin = false;
     islevelfailed = false;
@@ -151,9 +139,9 @@ void GameManager::Awake() {
     if (GameObject* pausedText = Require(alltext, kAwake, "alltext")) {
         pausedText->SetActive(false);
     }
-    if (LevelSlot(MainMenuManager::LevelSelected) < 0) {
-        Log::Warning("GameManager: level ", MainMenuManager::LevelSelected,
-                     " selects no level (levels are 1 to 15 and 21 to 30)");
+    if (game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected) < 0) {
+        Log::Warning("GameManager: level ", game::MenuChoices::LevelSelected,
+                     " selects no level (", game::LevelNumbers::Description, ")");
     }
     ShowPlayerOnStart();
 }
@@ -167,7 +155,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (IsTimedLevel()) {
+    if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected)) {
         RunClock();
         WriteClockLabel();
         if (m_mins <= 0 && m_seconds <= 0 && m_miliseconds <= 0) {
@@ -212,7 +200,7 @@ void GameManager::Pause() {
         pausePanel->SetActive(true);
     }
     SetPanelText(kHeadShotText, "0", kPause);
-    SetPanelText(kScoreText, std::to_string(Preferences::GetInt(menus::ProgressKeys::Score, 0)),
+    SetPanelText(kScoreText, std::to_string(Preferences::GetInt(game::ProgressKeys::Score, 0)),
                  kPause);
     StartCoroutine(AdsClose());
 }
@@ -251,25 +239,25 @@ void GameManager::MainMenu() {
 
 void GameManager::WinLevel() {
     PreferenceStore& store = Preferences::Store();
-    Log::Info("Inside win panal : ", store.GetInt(menus::ProgressKeys::LevelsUnlocked, 0));
+    Log::Info("Inside win panal : ", store.GetInt(game::ProgressKeys::LevelsUnlocked, 0));
     GameObject* winPanel = Panel(kWinPanel, kWinLevel);
     if (!winPanel || winPanel->activeSelf()) {
         return;
     }
-    const int unlocked = store.GetInt(menus::ProgressKeys::LevelsUnlocked, 0);
-    if (MainMenuManager::LevelSelected == unlocked) {
+    const int unlocked = store.GetInt(game::ProgressKeys::LevelsUnlocked, 0);
+    if (game::MenuChoices::LevelSelected == unlocked) {
         Log::Info(unlocked);
-        if (unlocked == 15) {
+        if (unlocked == game::LevelNumbers::LastUntimedLevel) {
             Log::Info("InSide if Playerpref");
         }
         // Pays what Levelamount holds now (200 unless changed since creation), plus the bonus.
-        menus::RecordLevelWin(store, unlocked, HeadShot, Levelamount);
+        game::RecordLevelWin(store, unlocked, HeadShot, Levelamount);
         SetPanelText(kRewardText, std::to_string(Levelamount), kWinLevel);
     }
     SetPanelText(kHeadShotText, HeadShot > 0 ? "1" : "0", kWinLevel);
     winPanel->SetActive(true);
     SetHudShown(false, kWinLevel);
-    SetPanelText(kScoreText, std::to_string(store.GetInt(menus::ProgressKeys::Score, 0)),
+    SetPanelText(kScoreText, std::to_string(store.GetInt(game::ProgressKeys::Score, 0)),
                  kWinLevel);
     Invoke(kWinadd, kAfterPanelDelay);
 }
@@ -308,7 +296,7 @@ void GameManager::Init(float p_startingTime) {
 }
 
 void GameManager::ShowPlayerOnStart() {
-    int slot = LevelSlot(MainMenuManager::LevelSelected);
+    int slot = game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected);
     if (slot < 0) {
         return;
     }
@@ -316,7 +304,7 @@ void GameManager::ShowPlayerOnStart() {
         if (static_cast<size_t>(slot) < objectivemessage.size()) {
             text->text = objectivemessage[slot];
         } else {
-            missing_.Report(*this, "GameManager", kShowPlayerOnStart,
+            missing_.Report(*this, kShowPlayerOnStart,
                             "objectivemessage[" + std::to_string(slot) + "]");
         }
     }
@@ -326,12 +314,12 @@ void GameManager::ShowPlayerOnStart() {
 }
 
 void GameManager::ShowLevelsOnStart() {
-    int slot = LevelSlot(MainMenuManager::LevelSelected);
+    int slot = game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected);
     if (slot < 0) {
         return;
     }
     if (Text* label = Require(m_timerLabel, kShowLevelsOnStart, "m_timerLabel")) {
-        label->gameObject()->SetActive(IsTimedLevel());
+        label->gameObject()->SetActive(game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected));
     }
     if (GameObject* level = Element(Levels, slot, kShowLevelsOnStart, "Levels")) {
         level->SetActive(true);
@@ -339,7 +327,7 @@ void GameManager::ShowLevelsOnStart() {
 }
 
 void GameManager::HidePlayerOnFinish() {
-    int slot = LevelSlot(MainMenuManager::LevelSelected);
+    int slot = game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected);
     if (slot < 0) {
         return;
     }
@@ -439,7 +427,7 @@ void GameManager::SetPanelText(size_t index, const std::string& text, const char
 // "Sound" 1 switches the rifles' and the manager's sound sources on, 0 off; any other value
 // leaves them as they are.
 void GameManager::SwitchSoundSources() {
-    const int sound = Preferences::GetInt(menus::ProgressKeys::Sound, 0);
+    const int sound = Preferences::GetInt(game::ProgressKeys::Sound, 0);
     if (sound != 0 && sound != 1) {
         return;
     }
@@ -447,7 +435,7 @@ void GameManager::SwitchSoundSources() {
         GameObject* gun = gunads[i].get();
         AudioSource* source = gun ? gun->GetComponent<AudioSource>() : nullptr;
         if (!source) {
-            missing_.Report(*this, "GameManager", kStart,
+            missing_.Report(*this, kStart,
                             "the sound source of gunads[" + std::to_string(i) + "]");
             continue;
         }
@@ -458,30 +446,6 @@ void GameManager::SwitchSoundSources() {
     }
 }
 
-bool GameManager::IsTimedLevel() const {
-    return MainMenuManager::LevelSelected > kTimedLevelsAbove;
-}
-
 GameObject* GameManager::Panel(size_t index, const char* operation) {
-    return Element(panel, static_cast<int>(index), operation, "panel");
-}
-
-template <class T>
-T* GameManager::Require(const Ref<T>& reference, const char* operation, const char* field) {
-    if (T* target = reference.get()) {
-        return target;
-    }
-    missing_.Report(*this, "GameManager", operation, field);
-    return nullptr;
-}
-
-template <class T>
-T* GameManager::Element(const std::vector<Ref<T>>& list, int index, const char* operation,
-                        const char* field) {
-    if (index >= 0 && static_cast<size_t>(index) < list.size() && list[index]) {
-        return list[index].get();
-    }
-    missing_.Report(*this, "GameManager", operation,
-                    std::string(field) + "[" + std::to_string(index) + "]");
-    return nullptr;
+    return Element(panel, index, operation, "panel");
 }

@@ -10,7 +10,8 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
-#include "run/MissingReference.h"
+#include "game/RunState.h"
+#include "engine/MissingReference.h"
 
 namespace engine {
 class AudioSource;
@@ -55,9 +56,6 @@ public:
     void ShowLevelsOnStart();
     void HidePlayerOnFinish();
 
-    // The level slot of a level number: 0..14, or -1 when the number selects nothing.
-    static int LevelSlot(int level);
-
     // Designer fields (and the state the code sets between them, in declaration order)
     bool ispause = false;                                     // the pause panel is open
     std::vector<engine::Ref<engine::GameObject>> hideobject;  // head-up objects hidden by panels
@@ -83,12 +81,13 @@ public:
     engine::Ref<engine::GameObject> alltext;              // shown while paused
     engine::Ref<engine::GameObject> Advertise;            // notice before an ad break
 
-    // Class-wide: the run flags, all cleared when a level run is created.
-    static inline bool islevelWin = false;     // a terrorist was killed
-    static inline bool islevelfailed = false;  // the level is lost
-    static inline bool isgamestart = false;    // the level run runs
-    static inline int HeadShot = 0;            // above 0 once a head shot was registered
-    static inline bool isnext = false;         // left through Nextlevel; the menu reads it
+    // Class-wide: the run flags, all cleared when a level run is created. They are kept with the
+    // game's shared run state, which the other parts of the game read.
+    static inline bool& islevelWin = game::RunFlags::islevelWin;
+    static inline bool& islevelfailed = game::RunFlags::islevelfailed;
+    static inline bool& isgamestart = game::RunFlags::isgamestart;
+    static inline int& HeadShot = game::RunFlags::HeadShot;
+    static inline bool& isnext = game::RunFlags::isnext;
 
 private:
     void RunClock();
@@ -101,14 +100,17 @@ private:
     void SetHudShown(bool shown, const char* operation);
     void SetPanelText(size_t index, const std::string& text, const char* operation);
     void SwitchSoundSources();
-    bool IsTimedLevel() const;
-    // The target of a designer reference, or null with one line (once per operation and field).
+    // The panel at `index`, or null with one line (once per operation).
     engine::GameObject* Panel(size_t index, const char* operation);
     template <class T>
-    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field);
+    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field) {
+        return missing_.Require(*this, reference, operation, field);
+    }
     template <class T>
-    T* Element(const std::vector<engine::Ref<T>>& list, int index, const char* operation,
-               const char* field);
+    T* Element(const std::vector<engine::Ref<T>>& list, size_t index, const char* operation,
+               const char* field) {
+        return missing_.Element(*this, list, index, operation, field);
+    }
 
-    MissingReference missing_;
+    engine::MissingReference missing_{"GameManager"};
 };

@@ -37,14 +37,14 @@ void TerroristHit::OnHit(const RaycastHit& /*hit*/) {
     GameManager::islevelWin = true;
     Animation* animation = anim.get();
     if (!animation) {
-        missing_.Report(*this, "TerroristHit", kOnHit, "anim");
+        missing_.Report(*this, kOnHit, "anim");
         return;
     }
     GameObject* root = animation->gameObject();
     if (auto* mover = root->GetComponent<platform::PathMover>()) {
         mover->Stop();
     } else {
-        missing_.Report(*this, "TerroristHit", kOnHit, "the path mover of anim");
+        missing_.Report(*this, kOnHit, "the path mover of anim");
     }
     if (enter) {
         enter->SetActive(false);

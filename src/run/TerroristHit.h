@@ -7,7 +7,8 @@
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/physics/Contacts.h"
-#include "run/MissingReference.h"
+#include "engine/MissingReference.h"
+#include "game/HitReceiver.h"
 
 namespace engine {
 class Animation;
@@ -16,13 +17,13 @@ class Animation;
 // Hit receiver on each part of a terrorist the bullet can hit (tagged "Terrorist"): the first
 // hit wins the level, stops the walk, plays the death clip and removes the terrorist 3 s later.
 // Head and body each carry one; they share `anim`.
-class TerroristHit : public engine::Behaviour {
+class TerroristHit : public engine::Behaviour, public game::HitReceiver {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
     static void Operations(engine::OperationList<TerroristHit>& operations);
 
     // Called by the sniper bullet on the struck part; only the first call acts.
-    void OnHit(const engine::RaycastHit& hit);
+    void OnHit(const engine::RaycastHit& hit) override;
 
     // Designer fields
     engine::Ref<engine::Animation> anim;    // the terrorist's root animation; carries the mover
@@ -31,5 +32,5 @@ public:
     engine::Ref<engine::GameObject> enter;  // optional; switched off at death
 
 private:
-    MissingReference missing_;
+    engine::MissingReference missing_{"TerroristHit"};
 };

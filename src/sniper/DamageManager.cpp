@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/animation/Animation.h"
+#include "game/MessageNames.h"
 
 using namespace engine;
 
@@ -24,7 +25,7 @@ void DamageManager::Fields(FieldVisitor& visitor) {
 }
 
 void DamageManager::Operations(OperationList<DamageManager>& operations) {
-    operations.Add("ApplyDamage", static_cast<void (DamageManager::*)(int, Vector3, float, int)>(
+    operations.Add(game::Messages::ApplyDamage, static_cast<void (DamageManager::*)(int, Vector3, float, int)>(
                                       &DamageManager::ApplyDamage));
 }
 

@@ -11,8 +11,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "menus/MainMenuManager.h"
-#include "menus/Progress.h"
+#include "game/RunState.h"
+#include "game/Progress.h"
 
 using namespace engine;
 
@@ -225,12 +225,12 @@ float FPSController::ClampAngleBy(float angle, float min, float max) {
 
 // The stability upgrade is the first rifle's key, read whichever rifle is chosen.
 void FPSController::ApplyStability() {
-    const float stability = Preferences::GetFloat(menus::ProgressKeys::stabilityslider, 0.0f);
+    const float stability = Preferences::GetFloat(game::ProgressKeys::stabilityslider, 0.0f);
     if (stability >= kSteadyStability) {
         noiseX = noiseY = 0;
-    } else if (MainMenuManager::GunSelected == 2) {
+    } else if (game::MenuChoices::GunSelected == 2) {
         noiseX = noiseY = kBlastSway;
-    } else if (MainMenuManager::GunSelected == 1) {
+    } else if (game::MenuChoices::GunSelected == 1) {
         noiseX = noiseY = kBarretSway;
     }
 }

@@ -11,7 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Time.h"
 #include "platform/TouchInput.h"
-#include "run/GameManager.h"
+#include "game/RunState.h"
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
@@ -85,7 +85,7 @@ void FPSInputController::Update() {
 }
 
 bool FPSInputController::LookActive() const {
-    return isActiveAndEnabled() && GameManager::isgamestart &&
+    return isActiveAndEnabled() && game::RunFlags::isgamestart &&
            Time::timeScale() >= kPausedTimeScale;
 }
 

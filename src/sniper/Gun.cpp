@@ -18,7 +18,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUI.h"
 #include "engine/physics/Rigidbody.h"
-#include "run/GameManager.h"
+#include "game/RunState.h"
 #include "sniper/FPSController.h"
 
 using namespace engine;
@@ -182,7 +182,7 @@ void Gun::Update() {
 }
 
 void Gun::OnGUI() {
-    if (!Active || Time::timeScale() == 0 || !GameManager::isgamestart) {
+    if (!Active || Time::timeScale() == 0 || !game::RunFlags::isgamestart) {
         return;
     }
     GUI::SetSkin(&style);

@@ -5,7 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "menus/MainMenuManager.h"
+#include "game/RunState.h"
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 
@@ -59,9 +59,9 @@ void GunHanddle::Start() {
     }
     // Menu choice 1 takes the first rifle of the list, 2 the second; anything else leaves the
     // rifles as the designer placed them.
-    if (MainMenuManager::GunSelected == 2) {
+    if (game::MenuChoices::GunSelected == 2) {
         SwitchGun(1);
-    } else if (MainMenuManager::GunSelected == 1) {
+    } else if (game::MenuChoices::GunSelected == 1) {
         SwitchGun(0);
     }
 }

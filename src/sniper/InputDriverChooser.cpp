@@ -3,7 +3,7 @@
 #include "engine/Time.h"
 #include "engine/gui/GUI.h"
 #include "platform/OnScreenControls.h"
-#include "run/GameManager.h"
+#include "game/RunState.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
 
@@ -27,7 +27,7 @@ void InputDriverChooser::Awake() {
 
 void InputDriverChooser::OnGUI() {
     auto* touch = GetComponent<FPSInputControllerMobile>();
-    if (!touch || !touch->isActiveAndEnabled() || !GameManager::isgamestart ||
+    if (!touch || !touch->isActiveAndEnabled() || !game::RunFlags::isgamestart ||
         Time::timeScale() == 0) {
         return;
     }

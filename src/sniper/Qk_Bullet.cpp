@@ -14,10 +14,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "menus/Progress.h"
-#include "run/CivillianHit.h"
-#include "run/GameManager.h"
-#include "run/TerroristHit.h"
+#include "game/HitReceiver.h"
+#include "game/Progress.h"
+#include "game/RunState.h"
 #include "sniper/Hit_Head.h"
 #include "sniper/Qk_ActionPreset.h"
 #include "sniper/Qk_BulletHiter.h"
@@ -109,7 +108,7 @@ void Qk_Bullet::Awake() {
         look->SetEnabled(true);  // a template may keep its look off
     }
     if (auto* sound = GetComponent<AudioSource>()) {
-        const int setting = Preferences::GetInt(menus::ProgressKeys::Sound, 0);
+        const int setting = Preferences::GetInt(game::ProgressKeys::Sound, 0);
         if (setting == 1 || setting == 0) {
             sound->SetEnabled(setting == 1);
         }
@@ -257,15 +256,15 @@ bool Qk_Bullet::Ignored(const std::string& tag) const {
 void Qk_Bullet::TellTargets(const RaycastHit& hit) {
     GameObject* struck = hit.collider->gameObject();
     if (struck->CompareTag(kCivillianTag)) {
-        if (auto* civilian = struck->GetComponent<CivillianHit>()) {
+        if (auto* civilian = struck->GetComponent<game::HitReceiver>()) {
             civilian->OnHit(hit);
         }
     } else if (struck->CompareTag(kTerroristTag)) {
-        if (auto* terrorist = struck->GetComponent<TerroristHit>()) {
+        if (auto* terrorist = struck->GetComponent<game::HitReceiver>()) {
             terrorist->OnHit(hit);
         }
         if (struck->GetComponent<Hit_Head>()) {
-            GameManager::HeadShot = kHeadShotMark;
+            game::RunFlags::HeadShot = kHeadShotMark;
         }
     }
 }

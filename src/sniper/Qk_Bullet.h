@@ -8,6 +8,7 @@
 #include "engine/Fields.h"
 #include "engine/Vector3.h"
 #include "engine/physics/Contacts.h"
+#include "game/MessageNames.h"
 
 namespace engine {
 class Collider;
@@ -51,8 +52,8 @@ public:
     bool ParticleSticky = false;  // impact effects are attached to the struck collider
     bool Homing = true;           // steer toward a locked target
     int Damage = 10;              // per hit
-    std::string DamageMethodName = "ApplyDamage";
-    std::string DoHitMethodName = "DoHit";
+    std::string DamageMethodName = game::Messages::ApplyDamage;
+    std::string DoHitMethodName = game::Messages::DoHit;
     float MuzzleVelocity = 790;   // m/s at start
     float LifeTime = 3;           // s until the bullet destroys itself
     float DestroyDuration = 2;    // s from being finished to removal

@@ -7,7 +7,7 @@
 #include "engine/Transform.h"
 
 using namespace engine;
-namespace keys = menus::ProgressKeys;
+namespace keys = game::ProgressKeys;
 
 namespace {
 

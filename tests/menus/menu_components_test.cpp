@@ -18,7 +18,7 @@
 #include "menus/gridsnap.h"
 
 using namespace engine;
-namespace keys = menus::ProgressKeys;
+namespace keys = game::ProgressKeys;
 
 namespace {
 

@@ -16,17 +16,6 @@ namespace {
 
 using Flags = GameManager;
 
-TEST(GameManagerSlots, LevelNumbersMapToTheirSlotOrToNone) {
-    const struct {
-        int level;
-        int slot;
-    } cases[] = {{1, 0},  {3, 2},  {10, 9},  {11, 10}, {15, 14}, {21, 0},  {23, 2},
-                 {30, 9}, {0, -1}, {16, -1}, {20, -1}, {31, -1}, {-3, -1}, {99, -1}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(GameManager::LevelSlot(c.level), c.slot) << "level " << c.level;
-    }
-}
-
 TEST_F(RunTest, CreationClearsTheRunFlagsAndShowsTheChosenPlayerAndObjective) {
     Flags::islevelWin = Flags::islevelfailed = Flags::isgamestart = Flags::isnext = true;
     Flags::HeadShot = 300;

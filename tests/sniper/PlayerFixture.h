@@ -9,7 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics_fixture.h"
 #include "menus/MainMenuManager.h"
-#include "menus/Progress.h"
+#include "game/Progress.h"
 #include "platform/CharacterMotor.h"
 #include "run/GameManager.h"
 #include "sniper/FPSController.h"
@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         RegisterSniperComponents(engine::ComponentRegistry::Instance());
-        engine::Preferences::SetFloat(menus::ProgressKeys::stabilityslider, 0.0f);
-        engine::Preferences::SetFloat(menus::ProgressKeys::stabilityslider1, 0.0f);
+        engine::Preferences::SetFloat(game::ProgressKeys::stabilityslider, 0.0f);
+        engine::Preferences::SetFloat(game::ProgressKeys::stabilityslider1, 0.0f);
         MainMenuManager::GunSelected = 1;
         GameManager::isgamestart = true;
         Ground();

@@ -1,24 +1,15 @@
-#include "menus/Progress.h"
+#include "game/Progress.h"
 
 #include "engine/Log.h"
+#include "game/LevelNumbers.h"
 
-namespace menus {
-
-namespace {
-
-constexpr int LastLevelBeforeGap = 15;
-constexpr int LevelBeforeSecondRun = 20;
-
-}  // namespace
+namespace game {
 
 int UnlockedAfterWin(int unlocked, int wonLevel) {
     if (wonLevel != unlocked) {
         return unlocked;
     }
-    if (unlocked == LastLevelBeforeGap) {
-        unlocked = LevelBeforeSecondRun;
-    }
-    return unlocked + 1;
+    return LevelNumbers::NextLevel(unlocked);
 }
 
 bool RecordLevelWin(engine::PreferenceStore& store, int level, int headShot, int reward) {
@@ -72,4 +63,4 @@ bool TryPurchase(engine::PreferenceStore& store, const Upgrade& upgrade, float& 
     return true;
 }
 
-}  // namespace menus
+}  // namespace game

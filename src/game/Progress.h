@@ -6,7 +6,7 @@
 
 // The progress that outlives a run of the game: the eleven preference keys and the rules for
 // their values. Menus and the level run read and write the keys through the store directly.
-namespace menus {
+namespace game {
 
 // Each constant is named exactly as its key. Every read passes 0 or 0.0 as the default.
 namespace ProgressKeys {
@@ -77,4 +77,4 @@ float SliderValueAtStart(const engine::PreferenceStore& store, const Upgrade& up
 // by 200. Returns whether it bought (the menu plays its sound only then).
 bool TryPurchase(engine::PreferenceStore& store, const Upgrade& upgrade, float& sliderValue);
 
-}  // namespace menus
+}  // namespace game

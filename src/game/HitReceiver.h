@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/physics/Contacts.h"
+
+namespace game {
+
+// A target part the sniper bullet tells directly when it strikes it: the terrorist's and the
+// civilian's receivers. The bullet picks the receiver by the struck object's tag.
+class HitReceiver {
+public:
+    virtual void OnHit(const engine::RaycastHit& hit) = 0;
+
+protected:
+    ~HitReceiver() = default;
+};
+
+}  // namespace game
