@@ -180,6 +180,15 @@ void FPSController::Jump(bool jump) {
     }
 }
 
+void FPSController::TakeCommand(const game::PlayerCommand& command) {
+    Aim(command.look);
+    Move(Vector3(command.move.x, 0, command.move.y));
+    Jump(command.jump);
+    if (command.holdBreath) {
+        Holdbreath(0);
+    }
+}
+
 void FPSController::Boost(float mult) {
     if (HasMotor()) {
         motor->boostMultiplier = mult;

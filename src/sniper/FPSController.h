@@ -7,6 +7,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "game/PlayerCommand.h"
 #include "platform/CharacterMotor.h"
 
 // The sniper player's body: turns look input into a smoothed yaw and pitch with scope sway,
@@ -69,6 +70,10 @@ public:
     void CameraForceRotation(engine::Vector3 axis);
     void HideGun(bool visible);
     static float ClampAngle(float angle, float min, float max);
+
+    // The frame's player command from the live input driver: look, walk, jump, and the breath
+    // held when the driver holds it.
+    void TakeCommand(const game::PlayerCommand& command);
 
 private:
     // The by-name forms of Aim and ClampAngle.

@@ -7,9 +7,10 @@
 class FPSController;
 class GunHanddle;
 
-// The desktop and touch-kit input driver: look axes, jump and fire through the touch input
-// kit into the player controller and the gun holder; the mouse wheel steps the rifle's zoom
-// slider. It holds the breath target at 0 every frame, so the scope does not sway with it.
+// The desktop and touch-kit input driver: fills the frame's player command with the look axes,
+// jump and fire through the touch input kit and the mouse wheel's zoom steps, and hands it to
+// the player controller and the gun holder. It holds the breath every frame, so the scope does
+// not sway with it.
 class FPSInputController : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -29,7 +30,6 @@ public:
     static bool AnyLookActive();
 
 private:
-    void StepZoomSlider(float wheelSteps);
     void ReportMissing(const char* what);
 
     bool reported_ = false;  // a missing reference is logged once

@@ -46,16 +46,15 @@ void FPSInputControllerMobile::Update() {
         }
         return;
     }
+    game::PlayerCommand& command = game::PlayerCommand::Current();
+    command.Clear();
     // Screen y grows downwards, so an upward drag looks up.
     const Vector2 drag = touchAim.OnDragDirection(true);
-    player->Aim(Vector2(drag.x, -drag.y) * TouchSensMult);
-    const Vector2 stick = touchMove.OnTouchDirection(false);
-    player->Move(Vector3(stick.x, 0, stick.y));
-    player->Jump(Input::GetButton("Jump"));
-    if (touchShoot.OnTouchPress()) {
-        holder->Shoot();
-    }
-    if (touchZoom.OnTouchRelease()) {
-        holder->ZoomToggle();
-    }
+    command.look = Vector2(drag.x, -drag.y) * TouchSensMult;
+    command.move = touchMove.OnTouchDirection(false);
+    command.jump = Input::GetButton("Jump");
+    command.fireDown = touchShoot.OnTouchPress();
+    command.zoomToggle = touchZoom.OnTouchRelease();
+    player->TakeCommand(command);
+    holder->TakeCommand(command);
 }

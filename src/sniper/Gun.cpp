@@ -32,16 +32,7 @@ constexpr float kShellSpin = 10;      // N m per degree of a random rotation
 constexpr float kPoseFade = 0.5f;     // s of cross-fade into the bolt and reload clips
 constexpr float kBoltDone = 0.9f;     // normalised bolt time at which the chamber is full
 constexpr float kReloadDone = 0.8f;   // normalised reload time at which the clip is full
-constexpr float kZoomedSensitivity = 0.16f / 10;  // per degree of the zoom step's value
-constexpr int kZoomSteps = 10;     // the slider's steps 1..10 pick SniperZoomList 0..9
-constexpr float kFovEase = 10;     // the unzoomed view covers 1/10 of the way a frame
 constexpr float kMinPitch = 0.5f;  // slow motion deepens the rifle's sounds to here
-constexpr float kCrosshairAlpha = 0.8f;
-constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
-constexpr int kOffsetFontSize = 24;
-constexpr float kReadoutDrop = 8;     // pixels from the reticle's horizontal line to the read-out
-constexpr float kReadoutPadding = 6;  // pixels of backing box beside the read-out's text
-constexpr Color kReadoutBacking{0.95f, 0.93f, 0.88f, 0.75f};
 const Vector3 kBoltRoll{0, 0, 20};       // degrees of view roll while the bolt opens
 const Vector3 kBoltShellRoll{0, 0, -5};  // degrees, as the shell flies
 constexpr float kBoltKick = 0.2f;        // degrees
@@ -132,36 +123,10 @@ void Gun::Start() {
     AmmoIn = std::min(AmmoIn, BulletNum);
 }
 
-// Weapon bob and sway: the rifle swings by the view's last turn and rolls when walking
-// sideways.
 void Gun::FixedUpdate() {
-    if (!FPSmotor || !Active) {
-        return;
+    if (FPSmotor && Active) {
+        SwayInHand();
     }
-    const float speed = FPSmotor->motor
-                            ? Math::Clamp(FPSmotor->motor->velocity.magnitude() * 0.5f, 0.0f, 10.0f)
-                            : 0.0f;
-    float frequency = 0;
-    float amplitude = 0.05f;
-    if (speed > 2) {
-        frequency = 1.4f;
-        amplitude = 0.2f;
-    } else if (speed >= 1) {
-        frequency = 1;
-        amplitude = 0.1f;
-    }
-    const float step = Time::fixedDeltaTime();
-    const float t = Time::time();
-    const Vector3 bob{amplitude * 0.2f * std::sin(frequency * t * 5),
-                      amplitude * 0.3f * std::cos(frequency * t * 10), 0};
-    transform()->SetLocalPosition(
-        Vector3::Lerp(transform()->localPosition(), positionTemp + bob, step * 4));
-
-    const Vector3 rest = rotationTemp.eulerAngles();
-    const Quaternion sway =
-        Quaternion::Euler(rest.x + FPSmotor->rotationDif.x, rest.y + FPSmotor->rotationDif.y,
-                          rest.z + FPSmotor->direction.x * 7);
-    transform()->SetLocalRotation(Quaternion::Lerp(transform()->localRotation(), sway, step * 3));
 }
 
 void Gun::Update() {
@@ -172,13 +137,14 @@ void Gun::Update() {
     if (!animation || !Active) {
         return;
     }
-    Zooming = vSliderValue > 1;
+    Zooming = ZoomStepOf(vSliderValue) > 0;
     StepState(*animation);
     ApplySensitivityAndSway();
     ApplyFieldOfView();
     if (audiosource) {
         audiosource->pitch = std::max(Time::timeScale(), kMinPitch);
     }
+    PublishStatus();
 }
 
 void Gun::OnGUI() {
@@ -189,8 +155,7 @@ void Gun::OnGUI() {
     if (NormalCamera && NormalCamera->isActiveAndEnabled()) {
         DrawCrosshair();
     }
-    vSliderValue = GUI::VerticalSlider(Rect(w * 0.05f, h * 0.58f, w * 0.1f, h * 0.4f), vSliderValue,
-                                       kZoomSteps, 0);
+    DrawZoomSlider();
 }
 
 void Gun::Shoot() {
@@ -277,6 +242,21 @@ void Gun::ZoomDelta(int plus) {
     } else if (IndexZoom > 0) {
         IndexZoom -= 1;
     }
+}
+
+int Gun::ZoomStepOf(float sliderValue) {
+    if (sliderValue <= 1) {
+        return 0;
+    }
+    return std::min(kTopZoomStep, static_cast<int>(std::floor(sliderValue)));
+}
+
+void Gun::StepZoom(int steps) {
+    if (steps == 0) {
+        return;
+    }
+    const int step = Math::Clamp(ZoomStepOf(vSliderValue) + steps, 0, kTopZoomStep);
+    vSliderValue = step == 0 || step == kTopZoomStep ? static_cast<float>(step) : step + 0.5f;
 }
 
 void Gun::OffsetAdjust(Vector2 adj) {
@@ -471,81 +451,11 @@ void Gun::Refill() {
     }
 }
 
-void Gun::ApplySensitivityAndSway() {
-    if (!FPSmotor) {
-        return;
-    }
-    const float sensitivity = Zooming ? MouseSensitiveZoom : MouseSensitive;
-    FPSmotor->sensitivityXMult = sensitivity;
-    FPSmotor->sensitivityYMult = sensitivity;
-    FPSmotor->Noise = Zooming;
-}
-
-// Zoomed, the view jumps to the slider's step; unzoomed it eases back a tenth per frame.
-void Gun::ApplyFieldOfView() {
-    if (!NormalCamera) {
-        return;
-    }
-    if (!Zooming) {
-        NormalCamera->fieldOfView += (fovTemp - NormalCamera->fieldOfView) / kFovEase;
-        return;
-    }
-    if (ZoomFOVLists.empty()) {
-        return;
-    }
-    const int zoomIndex = Math::Clamp(IndexZoom, 0, static_cast<int>(ZoomFOVLists.size()) - 1);
-    MouseSensitiveZoom = MouseSensitive * kZoomedSensitivity * ZoomFOVLists[zoomIndex];
-    const int step = vSliderValue >= kZoomSteps ? kZoomSteps - 1
-                                                : static_cast<int>(std::floor(vSliderValue)) - 1;
-    if (step < 0 || step >= static_cast<int>(SniperZoomList.size())) {
-        if (zoomListReported_) {
-            return;
-        }
-        zoomListReported_ = true;
-        Log::Warning("Gun on ", gameObject()->Path(), ": SniperZoomList has no entry ", step,
-                     " (it needs ", kZoomSteps, ")");
-        return;
-    }
-    NormalCamera->fieldOfView = SniperZoomList[step];
-}
-
-void Gun::DrawCrosshair() {
-    const int screenWidth = Screen::width();
-    const float screenHeight = static_cast<float>(Screen::height());
-    const float crossWidth = CrosshairImg ? static_cast<float>(CrosshairImg->width()) : 0.0f;
-    const float crossHeight = CrosshairImg ? static_cast<float>(CrosshairImg->height()) : 0.0f;
-    if (!Zooming) {
-        if (CrosshairImg) {
-            GUI::SetColor(Color(1, 1, 1, kCrosshairAlpha));
-            GUI::DrawTexture(Rect((screenWidth - crossWidth) / 2, (screenHeight - crossHeight) / 2,
-                                  crossWidth, crossHeight),
-                             CrosshairImg.get());
-            GUI::SetColor(Color::white());
-        }
-        return;
-    }
-    if (!CrosshairZoom) {
-        return;
-    }
-    const float half = static_cast<float>(screenWidth / 2);
-    GUI::DrawTexture(Rect(half - 0.9f * screenHeight, 0, kScopeAspect * screenHeight, screenHeight),
-                     CrosshairZoom.get());
-    GUI::skin()->label.fontSize = kOffsetFontSize;
-    GUI::skin()->label.textColor = Color::black();
-    std::ostringstream readout;
-    readout << "H " << Offset.x << " : V " << Offset.y;
-    // Placed right of the centre by the unzoomed crosshair's size, then dropped just below the
-    // reticle's horizontal line onto a light box, so the line never runs through the digits.
-    Rect place(screenWidth * 0.5f - crossWidth * 0.2f + 30,
-               screenHeight * 0.5f - crossHeight * 0.2f, 200, 30);
-    place.y += crossHeight * 0.2f + kReadoutDrop;
-    const GUISkin& skin = *GUI::skin();
-    const Font& font = skin.font ? *skin.font.get() : *Font::Default();
-    const float textWidth = font.MeasureLine(readout.str(), kOffsetFontSize);
-    GUI::SetColor(kReadoutBacking);
-    GUI::DrawTexture(
-        Rect(place.x - kReadoutPadding, place.y, textWidth + 2 * kReadoutPadding, place.height),
-        Texture2D::White().get());
-    GUI::SetColor(Color::white());
-    GUI::Label(place, readout.str());
+void Gun::PublishStatus() {
+    status_.name = gameObject()->name;
+    status_.roundsInClip = Clip;
+    status_.reserve = AmmoPack;
+    status_.aimed = Zooming;
+    status_.zoomStep = Zooming ? ZoomStepOf(vSliderValue) : 0;
+    status_.reloading = gunState == kReloadStart || gunState == kReloading;
 }

@@ -13,6 +13,7 @@
 #include "engine/Vector3.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/gui/GUIStyle.h"
+#include "game/WeaponStatus.h"
 
 namespace engine {
 class Animation;
@@ -57,6 +58,17 @@ public:
     void ZoomDelta(int plus);
     void OffsetAdjust(engine::Vector2 adj);
 
+    // Zoom steps: the slider runs from 0 to 10; at 1 or below the scope is off, steps 1 to 9
+    // cover [step, step + 1) and step 10 is the top end. Step n looks through SniperZoomList[n-1].
+    static constexpr int kTopZoomStep = 10;
+    static int ZoomStepOf(float sliderValue);
+    // Moves the zoom slider by whole steps (+ in, - out), landing mid-step so a later drag or
+    // step starts from a clear step.
+    void StepZoom(int steps);
+
+    // What the head-up display shows of this rifle, brought up to date every frame.
+    const game::WeaponStatus& Status() const { return status_; }
+
     // Designer fields
     bool Active = true;                       // this rifle is the one in hand
     engine::Ref<engine::GameObject> Bullets;  // bullet template cloned per shot
@@ -93,6 +105,12 @@ public:
     int AmmoPack = 90;                // spare cartridges
     int AmmoPackMax = 90;             // capacity of the pack; nothing reads it
     float MouseSensitiveZoom = 0.5f;  // zoomed sensitivity; recomputed every zoomed frame
+    std::string IdlePose = "Idle";
+    std::string ShootPose = "Shoot";
+    std::string ReloadPose = "Reload";
+    std::string BoltPose = "Bolt";
+    engine::GUISkin style;              // skin of the overlay
+    std::vector<float> SniperZoomList;  // degrees, field of view per zoom step; 10 entries
 
     // Runtime state
     bool boltout = false;                          // the shell of this bolt cycle has been ejected
@@ -103,28 +121,13 @@ public:
     float cooldowntime = 0;                        // s, time of the last shot (cooldown)
     engine::Quaternion rotationTemp;               // rest local rotation
     engine::Vector3 positionTemp;                  // rest local position
-
-    // Designer fields
-    std::string IdlePose = "Idle";
-    std::string ShootPose = "Shoot";
-    std::string ReloadPose = "Reload";
-    std::string BoltPose = "Bolt";
-
-    // Runtime state
-    engine::Ref<FPSController> FPSmotor;  // the player controller, found at start
-    float vSliderValue = 0;               // zoom slider, 0..10
-
-    // Designer fields
-    engine::GUISkin style;  // skin of the overlay
-
-    // Runtime state
-    float w = 0;  // pixels, screen width used to place the slider
-    float h = 0;  // pixels, screen height
-
-    // Designer fields
-    std::vector<float> SniperZoomList;  // degrees, field of view per zoom step; 10 entries
+    engine::Ref<FPSController> FPSmotor;           // the player controller, found at start
+    float vSliderValue = 0;                        // zoom slider, 0..10
+    float w = 0;                                   // pixels, screen width used to place the slider
+    float h = 0;                                   // pixels, screen height
 
 private:
+    // The rifle's simulation (Gun.cpp): fire, bolt cycle, magazine and reload.
     void OffsetAdjustBy(engine::Vector3 adj);
     void TakeRestPose();
     engine::Animation* Anim() const;
@@ -138,10 +141,17 @@ private:
     void StartReload(engine::Animation& animation);
     void StepReload(engine::Animation& animation);
     void Refill();
+    void PublishStatus();
+
+    // Its presentation (GunPresentation.cpp): the rifle's bob and sway in hand, the look
+    // sensitivity, the field of view of the zoom step, the crosshair, the scope and the slider.
+    void SwayInHand();
     void ApplySensitivityAndSway();
     void ApplyFieldOfView();
     void DrawCrosshair();
+    void DrawZoomSlider();
 
     bool zoomListReported_ = false;  // a SniperZoomList too short has been logged
     bool restPoseTaken_ = false;     // rotationTemp and positionTemp hold the designed pose
+    game::WeaponStatus status_;
 };

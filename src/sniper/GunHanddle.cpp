@@ -137,11 +137,28 @@ void GunHanddle::HoldBreath(int noiseMult) {
         return;
     }
     if (FPSController* player = gun->FPSmotor.get()) {
-        player->breathHolderValtarget = static_cast<float>(noiseMult);
+        player->Holdbreath(static_cast<float>(noiseMult));
     }
 }
 
 void GunHanddle::Hide(GameObject* /*gameObject*/, bool /*show*/) {}
+
+void GunHanddle::TakeCommand(const game::PlayerCommand& command) {
+    if (command.fireHeld || command.fireDown) {
+        Shoot();
+    }
+    if (command.zoomToggle) {
+        ZoomToggle();
+    }
+    if (Gun* gun = CurrentGun.get()) {
+        gun->StepZoom(command.zoomSteps);
+    }
+}
+
+const game::WeaponStatus* GunHanddle::CurrentWeaponStatus() const {
+    const Gun* gun = CurrentGun.get();
+    return gun ? &gun->Status() : nullptr;
+}
 
 // A button names the object by its path; the command does nothing either way.
 void GunHanddle::HideNamed(const std::string& /*objectPath*/, bool show) {

@@ -9,12 +9,14 @@
 #include "engine/Fields.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "game/PlayerCommand.h"
+#include "game/WeaponStatus.h"
 
 class Gun;
 
 // The sniper player's gun holder: gives every rifle the view camera, puts the rifle chosen in
 // the menu into the player's hands and forwards the player's commands to it.
-class GunHanddle : public engine::Behaviour {
+class GunHanddle : public engine::Behaviour, public game::WeaponStatus::Source {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
     static void Operations(engine::OperationList<GunHanddle>& operations);
@@ -40,6 +42,13 @@ public:
     void OffsetAdjust(engine::Vector2 delta);
     void HoldBreath(int noiseMult);
     void Hide(engine::GameObject* gameObject, bool show);
+
+    // The frame's player command from the live input driver: fire, zoom toggle and zoom steps
+    // for the rifle in hand.
+    void TakeCommand(const game::PlayerCommand& command);
+
+    // What the head-up display shows of the rifle in hand.
+    const game::WeaponStatus* CurrentWeaponStatus() const override;
 
 private:
     void OffsetAdjustBy(engine::Vector3 delta);

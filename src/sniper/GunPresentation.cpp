@@ -1,0 +1,143 @@
+#include "sniper/Gun.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/Camera.h"
+#include "engine/Font.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/gui/GUI.h"
+#include "sniper/FPSController.h"
+
+// How the rifle looks and feels in hand: its bob and sway, the look sensitivity and field of
+// view of the zoom step, the crosshair, the scope overlay with the aim read-out, and the slider.
+
+using namespace engine;
+
+namespace {
+constexpr float kZoomedSensitivity = 0.16f / 10;  // per degree of the zoom step's value
+constexpr float kFovEase = 10;     // the unzoomed view covers 1/10 of the way a frame
+constexpr float kCrosshairAlpha = 0.8f;
+constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
+constexpr int kOffsetFontSize = 24;
+constexpr float kReadoutDrop = 8;     // pixels from the reticle's horizontal line to the read-out
+constexpr float kReadoutPadding = 6;  // pixels of backing box beside the read-out's text
+constexpr Color kReadoutBacking{0.95f, 0.93f, 0.88f, 0.75f};
+}  // namespace
+
+// Weapon bob and sway: the rifle swings by the view's last turn and rolls when walking
+// sideways.
+void Gun::SwayInHand() {
+    const float speed = FPSmotor->motor
+                            ? Math::Clamp(FPSmotor->motor->velocity.magnitude() * 0.5f, 0.0f, 10.0f)
+                            : 0.0f;
+    float frequency = 0;
+    float amplitude = 0.05f;
+    if (speed > 2) {
+        frequency = 1.4f;
+        amplitude = 0.2f;
+    } else if (speed >= 1) {
+        frequency = 1;
+        amplitude = 0.1f;
+    }
+    const float step = Time::fixedDeltaTime();
+    const float t = Time::time();
+    const Vector3 bob{amplitude * 0.2f * std::sin(frequency * t * 5),
+                      amplitude * 0.3f * std::cos(frequency * t * 10), 0};
+    transform()->SetLocalPosition(
+        Vector3::Lerp(transform()->localPosition(), positionTemp + bob, step * 4));
+
+    const Vector3 rest = rotationTemp.eulerAngles();
+    const Quaternion sway =
+        Quaternion::Euler(rest.x + FPSmotor->rotationDif.x, rest.y + FPSmotor->rotationDif.y,
+                          rest.z + FPSmotor->direction.x * 7);
+    transform()->SetLocalRotation(Quaternion::Lerp(transform()->localRotation(), sway, step * 3));
+}
+
+void Gun::ApplySensitivityAndSway() {
+    if (!FPSmotor) {
+        return;
+    }
+    const float sensitivity = Zooming ? MouseSensitiveZoom : MouseSensitive;
+    FPSmotor->sensitivityXMult = sensitivity;
+    FPSmotor->sensitivityYMult = sensitivity;
+    FPSmotor->Noise = Zooming;
+}
+
+// Zoomed, the view jumps to the slider's step; unzoomed it eases back a tenth per frame.
+void Gun::ApplyFieldOfView() {
+    if (!NormalCamera) {
+        return;
+    }
+    if (!Zooming) {
+        NormalCamera->fieldOfView += (fovTemp - NormalCamera->fieldOfView) / kFovEase;
+        return;
+    }
+    if (ZoomFOVLists.empty()) {
+        return;
+    }
+    const int zoomIndex = Math::Clamp(IndexZoom, 0, static_cast<int>(ZoomFOVLists.size()) - 1);
+    MouseSensitiveZoom = MouseSensitive * kZoomedSensitivity * ZoomFOVLists[zoomIndex];
+    const int step = ZoomStepOf(vSliderValue) - 1;
+    if (step < 0 || step >= static_cast<int>(SniperZoomList.size())) {
+        if (zoomListReported_) {
+            return;
+        }
+        zoomListReported_ = true;
+        Log::Warning("Gun on ", gameObject()->Path(), ": SniperZoomList has no entry ", step,
+                     " (it needs ", kTopZoomStep, ")");
+        return;
+    }
+    NormalCamera->fieldOfView = SniperZoomList[step];
+}
+
+void Gun::DrawCrosshair() {
+    const int screenWidth = Screen::width();
+    const float screenHeight = static_cast<float>(Screen::height());
+    const float crossWidth = CrosshairImg ? static_cast<float>(CrosshairImg->width()) : 0.0f;
+    const float crossHeight = CrosshairImg ? static_cast<float>(CrosshairImg->height()) : 0.0f;
+    if (!Zooming) {
+        if (CrosshairImg) {
+            GUI::SetColor(Color(1, 1, 1, kCrosshairAlpha));
+            GUI::DrawTexture(Rect((screenWidth - crossWidth) / 2, (screenHeight - crossHeight) / 2,
+                                  crossWidth, crossHeight),
+                             CrosshairImg.get());
+            GUI::SetColor(Color::white());
+        }
+        return;
+    }
+    if (!CrosshairZoom) {
+        return;
+    }
+    const float half = static_cast<float>(screenWidth / 2);
+    GUI::DrawTexture(Rect(half - 0.9f * screenHeight, 0, kScopeAspect * screenHeight, screenHeight),
+                     CrosshairZoom.get());
+    GUI::skin()->label.fontSize = kOffsetFontSize;
+    GUI::skin()->label.textColor = Color::black();
+    std::ostringstream readout;
+    readout << "H " << Offset.x << " : V " << Offset.y;
+    // Placed right of the centre by the unzoomed crosshair's size, then dropped just below the
+    // reticle's horizontal line onto a light box, so the line never runs through the digits.
+    Rect place(screenWidth * 0.5f - crossWidth * 0.2f + 30,
+               screenHeight * 0.5f - crossHeight * 0.2f, 200, 30);
+    place.y += crossHeight * 0.2f + kReadoutDrop;
+    const GUISkin& skin = *GUI::skin();
+    const Font& font = skin.font ? *skin.font.get() : *Font::Default();
+    const float textWidth = font.MeasureLine(readout.str(), kOffsetFontSize);
+    GUI::SetColor(kReadoutBacking);
+    GUI::DrawTexture(
+        Rect(place.x - kReadoutPadding, place.y, textWidth + 2 * kReadoutPadding, place.height),
+        Texture2D::White().get());
+    GUI::SetColor(Color::white());
+    GUI::Label(place, readout.str());
+}
+
+void Gun::DrawZoomSlider() {
+    vSliderValue = GUI::VerticalSlider(Rect(w * 0.05f, h * 0.58f, w * 0.1f, h * 0.4f), vSliderValue,
+                                       kTopZoomStep, 0);
+}
