@@ -19,11 +19,11 @@
 #include "engine/Time.h"
 #include "engine/gui/GuiScenarioSteps.h"
 #include "engine/render/RenderSystem.h"
-#include "menus/MainMenuManager.h"
+#include "game/RunState.h"
 #include "platform/AdService.h"
 #include "platform/OnScreenControls.h"
 #include "platform/register_components.h"
-#include "sniper/SniperScenarioSteps.h"
+#include "register_game.h"
 
 namespace app {
 namespace {
@@ -91,7 +91,7 @@ int Game::Run() {
     engine_.AddSystem(adDrawing_);
     engine_.AddSystem(ui_);
     engine::RegisterGuiScenarioSteps();
-    RegisterSniperScenarioSteps();
+    RegisterGameScenarioSteps();
     RegisterPrintStep(std::cout);
     engine::Preferences::Open(PreferencesFile());
     engine_.endOfFrame = [] {
@@ -101,10 +101,10 @@ int Game::Run() {
     platform::AdService::Instance().SetDrawingEnabled(!options_.noAds);
     engine::Random::InitState(options_.seed.value_or(0));
     if (options_.level) {
-        MainMenuManager::LevelSelected = *options_.level;
+        game::MenuChoices::LevelSelected = *options_.level;
     }
     if (options_.rifle) {
-        MainMenuManager::GunSelected = *options_.rifle;
+        game::MenuChoices::GunSelected = *options_.rifle;
     }
 
     const int exitCode = options_.headless ? RunHeadless() : RunInWindow();

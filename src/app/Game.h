@@ -12,9 +12,6 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/AdDrawing.h"
 
-// The game's component types (src/register_game.cpp).
-void RegisterGameComponents(engine::ComponentRegistry& registry);
-
 namespace app {
 
 // Every component type the app knows: the engine's, the game's and the app's own.

@@ -14,10 +14,12 @@ public:
 
     void Update() override;
 
-    // Designer fields (and the state the code sets between them, in declaration order)
+    // Designer fields
     engine::Ref<engine::Transform> loadingbar;  // object whose image is the bar
-    float currentamount = 0;                    // percent, 0..100 and a last step beyond
     float speed = 0;                            // percent per second
+
+    // Runtime state
+    float currentamount = 0;  // percent, 0..100 and a last step beyond
 
 private:
     engine::MissingReference missing_{"LoadingSplash"};

@@ -52,7 +52,7 @@ public:
     void DefaultSoundSetting();
     void CheckTooglevalue();
 
-    // Designer fields (and the state the code sets between them, in declaration order)
+    // Designer fields
     engine::Ref<engine::GameObject> Adsshow;  // notice from a level choice to the interstitial
     // [0] home, [1] rifle, [2] mission, [3] levels 1..15 (two pages), [4] levels 21..30,
     // [5] quit, [6] loading, [7] settings.
@@ -62,8 +62,7 @@ public:
     engine::Ref<engine::Toggle> ToggleMusic;                          // menu music
     engine::Ref<engine::Toggle> Toggleblood;                          // blood effects
     engine::AssetRef<engine::AudioClip> click;                        // button click
-    engine::Ref<engine::AudioSource> ads;    // own sound source, found at start; plays click
-    engine::Ref<engine::AudioSource> music;  // menu music
+    engine::Ref<engine::AudioSource> music;                           // menu music
     // [0] main view, [1] upgrade view, [2] rifle choice view, [3] rifle 1 marker, [4] rifle 2's.
     std::vector<engine::Ref<engine::GameObject>> GunSelection;
     // [0] zoom, [1] range, [2] stability of rifle 1; [4], [5], [6] of rifle 2; [3] unused.
@@ -71,13 +70,16 @@ public:
     engine::Ref<engine::Text> Scoretext;                        // shows "Score"
     std::vector<engine::AssetRef<engine::Texture2D>> gunimage;  // [0] rifle 1, [1] rifle 2
     engine::Ref<engine::Image> gunimg;                          // the chosen rifle, spinning
-    int fakescore = -1;                         // last score shown; -1: the first frame writes it
     engine::Ref<engine::Slider> loadingslider;  // loading panel's bar, grows 1 per second
-    bool isloading = false;                     // a level is being loaded
     std::string moregamelink;                   // web links of "More", "Rateus", "Link1", "Link2"
     std::string rateus;
     std::string link1;
     std::string link2;
+
+    // Runtime state
+    engine::Ref<engine::AudioSource> ads;  // own sound source, found at start; plays click
+    int fakescore = -1;     // last score shown; -1: the first frame writes it
+    bool isloading = false;  // a level is being loaded
 
     // Class-wide: the choices the gameplay scene reads, kept with the game's shared run state.
     static inline int& LevelSelected = game::MenuChoices::LevelSelected;

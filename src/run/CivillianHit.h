@@ -27,10 +27,12 @@ public:
     // Called by the sniper bullet on the struck civilian; only the first call acts.
     void OnHit(const engine::RaycastHit& hit) override;
 
-    // Designer fields (and what Start finds, in declaration order)
+    // Designer fields
+    engine::Ref<engine::GameObject> blood;  // template of the blood effect
+
+    // Runtime state
     engine::Ref<engine::Animation> anim;       // own animation, found at start
     bool isdead = false;                       // hit handled
-    engine::Ref<engine::GameObject> blood;     // template of the blood effect
     engine::Ref<engine::Rigidbody> rb;         // added at start: kinematic, no gravity
     engine::Ref<engine::CapsuleCollider> cac;  // own capsule, radius 0.35 from start on
 

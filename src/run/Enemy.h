@@ -25,18 +25,20 @@ public:
     // Designer fields
     float GravityMult = 1;                  // multiplier of the fall acceleration
     float Slip = 10;                        // turn rate of the walking direction, per second
-    float fallvelocity = 0;                 // current vertical speed factor
-    engine::Vector3 moveDirection;          // walking direction, length <= 1
     engine::Ref<engine::Transform> Myself;  // whose animation plays; own transform if unset
     float Speed = 3;                        // walking speed, units per second
-    engine::Vector3 targetPosition;         // current target point, world
-    int timethink = 0;                      // frames left until the next decision
     std::string RunPose = "Run";            // clip while walking
     std::string IdlePose = "Idle";          // clip while standing
-    int state = 0;                          // 0 walking, 1 standing
+    float DistanceToGround = 0.1f;          // extra reach of the ground ray, units
+
+    // Runtime state
+    float fallvelocity = 0;          // current vertical speed factor
+    engine::Vector3 moveDirection;   // walking direction, length <= 1
+    engine::Vector3 targetPosition;  // current target point, world
+    int timethink = 0;               // frames left until the next decision
+    int state = 0;                   // 0 walking, 1 standing
     engine::Ref<engine::CharacterController> characterController;  // found at start
-    float DistanceToGround = 0.1f;  // extra reach of the ground ray, units
-    bool isGrounded = false;        // ground check of this frame
+    bool isGrounded = false;                                       // ground check of this frame
 
 private:
     void Think();

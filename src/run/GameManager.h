@@ -56,8 +56,7 @@ public:
     void ShowLevelsOnStart();
     void HidePlayerOnFinish();
 
-    // Designer fields (and the state the code sets between them, in declaration order)
-    bool ispause = false;                                     // the pause panel is open
+    // Designer fields
     std::vector<engine::Ref<engine::GameObject>> hideobject;  // head-up objects hidden by panels
     // [0] pause, [1] fail, [2] win, [3] objective (open when the scene starts).
     std::vector<engine::Ref<engine::GameObject>> panel;
@@ -66,20 +65,23 @@ public:
     std::vector<engine::Ref<engine::GameObject>> Levels;  // level content per level slot
     float m_startingMinutes = 1;                          // clock length of timed levels, minutes
     engine::Ref<engine::Text> m_timerLabel;               // the clock; its object only in 21..30
+    // [0] head-shot indicator "1"/"0", [1] total score, [2] reward of the level.
+    std::vector<engine::Ref<engine::Text>> paneltext;
+    engine::AssetRef<engine::AudioClip> click;  // button click
+    std::vector<std::string> objectivemessage;  // objective text per level slot
+    engine::Ref<engine::Text> objective;        // where the objective is shown
+    engine::Ref<engine::GameObject> alltext;    // shown while paused
+    engine::Ref<engine::GameObject> Advertise;  // notice before an ad break
+
+    // Runtime state
+    bool ispause = false;          // the pause panel is open
     float m_miliseconds = 0;       // clock part: hundredths of a second shown, 99..0
     float m_seconds = 0;           // clock part: whole seconds, 59..0
     float m_mins = 0;              // clock part: whole minutes
     float m_totalmiliseconds = 0;  // time left, hundredths of a second
     int Levelamount = 0;           // reward of a won level, points; 200 from creation on
-    // [0] head-shot indicator "1"/"0", [1] total score, [2] reward of the level.
-    std::vector<engine::Ref<engine::Text>> paneltext;
-    engine::AssetRef<engine::AudioClip> click;            // button click
     engine::Ref<engine::AudioSource> ads;                 // own sound source, found at creation
     std::vector<engine::Ref<engine::GameObject>> gunads;  // objects tagged "Gun", at start
-    std::vector<std::string> objectivemessage;            // objective text per level slot
-    engine::Ref<engine::Text> objective;                  // where the objective is shown
-    engine::Ref<engine::GameObject> alltext;              // shown while paused
-    engine::Ref<engine::GameObject> Advertise;            // notice before an ad break
 
     // Class-wide: the run flags, all cleared when a level run is created. They are kept with the
     // game's shared run state, which the other parts of the game read.

@@ -27,9 +27,11 @@ public:
 
     // Designer fields
     engine::Ref<engine::Animation> anim;    // the terrorist's root animation; carries the mover
-    bool isdead = false;                    // this receiver has handled a hit
     std::string deathanim = "death";        // clip played at death
     engine::Ref<engine::GameObject> enter;  // optional; switched off at death
+
+    // Runtime state
+    bool isdead = false;  // this receiver has handled a hit
 
 private:
     engine::MissingReference missing_{"TerroristHit"};

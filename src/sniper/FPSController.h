@@ -19,10 +19,7 @@ public:
     void Fields(engine::FieldVisitor& visitor) override;
     static void Operations(engine::OperationList<FPSController>& operations);
 
-    // Fields in the game's declaration order; the designer sets the references, sensitivities,
-    // limits, smoothing and sway, the rest is runtime state.
-    engine::Ref<platform::CharacterMotor> motor;  // found on its own object at start
-    engine::Vector2 mouseDirection;               // look input of this frame (x right, y up)
+    // Designer fields
     engine::Ref<engine::Camera> FPSCamera;    // view camera; else the first on the object or below
     engine::Ref<engine::GameObject> FPSmain;  // takes the look rotation; none: own object
     engine::Ref<engine::Camera> GunView;      // optional weapon camera switched by HideGun
@@ -37,13 +34,17 @@ public:
     float delayMouse = 3;  // the view covers 1/delayMouse of the remaining turn per frame, > 0
     float noiseX = 0.1f;   // sway amplitude; replaced at creation by the stability rule
     float noiseY = 0.1f;
-    bool Noise = false;                   // sway on; the rifle sets it while zoomed
-    float rotationX = 0;                  // smoothed yaw, degrees
-    float rotationY = 0;                  // smoothed pitch, degrees, positive up
-    float rotationXtemp = 0;              // target yaw that input accumulates into
-    float rotationYtemp = 0;              // target pitch
-    engine::Quaternion originalRotation;  // rest local rotation, taken at start
-    float noisedeltaX = 0;                // current sway offsets, degrees per frame
+
+    // Runtime state
+    engine::Ref<platform::CharacterMotor> motor;  // found on its own object at start
+    engine::Vector2 mouseDirection;               // look input of this frame (x right, y up)
+    bool Noise = false;                           // sway on; the rifle sets it while zoomed
+    float rotationX = 0;                          // smoothed yaw, degrees
+    float rotationY = 0;                          // smoothed pitch, degrees, positive up
+    float rotationXtemp = 0;                      // target yaw that input accumulates into
+    float rotationYtemp = 0;                      // target pitch
+    engine::Quaternion originalRotation;          // rest local rotation, taken at start
+    float noisedeltaX = 0;                        // current sway offsets, degrees per frame
     float noisedeltaY = 0;
     float stunY = 0;                  // extra pitch of a recoil kick, degrees; decays 1/20 a frame
     float breathHolderValtarget = 1;  // 0: breath held (no sway), 1: breathing

@@ -39,17 +39,19 @@ public:
 
     void Fields(engine::FieldVisitor& visitor);
 
-    // Fields in the game's order: the anchor, area and images are the designer's
+    // Designer fields
     TouchPosition Position = TouchPosition::Middle;
     engine::Rect ButtonArea;                        // pixels relative to the anchor (y down)
-    engine::Rect AreaTouch;                         // ButtonArea placed on the screen by Initial
-    engine::Vector2 controllerPositionTemp;         // touch-down point, or the smoothed drag point
-    engine::Vector2 controllerPositionNext;         // latest point of the touch
     engine::AssetRef<engine::Texture2D> ImgBG;      // background, for Draw
     engine::AssetRef<engine::Texture2D> ImgButton;  // knob, for Draw
-    bool IsPressed = false;                         // a touch is on the area
-    engine::Vector2 buttonPosition;                 // knob position for drawing
-    engine::Vector2 buttonPositionInitial;          // centre of AreaTouch
+
+    // Runtime state
+    engine::Rect AreaTouch;                  // ButtonArea placed on the screen by Initial
+    engine::Vector2 controllerPositionTemp;  // touch-down point, or the smoothed drag point
+    engine::Vector2 controllerPositionNext;  // latest point of the touch
+    bool IsPressed = false;                  // a touch is on the area
+    engine::Vector2 buttonPosition;          // knob position for drawing
+    engine::Vector2 buttonPositionInitial;   // centre of AreaTouch
 
     // Places the area on the screen by its anchor.
     void Initial();
