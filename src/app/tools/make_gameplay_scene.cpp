@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 
 using namespace scenejson;
@@ -1002,5 +1003,6 @@ int main(int argc, char** argv) {
     Write(assets / "templates/Terrorist.json", Terrorist(), kTool);
     Write(assets / "templates/Civilian.json", Civilian(), kTool);
     Write(assets / "scenes/GamePlay.json", Scene(), kTool);
+    CheckScenes(assets, {"scenes/GamePlay.json"}, kTool);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 
 using namespace scenejson;
@@ -513,5 +514,6 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets = argv[1];
     Write(assets / "scenes/Start.json", StartScene(), kTool);
     Write(assets / "scenes/MainMenu.json", MenuScene(), kTool);
+    CheckScenes(assets, {"scenes/Start.json", "scenes/MainMenu.json"}, kTool);
     return 0;
 }
