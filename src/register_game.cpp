@@ -4,8 +4,8 @@
 #include "hud/register_components.h"
 #include "menus/register_components.h"
 #include "run/register_components.h"
-#include "sniper/register_bullet_components.h"
 #include "sniper/SniperScenarioSteps.h"
+#include "sniper/register_bullet_components.h"
 #include "sniper/register_components.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {

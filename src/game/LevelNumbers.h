@@ -26,10 +26,14 @@ constexpr int LevelSlot(int level) {
     return -1;
 }
 
-constexpr bool IsPlayable(int level) { return LevelSlot(level) >= 0; }
+constexpr bool IsPlayable(int level) {
+    return LevelSlot(level) >= 0;
+}
 
 // Timed levels run the countdown clock.
-constexpr bool IsTimed(int level) { return level >= FirstTimedLevel; }
+constexpr bool IsTimed(int level) {
+    return level >= FirstTimedLevel;
+}
 
 // The level a win of `level` unlocks: the next number, with 16 to 20 skipped.
 constexpr int NextLevel(int level) {

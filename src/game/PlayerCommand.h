@@ -8,15 +8,15 @@ namespace game {
 // keyboard, touch areas, gamepad) and read by the rig's components. A driver fills it early in
 // the frame, before the rig's own per-frame work, so input read this frame acts this frame.
 struct PlayerCommand {
-    engine::Vector2 look;  // look axes this frame: x right, y up, in "Mouse X"/"Mouse Y" units
-    engine::Vector2 move;  // walk stick, each axis -1..1: x sideways right, y forwards
-    bool fireHeld = false;  // the trigger is held this frame
-    bool fireDown = false;  // the trigger went down this frame
-    bool jump = false;      // jump is held
-    bool run = false;       // run is held
-    bool reload = false;    // reload went down this frame
-    bool aim = false;       // aiming is held (or toggled on, by the driver's own rule)
-    int zoomSteps = 0;      // zoom steps asked for this frame: + in, - out
+    engine::Vector2 look;     // look axes this frame: x right, y up, in "Mouse X"/"Mouse Y" units
+    engine::Vector2 move;     // walk stick, each axis -1..1: x sideways right, y forwards
+    bool fireHeld = false;    // the trigger is held this frame
+    bool fireDown = false;    // the trigger went down this frame
+    bool jump = false;        // jump is held
+    bool run = false;         // run is held
+    bool reload = false;      // reload went down this frame
+    bool aim = false;         // aiming is held (or toggled on, by the driver's own rule)
+    int zoomSteps = 0;        // zoom steps asked for this frame: + in, - out
     bool zoomToggle = false;  // the zoom toggle went down this frame
     bool crouch = false;      // crouch went down this frame (a one-frame pulse)
     bool prone = false;       // prone went down this frame (a one-frame pulse)

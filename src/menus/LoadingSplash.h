@@ -2,9 +2,9 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Fields.h"
+#include "engine/MissingReference.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
-#include "engine/MissingReference.h"
 
 // A loading bar that fills at a set speed; once full it asks for a gameplay break ad and loads
 // the scene after the current one.

@@ -17,8 +17,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "platform/AdService.h"
 #include "game/LevelNumbers.h"
+#include "platform/AdService.h"
 
 using namespace engine;
 using game::ProgressKeys::LevelsUnlocked;
@@ -121,7 +121,7 @@ void MainMenuManager::Start() {
     DefaultSoundSetting();
     for (const game::Upgrade& upgrade : game::Upgrades) {
         const size_t index = SliderIndex(upgrade.rifle, upgrade.kind);
-        if (Slider* slider = Element(gunslider, index, kStart, "gunslider")) {
+        if (Slider* slider = missing_.Element(*this, gunslider, index, kStart, "gunslider")) {
             slider->SetValue(game::SliderValueAtStart(Preferences::Store(), upgrade));
         }
     }
@@ -137,11 +137,11 @@ void MainMenuManager::Update() {
     }
     CheckTooglevalue();
     if (isloading) {
-        if (Slider* bar = Require(loadingslider, kUpdate, "loadingslider")) {
+        if (Slider* bar = missing_.Require(*this, loadingslider, kUpdate, "loadingslider")) {
             bar->SetValue(bar->value + Time::deltaTime());
         }
     }
-    if (Image* gun = Require(gunimg, kUpdate, "gunimg")) {
+    if (Image* gun = missing_.Require(*this, gunimg, kUpdate, "gunimg")) {
         Transform* spin = gun->transform();
         spin->SetLocalEulerAngles(spin->localEulerAngles() +
                                   Vector3(0, Time::deltaTime() * kGunSpinSpeed, 0));
@@ -179,8 +179,8 @@ void MainMenuManager::MainMenu(std::string btnname) {
         {"Setting",
          [](MainMenuManager& menu) {
              menu.PlayClick(kMainMenu);
-             if (GameObject* settings =
-                     menu.Element(menu.Menupanel, kSettingsPanel, kMainMenu, "Menupanel")) {
+             if (GameObject* settings = menu.missing_.Element(menu, menu.Menupanel, kSettingsPanel,
+                                                              kMainMenu, "Menupanel")) {
                  settings->SetActive(!settings->activeSelf());
              }
          }},
@@ -255,8 +255,8 @@ void MainMenuManager::Back() {
 void MainMenuManager::LevelSelection(int levelnumber) {
     if (!game::LevelNumbers::IsPlayable(levelnumber)) {
         Log::Warning("MainMenuManager on '", gameObject()->Path(),
-                     "': LevelSelection: ", levelnumber,
-                     " is no level (", game::LevelNumbers::Description, ")");
+                     "': LevelSelection: ", levelnumber, " is no level (",
+                     game::LevelNumbers::Description, ")");
         return;
     }
     if (Preferences::GetInt(LevelsUnlocked, 0) < levelnumber) {
@@ -265,7 +265,7 @@ void MainMenuManager::LevelSelection(int levelnumber) {
     PlayClick(kLevelSelection);
     isloading = true;
     SwitchPanel(kLoadingPanel, true, kLevelSelection);
-    if (GameObject* notice = Require(Adsshow, kLevelSelection, "Adsshow")) {
+    if (GameObject* notice = missing_.Require(*this, Adsshow, kLevelSelection, "Adsshow")) {
         notice->SetActive(true);
     }
     LevelSelected = levelnumber;
@@ -275,7 +275,7 @@ void MainMenuManager::LevelSelection(int levelnumber) {
 void MainMenuManager::loadscen() {
     AdService::Instance().ShowInterstitialAd();
     AdService::Instance().HideBannerAd(BannerSlot::TopRight);  // the top-left one stays up
-    if (GameObject* notice = Require(Adsshow, kLoadscen, "Adsshow")) {
+    if (GameObject* notice = missing_.Require(*this, Adsshow, kLoadscen, "Adsshow")) {
         notice->SetActive(false);
     }
     StartCoroutine(Adend());
@@ -292,7 +292,7 @@ void MainMenuManager::DefaultSoundSetting() {
     const bool soundWasAbsent = !store.HasKey(game::ProgressKeys::Sound);
     game::CreateMissingDefaults(store);
     if (soundWasAbsent) {
-        SwitchSource(Require(ads, kDefaultSoundSetting, "ads"), true);
+        SwitchSource(missing_.Require(*this, ads, kDefaultSoundSetting, "ads"), true);
     }
     // Each key sets its toggle (and source) for 1 and 0; other values leave both alone.
     const auto apply = [&](const char* key, const Ref<Toggle>& toggle, const char* field,
@@ -302,9 +302,10 @@ void MainMenuManager::DefaultSoundSetting() {
             return;
         }
         if (source) {
-            SwitchSource(Require(*source, kDefaultSoundSetting, sourceField), value == 1);
+            SwitchSource(missing_.Require(*this, *source, kDefaultSoundSetting, sourceField),
+                         value == 1);
         }
-        if (Toggle* target = Require(toggle, kDefaultSoundSetting, field)) {
+        if (Toggle* target = missing_.Require(*this, toggle, kDefaultSoundSetting, field)) {
             target->SetIsOn(value == 1);
         }
     };
@@ -317,13 +318,14 @@ void MainMenuManager::DefaultSoundSetting() {
 void MainMenuManager::CheckTooglevalue() {
     const auto sync = [&](const char* key, const Ref<Toggle>& toggle, const char* field,
                           const Ref<AudioSource>* source, const char* sourceField) {
-        const Toggle* target = Require(toggle, kCheckTooglevalue, field);
+        const Toggle* target = missing_.Require(*this, toggle, kCheckTooglevalue, field);
         if (!target) {
             return;
         }
         Preferences::SetInt(key, target->isOn ? 1 : 0);
         if (source) {
-            SwitchSource(Require(*source, kCheckTooglevalue, sourceField), target->isOn);
+            SwitchSource(missing_.Require(*this, *source, kCheckTooglevalue, sourceField),
+                         target->isOn);
         }
     };
     sync(game::ProgressKeys::Sound, Toggleaudio, "Toggleaudio", &ads, "ads");
@@ -337,15 +339,14 @@ void MainMenuManager::ReopenLevelList() {
     using game::LevelNumbers::LevelList;
     const LevelList next = game::LevelNumbers::ListOf(game::LevelNumbers::NextLevel(LevelSelected));
     if (next != LevelList::Timed) {
-        GameObject* list = Element(Menupanel, kLevelList, kStart, "Menupanel");
+        GameObject* list = missing_.Element(*this, Menupanel, kLevelList, kStart, "Menupanel");
         if (list) {
             list->SetActive(true);
         }
         if (list && next == LevelList::CampaignSecondPage) {
             Transform* pages = list->transform();
             if (pages->childCount() < 2) {
-                missing_.Report(*this, kStart,
-                                "the two pages under Menupanel[3]");
+                missing_.Report(*this, kStart, "the two pages under Menupanel[3]");
             } else {
                 pages->GetChild(0)->gameObject()->SetActive(false);
                 pages->GetChild(1)->gameObject()->SetActive(true);
@@ -358,7 +359,7 @@ void MainMenuManager::ReopenLevelList() {
 }
 
 bool MainMenuManager::ShowScore(int score, const char* operation) {
-    Text* text = Require(Scoretext, operation, "Scoretext");
+    Text* text = missing_.Require(*this, Scoretext, operation, "Scoretext");
     if (text) {
         text->text = std::to_string(score);
     }
@@ -366,7 +367,7 @@ bool MainMenuManager::ShowScore(int score, const char* operation) {
 }
 
 void MainMenuManager::ShowScoreText(bool shown, const char* operation) {
-    if (Text* text = Require(Scoretext, operation, "Scoretext")) {
+    if (Text* text = missing_.Require(*this, Scoretext, operation, "Scoretext")) {
         text->gameObject()->SetActive(shown);
     }
 }
@@ -378,8 +379,10 @@ void MainMenuManager::OpenLevelList(size_t list) {
 }
 
 void MainMenuManager::TurnPage(size_t from, size_t to) {
-    GameObject* shown = Element(LevelSelectedpanel, from, kMainMenu, "LevelSelectedpanel");
-    GameObject* next = Element(LevelSelectedpanel, to, kMainMenu, "LevelSelectedpanel");
+    GameObject* shown =
+        missing_.Element(*this, LevelSelectedpanel, from, kMainMenu, "LevelSelectedpanel");
+    GameObject* next =
+        missing_.Element(*this, LevelSelectedpanel, to, kMainMenu, "LevelSelectedpanel");
     if (!shown || !next || !shown->activeSelf()) {
         return;
     }
@@ -402,12 +405,11 @@ void MainMenuManager::ChooseRifle(int rifle) {
     PlayClick(kMainMenu);
     GunSelected = rifle;
     const size_t chosen = static_cast<size_t>(rifle - 1);
-    if (Image* picture = Require(gunimg, kMainMenu, "gunimg")) {
+    if (Image* picture = missing_.Require(*this, gunimg, kMainMenu, "gunimg")) {
         if (chosen < gunimage.size()) {
             picture->sprite = gunimage[chosen];
         } else {
-            missing_.Report(*this, kMainMenu,
-                            "gunimage[" + std::to_string(chosen) + "]");
+            missing_.Report(*this, kMainMenu, "gunimage[" + std::to_string(chosen) + "]");
         }
     }
     SwitchView(kRifleMarker + chosen, true, kMainMenu);
@@ -420,7 +422,8 @@ void MainMenuManager::Purchase(game::UpgradeKind kind) {
         return;
     }
     const game::Upgrade* upgrade = game::FindUpgrade(GunSelected, kind);
-    Slider* slider = Element(gunslider, SliderIndex(GunSelected, kind), kMainMenu, "gunslider");
+    Slider* slider =
+        missing_.Element(*this, gunslider, SliderIndex(GunSelected, kind), kMainMenu, "gunslider");
     if (!upgrade || !slider) {
         return;
     }
@@ -443,30 +446,32 @@ void MainMenuManager::QuitGame() {
 }
 
 void MainMenuManager::PlayClick(const char* operation) {
-    AudioSource* source = Require(ads, operation, "ads");
+    AudioSource* source = missing_.Require(*this, ads, operation, "ads");
     if (source && click) {
         source->PlayOneShot(click);
     }
 }
 
 void MainMenuManager::SwitchPanel(size_t index, bool on, const char* operation) {
-    if (GameObject* panel = Element(Menupanel, index, operation, "Menupanel")) {
+    if (GameObject* panel = missing_.Element(*this, Menupanel, index, operation, "Menupanel")) {
         panel->SetActive(on);
     }
 }
 
 bool MainMenuManager::IsPanelOn(size_t index, const char* operation) {
-    const GameObject* panel = Element(Menupanel, index, operation, "Menupanel");
+    const GameObject* panel = missing_.Element(*this, Menupanel, index, operation, "Menupanel");
     return panel && panel->activeSelf();
 }
 
 bool MainMenuManager::IsViewOn(size_t index, const char* operation) {
-    const GameObject* view = Element(GunSelection, index, operation, "GunSelection");
+    const GameObject* view =
+        missing_.Element(*this, GunSelection, index, operation, "GunSelection");
     return view && view->activeSelf();
 }
 
 void MainMenuManager::SwitchView(size_t index, bool on, const char* operation) {
-    if (GameObject* view = Element(GunSelection, index, operation, "GunSelection")) {
+    if (GameObject* view =
+            missing_.Element(*this, GunSelection, index, operation, "GunSelection")) {
         view->SetActive(on);
     }
 }

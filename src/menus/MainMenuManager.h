@@ -9,12 +9,12 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Coroutine.h"
 #include "engine/Fields.h"
+#include "engine/MissingReference.h"
 #include "engine/Object.h"
 #include "engine/Texture.h"
 #include "engine/audio/AudioClip.h"
 #include "game/Progress.h"
 #include "game/RunState.h"
-#include "engine/MissingReference.h"
 
 namespace engine {
 class AudioSource;
@@ -78,8 +78,8 @@ public:
 
     // Runtime state
     engine::Ref<engine::AudioSource> ads;  // own sound source, found at start; plays click
-    int fakescore = -1;     // last score shown; -1: the first frame writes it
-    bool isloading = false;  // a level is being loaded
+    int fakescore = -1;                    // last score shown; -1: the first frame writes it
+    bool isloading = false;                // a level is being loaded
 
     // Class-wide: the choices the gameplay scene reads, kept with the game's shared run state.
     static inline int& LevelSelected = game::MenuChoices::LevelSelected;
@@ -103,15 +103,6 @@ private:
     bool IsViewOn(size_t index, const char* operation);
     void SwitchView(size_t index, bool on, const char* operation);
     static void SwitchSource(engine::AudioSource* source, bool on);
-    template <class T>
-    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field) {
-        return missing_.Require(*this, reference, operation, field);
-    }
-    template <class T>
-    T* Element(const std::vector<engine::Ref<T>>& list, size_t index, const char* operation,
-               const char* field) {
-        return missing_.Element(*this, list, index, operation, field);
-    }
 
     engine::MissingReference missing_{"MainMenuManager"};
     std::set<std::string, std::less<>> unknownButtons_;  // names already logged once

@@ -98,8 +98,7 @@ bool gridsnap::HasReferences(const char* operation) {
         missing_.Report(*this, operation, "scrollRect (a ScrollRect above it)");
     }
     if (grid && Pitch() <= 0) {
-        missing_.Report(*this, operation,
-                        "a positive pitch (cell width plus spacing of grid)");
+        missing_.Report(*this, operation, "a positive pitch (cell width plus spacing of grid)");
         return false;
     }
     return grid && rect && scrollRect;

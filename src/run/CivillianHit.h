@@ -3,9 +3,9 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "engine/MissingReference.h"
 #include "engine/Object.h"
 #include "engine/physics/Contacts.h"
-#include "engine/MissingReference.h"
 #include "game/HitReceiver.h"
 
 namespace engine {

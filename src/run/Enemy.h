@@ -4,9 +4,9 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Fields.h"
+#include "engine/MissingReference.h"
 #include "engine/Object.h"
 #include "engine/Vector3.h"
-#include "engine/MissingReference.h"
 
 namespace engine {
 class CharacterController;

@@ -136,12 +136,12 @@ void GameManager::Awake() {
     if (GameObject* win = Panel(kWinPanel, kAwake)) {
         win->SetActive(false);
     }
-    if (GameObject* pausedText = Require(alltext, kAwake, "alltext")) {
+    if (GameObject* pausedText = missing_.Require(*this, alltext, kAwake, "alltext")) {
         pausedText->SetActive(false);
     }
     if (game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected) < 0) {
-        Log::Warning("GameManager: level ", game::MenuChoices::LevelSelected,
-                     " selects no level (", game::LevelNumbers::Description, ")");
+        Log::Warning("GameManager: level ", game::MenuChoices::LevelSelected, " selects no level (",
+                     game::LevelNumbers::Description, ")");
     }
     ShowPlayerOnStart();
 }
@@ -186,10 +186,10 @@ void GameManager::LetGo() {
 }
 
 void GameManager::Pause() {
-    if (GameObject* notice = Require(Advertise, kPause, "Advertise")) {
+    if (GameObject* notice = missing_.Require(*this, Advertise, kPause, "Advertise")) {
         notice->SetActive(true);
     }
-    if (GameObject* pausedText = Require(alltext, kPause, "alltext")) {
+    if (GameObject* pausedText = missing_.Require(*this, alltext, kPause, "alltext")) {
         pausedText->SetActive(true);
     }
     PlayClick();
@@ -208,7 +208,7 @@ void GameManager::Pause() {
 void GameManager::Resume() {
     isgamestart = true;
     Time::SetTimeScale(1);
-    if (GameObject* pausedText = Require(alltext, kResume, "alltext")) {
+    if (GameObject* pausedText = missing_.Require(*this, alltext, kResume, "alltext")) {
         pausedText->SetActive(false);
     }
     PlayClick();
@@ -257,8 +257,7 @@ void GameManager::WinLevel() {
     SetPanelText(kHeadShotText, HeadShot > 0 ? "1" : "0", kWinLevel);
     winPanel->SetActive(true);
     SetHudShown(false, kWinLevel);
-    SetPanelText(kScoreText, std::to_string(store.GetInt(game::ProgressKeys::Score, 0)),
-                 kWinLevel);
+    SetPanelText(kScoreText, std::to_string(store.GetInt(game::ProgressKeys::Score, 0)), kWinLevel);
     Invoke(kWinadd, kAfterPanelDelay);
 }
 
@@ -282,7 +281,7 @@ void GameManager::Failedadd() {
 
 Coroutine GameManager::AdsClose() {
     co_await Wait(kAdBreakDelay);
-    if (GameObject* notice = Require(Advertise, kAdsClose, "Advertise")) {
+    if (GameObject* notice = missing_.Require(*this, Advertise, kAdsClose, "Advertise")) {
         notice->SetActive(false);
     }
     platform::AdService::Instance().GameplayBreakAd();
@@ -300,7 +299,7 @@ void GameManager::ShowPlayerOnStart() {
     if (slot < 0) {
         return;
     }
-    if (Text* text = Require(objective, kShowPlayerOnStart, "objective")) {
+    if (Text* text = missing_.Require(*this, objective, kShowPlayerOnStart, "objective")) {
         if (static_cast<size_t>(slot) < objectivemessage.size()) {
             text->text = objectivemessage[slot];
         } else {
@@ -308,7 +307,8 @@ void GameManager::ShowPlayerOnStart() {
                             "objectivemessage[" + std::to_string(slot) + "]");
         }
     }
-    if (GameObject* levelPlayer = Element(player, slot, kShowPlayerOnStart, "player")) {
+    if (GameObject* levelPlayer =
+            missing_.Element(*this, player, slot, kShowPlayerOnStart, "player")) {
         levelPlayer->SetActive(true);
     }
 }
@@ -318,10 +318,11 @@ void GameManager::ShowLevelsOnStart() {
     if (slot < 0) {
         return;
     }
-    if (Text* label = Require(m_timerLabel, kShowLevelsOnStart, "m_timerLabel")) {
-        label->gameObject()->SetActive(game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected));
+    if (Text* label = missing_.Require(*this, m_timerLabel, kShowLevelsOnStart, "m_timerLabel")) {
+        label->gameObject()->SetActive(
+            game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected));
     }
-    if (GameObject* level = Element(Levels, slot, kShowLevelsOnStart, "Levels")) {
+    if (GameObject* level = missing_.Element(*this, Levels, slot, kShowLevelsOnStart, "Levels")) {
         level->SetActive(true);
     }
 }
@@ -331,7 +332,8 @@ void GameManager::HidePlayerOnFinish() {
     if (slot < 0) {
         return;
     }
-    if (GameObject* levelPlayer = Element(player, slot, kHidePlayerOnFinish, "player")) {
+    if (GameObject* levelPlayer =
+            missing_.Element(*this, player, slot, kHidePlayerOnFinish, "player")) {
         levelPlayer->SetActive(false);
     }
 }
@@ -370,7 +372,7 @@ void GameManager::StopClock() {
 // "m:s:hh" with the hundredths padded to two places; the last frame of a second may take the
 // hundredths just below 0, which shows as 00.
 void GameManager::WriteClockLabel() {
-    Text* label = Require(m_timerLabel, kUpdate, "m_timerLabel");
+    Text* label = missing_.Require(*this, m_timerLabel, kUpdate, "m_timerLabel");
     if (!label) {
         return;
     }
@@ -394,10 +396,10 @@ void GameManager::LookAtBackKey() {
 
 void GameManager::EndOfLevel(const char* operation) {
     HidePlayerOnFinish();
-    if (GameObject* controls = Require(touchControls, operation, "touchControls")) {
+    if (GameObject* controls = missing_.Require(*this, touchControls, operation, "touchControls")) {
         controls->SetActive(false);
     }
-    if (GameObject* notice = Require(Advertise, operation, "Advertise")) {
+    if (GameObject* notice = missing_.Require(*this, Advertise, operation, "Advertise")) {
         notice->SetActive(true);
     }
     StartCoroutine(AdsClose());
@@ -412,14 +414,16 @@ void GameManager::PlayClick() {
 
 void GameManager::SetHudShown(bool shown, const char* operation) {
     for (size_t i = 0; i < hideobject.size(); ++i) {
-        if (GameObject* hud = Element(hideobject, static_cast<int>(i), operation, "hideobject")) {
+        if (GameObject* hud =
+                missing_.Element(*this, hideobject, static_cast<int>(i), operation, "hideobject")) {
             hud->SetActive(shown);
         }
     }
 }
 
 void GameManager::SetPanelText(size_t index, const std::string& text, const char* operation) {
-    if (Text* target = Element(paneltext, static_cast<int>(index), operation, "paneltext")) {
+    if (Text* target =
+            missing_.Element(*this, paneltext, static_cast<int>(index), operation, "paneltext")) {
         target->text = text;
     }
 }
@@ -435,8 +439,7 @@ void GameManager::SwitchSoundSources() {
         GameObject* gun = gunads[i].get();
         AudioSource* source = gun ? gun->GetComponent<AudioSource>() : nullptr;
         if (!source) {
-            missing_.Report(*this, kStart,
-                            "the sound source of gunads[" + std::to_string(i) + "]");
+            missing_.Report(*this, kStart, "the sound source of gunads[" + std::to_string(i) + "]");
             continue;
         }
         source->SetEnabled(sound == 1);
@@ -447,5 +450,5 @@ void GameManager::SwitchSoundSources() {
 }
 
 GameObject* GameManager::Panel(size_t index, const char* operation) {
-    return Element(panel, index, operation, "panel");
+    return missing_.Element(*this, panel, index, operation, "panel");
 }

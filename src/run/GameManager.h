@@ -8,10 +8,10 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Coroutine.h"
 #include "engine/Fields.h"
+#include "engine/MissingReference.h"
 #include "engine/Object.h"
 #include "engine/audio/AudioClip.h"
 #include "game/RunState.h"
-#include "engine/MissingReference.h"
 
 namespace engine {
 class AudioSource;
@@ -74,13 +74,13 @@ public:
     engine::Ref<engine::GameObject> Advertise;  // notice before an ad break
 
     // Runtime state
-    bool ispause = false;          // the pause panel is open
-    float m_miliseconds = 0;       // clock part: hundredths of a second shown, 99..0
-    float m_seconds = 0;           // clock part: whole seconds, 59..0
-    float m_mins = 0;              // clock part: whole minutes
-    float m_totalmiliseconds = 0;  // time left, hundredths of a second
-    int Levelamount = 0;           // reward of a won level, points; 200 from creation on
-    engine::Ref<engine::AudioSource> ads;                 // own sound source, found at creation
+    bool ispause = false;                  // the pause panel is open
+    float m_miliseconds = 0;               // clock part: hundredths of a second shown, 99..0
+    float m_seconds = 0;                   // clock part: whole seconds, 59..0
+    float m_mins = 0;                      // clock part: whole minutes
+    float m_totalmiliseconds = 0;          // time left, hundredths of a second
+    int Levelamount = 0;                   // reward of a won level, points; 200 from creation on
+    engine::Ref<engine::AudioSource> ads;  // own sound source, found at creation
     std::vector<engine::Ref<engine::GameObject>> gunads;  // objects tagged "Gun", at start
 
     // Class-wide: the run flags, all cleared when a level run is created. They are kept with the
@@ -104,15 +104,6 @@ private:
     void SwitchSoundSources();
     // The panel at `index`, or null with one line (once per operation).
     engine::GameObject* Panel(size_t index, const char* operation);
-    template <class T>
-    T* Require(const engine::Ref<T>& reference, const char* operation, const char* field) {
-        return missing_.Require(*this, reference, operation, field);
-    }
-    template <class T>
-    T* Element(const std::vector<engine::Ref<T>>& list, size_t index, const char* operation,
-               const char* field) {
-        return missing_.Element(*this, list, index, operation, field);
-    }
 
     engine::MissingReference missing_{"GameManager"};
 };

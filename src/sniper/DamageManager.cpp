@@ -25,8 +25,9 @@ void DamageManager::Fields(FieldVisitor& visitor) {
 }
 
 void DamageManager::Operations(OperationList<DamageManager>& operations) {
-    operations.Add(game::Messages::ApplyDamage, static_cast<void (DamageManager::*)(int, Vector3, float, int)>(
-                                      &DamageManager::ApplyDamage));
+    operations.Add(game::Messages::ApplyDamage,
+                   static_cast<void (DamageManager::*)(int, Vector3, float, int)>(
+                       &DamageManager::ApplyDamage));
 }
 
 void DamageManager::Start() {

@@ -11,8 +11,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/RunState.h"
 #include "game/Progress.h"
+#include "game/RunState.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "platform/TouchInput.h"
 #include "game/RunState.h"
+#include "platform/TouchInput.h"
 #include "sniper/FPSController.h"
 #include "sniper/GunHanddle.h"
 

@@ -24,15 +24,15 @@
 using namespace engine;
 
 namespace {
-constexpr float kAimUnit = 0.001f;    // Offset and Spread are in thousandths
-constexpr float kMuzzleLifeTime = 3;  // s
-constexpr float kShellLifeTime = 5;   // s
-constexpr float kShellPush = 2;       // N along the spawn point's right
-constexpr float kShellSpin = 10;      // N m per degree of a random rotation
-constexpr float kPoseFade = 0.5f;     // s of cross-fade into the bolt and reload clips
-constexpr float kBoltDone = 0.9f;     // normalised bolt time at which the chamber is full
-constexpr float kReloadDone = 0.8f;   // normalised reload time at which the clip is full
-constexpr float kMinPitch = 0.5f;  // slow motion deepens the rifle's sounds to here
+constexpr float kAimUnit = 0.001f;       // Offset and Spread are in thousandths
+constexpr float kMuzzleLifeTime = 3;     // s
+constexpr float kShellLifeTime = 5;      // s
+constexpr float kShellPush = 2;          // N along the spawn point's right
+constexpr float kShellSpin = 10;         // N m per degree of a random rotation
+constexpr float kPoseFade = 0.5f;        // s of cross-fade into the bolt and reload clips
+constexpr float kBoltDone = 0.9f;        // normalised bolt time at which the chamber is full
+constexpr float kReloadDone = 0.8f;      // normalised reload time at which the clip is full
+constexpr float kMinPitch = 0.5f;        // slow motion deepens the rifle's sounds to here
 const Vector3 kBoltRoll{0, 0, 20};       // degrees of view roll while the bolt opens
 const Vector3 kBoltShellRoll{0, 0, -5};  // degrees, as the shell flies
 constexpr float kBoltKick = 0.2f;        // degrees

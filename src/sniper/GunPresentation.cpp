@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 constexpr float kZoomedSensitivity = 0.16f / 10;  // per degree of the zoom step's value
-constexpr float kFovEase = 10;     // the unzoomed view covers 1/10 of the way a frame
+constexpr float kFovEase = 10;  // the unzoomed view covers 1/10 of the way a frame
 constexpr float kCrosshairAlpha = 0.8f;
 constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
 constexpr int kOffsetFontSize = 24;

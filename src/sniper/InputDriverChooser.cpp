@@ -2,8 +2,8 @@
 
 #include "engine/Time.h"
 #include "engine/gui/GUI.h"
-#include "platform/OnScreenControls.h"
 #include "game/RunState.h"
+#include "platform/OnScreenControls.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
 
