@@ -41,6 +41,7 @@ constexpr const char* kStart = "Start";
 constexpr const char* kUpdate = "Update";
 
 constexpr const char* kGameScene = "GamePlay";
+constexpr const char* kTrainingScene = "Infantry";  // the soldier's training ground
 
 // Panels by their place in `Menupanel`.
 constexpr size_t kHomePanel = 0;
@@ -154,7 +155,7 @@ void MainMenuManager::MainMenu(std::string btnname) {
         std::string_view name;
         void (*press)(MainMenuManager& menu);
     };
-    static constexpr std::array<Button, 23> kButtons{{
+    static constexpr std::array<Button, 24> kButtons{{
         {"Play",
          [](MainMenuManager& menu) {
              if (menu.IsPanelOn(kSettingsPanel, kMainMenu)) {
@@ -192,6 +193,7 @@ void MainMenuManager::MainMenu(std::string btnname) {
              menu.SwitchPanel(kMissionPanel, true, kMainMenu);
              menu.ShowScoreText(false, kMainMenu);
          }},
+        {"Training", [](MainMenuManager& menu) { menu.StartLoading(kTrainingScene, kMainMenu); }},
         {"1", [](MainMenuManager& menu) { menu.OpenLevelList(kLevelList); }},
         {"2", [](MainMenuManager& menu) { menu.OpenLevelList(kTimedLevelList); }},
         {"Next", [](MainMenuManager& menu) { menu.TurnPage(0, 1); }},
@@ -262,13 +264,20 @@ void MainMenuManager::LevelSelection(int levelnumber) {
     if (Preferences::GetInt(LevelsUnlocked, 0) < levelnumber) {
         return;  // locked: no click, nothing opens
     }
-    PlayClick(kLevelSelection);
+    LevelSelected = levelnumber;
+    StartLoading(kGameScene, kLevelSelection);
+}
+
+// The loading panel and the ad notice come up; the interstitial follows after 2 s and the
+// scene 2 s after that.
+void MainMenuManager::StartLoading(const char* scene, const char* operation) {
+    PlayClick(operation);
     isloading = true;
-    SwitchPanel(kLoadingPanel, true, kLevelSelection);
-    if (GameObject* notice = missing_.Require(*this, Adsshow, kLevelSelection, "Adsshow")) {
+    sceneToLoad_ = scene;
+    SwitchPanel(kLoadingPanel, true, operation);
+    if (GameObject* notice = missing_.Require(*this, Adsshow, operation, "Adsshow")) {
         notice->SetActive(true);
     }
-    LevelSelected = levelnumber;
     Invoke(kLoadscen, kAdDelay);
 }
 
@@ -283,7 +292,7 @@ void MainMenuManager::loadscen() {
 
 Coroutine MainMenuManager::Adend() {
     co_await Wait(kLoadDelay);
-    SceneManager::LoadScene(kGameScene);
+    SceneManager::LoadScene(sceneToLoad_);
     isloading = false;
 }
 

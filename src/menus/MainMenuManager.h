@@ -87,6 +87,7 @@ public:
 
 private:
     void ReopenLevelList();
+    void StartLoading(const char* scene, const char* operation);
     // Writes the score into Scoretext; false when there is none.
     bool ShowScore(int score, const char* operation);
     void ShowScoreText(bool shown, const char* operation);
@@ -104,6 +105,7 @@ private:
     void SwitchView(size_t index, bool on, const char* operation);
     static void SwitchSource(engine::AudioSource* source, bool on);
 
+    std::string sceneToLoad_ = "GamePlay";  // what the loading panel leads to
     engine::MissingReference missing_{"MainMenuManager"};
     std::set<std::string, std::less<>> unknownButtons_;  // names already logged once
 };
