@@ -103,7 +103,7 @@ private:
     void CheckLimits(double number, const json& value) {
         if (limits_ && warnings_ && !limits_->Holds(number)) {
             warnings_->push_back(
-                FieldWarning{at_, value.dump() + " is outside " + limits_->Describe()});
+                FieldWarning{at_, "expected " + limits_->Describe() + ", found " + value.dump()});
         }
     }
     bool Expected(std::string_view what, const json& found) {

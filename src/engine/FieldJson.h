@@ -40,7 +40,7 @@ bool ReadField(const FieldRef& field, const nlohmann::json& value,
 // A value that loaded but lies outside its field's declared range.
 struct FieldWarning {
     std::string path;     // inside the component's object: "FOVTarget", "presets[2].speed"
-    std::string message;  // "500 is outside 1 to 179 degrees"
+    std::string message;  // "expected 1 to 179 degrees, found 500"
 };
 
 // Reads a component's designer fields from a JSON object of "field": value pairs, skipping the

@@ -103,23 +103,24 @@ bool FieldLimits::Holds(double value) const {
 }
 
 std::string FieldLimits::Describe() const {
-    const auto number = [](double value) {
+    const std::string unitText = unit.empty() ? "" : " " + std::string(unit);
+    const auto number = [&](double value) {
         std::ostringstream text;
         text << value;
-        return text.str();
+        return text.str() + unitText;
     };
-    std::string text;
     if (min && max) {
-        text = number(*min) + " to " + number(*max);
-    } else if (min) {
-        text = number(*min) + " or more";
-    } else if (max) {
-        text = number(*max) + " or less";
+        std::ostringstream text;
+        text << *min << " to " << *max;
+        return text.str() + unitText;
     }
-    if (!unit.empty()) {
-        text += (text.empty() ? "" : " ") + std::string(unit);
+    if (min) {
+        return "at least " + number(*min);
     }
-    return text;
+    if (max) {
+        return "at most " + number(*max);
+    }
+    return std::string(unit);
 }
 
 std::string FieldTypeName(const FieldRef& field) {

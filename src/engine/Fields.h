@@ -92,7 +92,7 @@ struct FieldLimits {
     std::string_view unit;  // "degrees", "m", ...; empty when none was given
 
     bool Holds(double value) const;
-    // "1 to 179 degrees", "0 or more", "m"; empty for no limits.
+    // "1 to 179 degrees", "at least 0 m", "at most 2", "m"; empty for no limits.
     std::string Describe() const;
 };
 
