@@ -254,13 +254,13 @@ void WindowedRun::AddScreenshotStep() {
         replacedStep_ = *current;
     }
     engine::RegisterScenarioStep(
-        "screenshot", [this](engine::ScenarioContext& /*context*/, const nlohmann::json& step) {
+        "screenshot", [this](engine::ScenarioContext& context, const nlohmann::json& step) {
             const nlohmann::json& file = step["screenshot"];
             if (!file.is_string() || file.get_ref<const std::string&>().empty()) {
                 engine::ScenarioContext::Refuse("screenshot: expected a file name, found " +
                                                 engine::DescribeJson(file));
             }
-            const std::string& path = file.get_ref<const std::string&>();
+            const std::string path = context.ClaimOutputFile(file.get_ref<const std::string&>());
             std::string error;
             if (!SaveLatestFrame(path, error)) {
                 engine::ScenarioContext::Refuse("screenshot: " + error);

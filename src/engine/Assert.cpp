@@ -8,8 +8,8 @@ namespace engine {
 namespace {
 
 void LogAndAbort(const char* condition, const char* file, int line, const char* note) {
-    Log::Error("engine invariant broken at ", file, ":", line, ": ", condition,
-               *note ? " (" : "", note, *note ? ")" : "");
+    Log::Error("engine invariant broken at ", file, ":", line, ": ", condition, *note ? " (" : "",
+               note, *note ? ")" : "");
     std::abort();
 }
 

@@ -34,8 +34,7 @@ inline constexpr bool kAssertsOn = LONGSHOT_ASSERTS_ON != 0;
 
 // Called on a failed assertion with the condition's text, the place and the caller's note
 // (empty when it gave none). When the handler returns, the caller takes its safe path.
-using AssertHandler = void (*)(const char* condition, const char* file, int line,
-                               const char* note);
+using AssertHandler = void (*)(const char* condition, const char* file, int line, const char* note);
 
 // Installs a handler (null restores the default) and returns the one it replaces.
 AssertHandler SetAssertHandler(AssertHandler handler);
@@ -46,8 +45,8 @@ bool AssertFailed(const char* condition, const char* file, int line, const char*
 }  // namespace engine
 
 #if LONGSHOT_ASSERTS_ON
-#define LONGSHOT_ASSERT(condition, ...)                                                  \
-    (static_cast<bool>(condition) ||                                                     \
+#define LONGSHOT_ASSERT(condition, ...) \
+    (static_cast<bool>(condition) ||    \
      ::engine::AssertFailed(#condition, __FILE__, __LINE__, "" __VA_ARGS__))
 #else
 #define LONGSHOT_ASSERT(condition, ...) static_cast<bool>(condition)

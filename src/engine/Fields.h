@@ -132,9 +132,8 @@ public:
 
 // Declares one field inside `void Fields(FieldVisitor& visitor)`: the identifier is the key;
 // a range and a unit may follow (see MakeFieldLimits).
-#define FIELD(member, ...)                                                              \
-    visitor.VisitLimited(#member, ::engine::FieldRole::Designer,                        \
-                         ::engine::MakeFieldRef(member),                                \
+#define FIELD(member, ...)                                                                       \
+    visitor.VisitLimited(#member, ::engine::FieldRole::Designer, ::engine::MakeFieldRef(member), \
                          ::engine::MakeFieldLimits(__VA_ARGS__))
 #define STATE(member) \
     visitor.Visit(#member, ::engine::FieldRole::State, ::engine::MakeFieldRef(member))

@@ -104,8 +104,20 @@ constexpr float kMouseAxisPerPixel = 0.1f;
 // ---- Gamepad names, in the enums' order
 
 constexpr std::string_view kGamepadButtonNames[] = {
-    "A",         "B",          "X",      "Y",        "Back",     "Start",    "LeftShoulder",
-    "RightShoulder", "LeftStick", "RightStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
+    "A",
+    "B",
+    "X",
+    "Y",
+    "Back",
+    "Start",
+    "LeftShoulder",
+    "RightShoulder",
+    "LeftStick",
+    "RightStick",
+    "DPadUp",
+    "DPadDown",
+    "DPadLeft",
+    "DPadRight",
 };
 static_assert(std::size(kGamepadButtonNames) == KeyCode::GamepadButtonCount);
 

@@ -698,5 +698,4 @@ std::string DescribeReading(const ScenarioReading& reading) {
     return reading.absent ? text + " (absent)" : text;
 }
 
-
 }  // namespace engine

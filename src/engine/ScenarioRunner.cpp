@@ -24,11 +24,13 @@ std::string Quoted(std::string_view text) {
 // Context ------------------------------------------------------------------------------------
 
 ScenarioContext::ScenarioContext(Engine& engine, PreferenceStore& prefs, double frameSeconds,
-                                 std::filesystem::path directory)
+                                 std::filesystem::path directory,
+                                 std::filesystem::path outputFolder)
     : engine_(engine),
       prefs_(prefs),
       frameSeconds_(frameSeconds),
-      directory_(std::move(directory)) {}
+      directory_(std::move(directory)),
+      outputFolder_(std::move(outputFolder)) {}
 
 void ScenarioContext::RunFrames(int count) {
     for (int i = 0; i < count && !Application::QuitRequested(); ++i) {
@@ -54,6 +56,30 @@ void ScenarioContext::Refuse(const std::string& reason) {
     throw ScenarioError(reason);
 }
 
+std::filesystem::path ScenarioContext::ClaimOutputFile(std::string_view name) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path base = outputFolder_.empty() ? fs::current_path(failed) : outputFolder_;
+    const fs::path folder = fs::weakly_canonical(base, failed);
+    // Links and ".." are resolved first, so the check sees where the file really lands.
+    const fs::path file = fs::weakly_canonical(folder / fs::path(name), failed);
+    const auto [inside, unused] =
+        std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    if (failed || name.empty() || inside != folder.end() || file == folder) {
+        Refuse(Quoted(name) + " is not a file under the output folder " + folder.string());
+    }
+    if (!std::ranges::count(written_, file)) {
+        if (fs::exists(fs::symlink_status(file, failed))) {
+            Refuse(Quoted(name) + " exists and this run did not write it; it is left as it is");
+        }
+        written_.push_back(file);
+    }
+    // Messages name it as short as the command line would.
+    const fs::path relative =
+        file.lexically_relative(fs::weakly_canonical(fs::current_path(failed)));
+    return relative.empty() || *relative.begin() == ".." ? file : relative;
+}
+
 // Runner -------------------------------------------------------------------------------------
 
 namespace {
@@ -64,7 +90,8 @@ constexpr std::string_view kScenarioKeys[] = {"prefs", "seed", "steps"};
 // present step ({"hold": "w", "frames": 3} is a hold), with only that step's parameters beside.
 const ScenarioStepKind& IdentifyStep(const json& step) {
     if (!step.is_object()) {
-        ScenarioContext::Refuse("expected a step object such as {\"frames\": 1}, found " + DescribeJson(step));
+        ScenarioContext::Refuse("expected a step object such as {\"frames\": 1}, found " +
+                                DescribeJson(step));
     }
     std::vector<const ScenarioStepKind*> present;
     for (const auto& [key, value] : step.items()) {
@@ -83,7 +110,7 @@ const ScenarioStepKind& IdentifyStep(const json& step) {
     }
     if (present.size() > 1) {
         ScenarioContext::Refuse("one step per object, found " + Quoted(present[0]->name) + " and " +
-               Quoted(present[1]->name));
+                                Quoted(present[1]->name));
     }
     const ScenarioStepKind& kind = *present.front();
     for (const auto& [key, value] : step.items()) {
@@ -92,8 +119,9 @@ const ScenarioStepKind& IdentifyStep(const json& step) {
             for (const std::string& parameter : kind.parameters) {
                 allowed += (allowed.empty() ? "" : ", ") + Quoted(parameter);
             }
-            ScenarioContext::Refuse(kind.name + " takes " + (allowed.empty() ? "no other key" : allowed) + ", not " +
-                   Quoted(key));
+            ScenarioContext::Refuse(kind.name + " takes " +
+                                    (allowed.empty() ? "no other key" : allowed) + ", not " +
+                                    Quoted(key));
         }
     }
     return kind;
@@ -194,7 +222,8 @@ ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::filesystem:
         return Broken(file, "", reason);
     }
 
-    ScenarioContext context(engine_, prefs_, settings_.frameSeconds, file.parent_path());
+    ScenarioContext context(engine_, prefs_, settings_.frameSeconds, file.parent_path(),
+                            outputFolder_);
     std::vector<std::string> failures;  // with their step labels
     Application::ClearQuitRequest();
     size_t stepsRun = 0;

@@ -22,8 +22,9 @@ class Engine;
 // What a step handler works with while its step runs.
 class ScenarioContext {
 public:
+    // `outputFolder` takes the files steps write; empty means the working directory.
     ScenarioContext(Engine& engine, PreferenceStore& prefs, double frameSeconds,
-                    std::filesystem::path directory);
+                    std::filesystem::path directory, std::filesystem::path outputFolder = {});
 
     Engine& engine() { return engine_; }
     PreferenceStore& prefs() { return prefs_; }
@@ -39,6 +40,11 @@ public:
     void ExpectationFailed(const std::string& line);
     // Ends the scenario as broken: the step is wrong.
     [[noreturn]] static void Refuse(const std::string& reason);
+    // The file a step may write (a screenshot): `name` taken under the output folder. Refuses
+    // (as broken) a name that leads outside the folder, and a file that exists and was not
+    // written by this run, so a scenario never overwrites a file it did not make. The path
+    // comes back relative to the working directory when it lies under it.
+    std::filesystem::path ClaimOutputFile(std::string_view name);
 
     const std::vector<std::string>& failures() const { return failures_; }
 
@@ -47,6 +53,8 @@ private:
     PreferenceStore& prefs_;
     double frameSeconds_;
     std::filesystem::path directory_;
+    std::filesystem::path outputFolder_;
+    std::vector<std::filesystem::path> written_;  // files this run claimed
     std::vector<std::string> failures_;
 };
 
@@ -88,6 +96,9 @@ public:
     ScenarioRunner(Engine& engine, PreferenceStore& prefs, ScenarioSettings settings,
                    std::ostream& out, std::ostream& err);
 
+    // Where steps write their files (screenshots); the working directory until set.
+    void SetOutputFolder(std::filesystem::path folder) { outputFolder_ = std::move(folder); }
+
     ScenarioOutcome RunFile(const std::filesystem::path& file);
     ScenarioOutcome Run(const nlohmann::json& scenario, const std::filesystem::path& file);
 
@@ -99,6 +110,7 @@ private:
     Engine& engine_;
     PreferenceStore& prefs_;
     ScenarioSettings settings_;
+    std::filesystem::path outputFolder_;
     std::ostream& out_;
     std::ostream& err_;
 };

@@ -128,7 +128,9 @@ public:
     }
 
     std::string Describe() const {
-        const auto text = [](const json* bound) { return DescribeReading(ScenarioReading{*bound}); };
+        const auto text = [](const json* bound) {
+            return DescribeReading(ScenarioReading{*bound});
+        };
         if (min_ && max_) {
             return text(min_) + " to " + text(max_);
         }
@@ -166,8 +168,9 @@ private:
 // The range an expected value asks for: an object of "min", "max" or both, nothing else.
 std::optional<Range> RangeOf(const json& expected) {
     if (!expected.is_object() || expected.empty() ||
-        !std::ranges::all_of(expected.items(),
-                             [](const auto& item) { return item.key() == "min" || item.key() == "max"; })) {
+        !std::ranges::all_of(expected.items(), [](const auto& item) {
+            return item.key() == "min" || item.key() == "max";
+        })) {
         return std::nullopt;
     }
     const auto bound = [&](const char* key) {
@@ -198,8 +201,8 @@ void Expect(ScenarioContext& context, const json& step) {
         }
         if (const std::optional<Range> range = RangeOf(expected)) {
             if (!range->Holds(found, address)) {
-                context.ExpectationFailed(address + ": expected " + range->Describe() +
-                                          ", found " + DescribeReading(found));
+                context.ExpectationFailed(address + ": expected " + range->Describe() + ", found " +
+                                          DescribeReading(found));
             }
             continue;
         }
@@ -391,7 +394,8 @@ void Pad(ScenarioContext& context, const json& step) {
                            "and TriggerRight (0 to 1)");
         }
         const double number = Number(value, "pad.axis." + name);
-        const bool trigger = *axis == GamepadAxis::TriggerLeft || *axis == GamepadAxis::TriggerRight;
+        const bool trigger =
+            *axis == GamepadAxis::TriggerLeft || *axis == GamepadAxis::TriggerRight;
         if (number < (trigger ? 0 : -1) || number > 1) {
             context.Refuse("pad.axis." + name + ": " + value.dump() + " is outside " +
                            (trigger ? "0 to 1" : "-1 to 1"));

@@ -4,8 +4,8 @@
 #include <array>
 #include <deque>
 #include <nlohmann/json.hpp>
-#include <string_view>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <vector>

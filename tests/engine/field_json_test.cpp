@@ -397,7 +397,7 @@ TEST_F(FieldJson, ValuesOutsideADeclaredRangeLoadWithAWarningNamingTheirPlace) {
                      }));
 
     warnings.clear();
-    ASSERT_TRUE(ReadDesignerFields(sight, json::parse(R"({"fov": 1, "layer": 31, "reach": 0})"),
-                                   {}, resolver, error, &warnings));
+    ASSERT_TRUE(ReadDesignerFields(sight, json::parse(R"({"fov": 1, "layer": 31, "reach": 0})"), {},
+                                   resolver, error, &warnings));
     EXPECT_TRUE(warnings.empty()) << "the ends of a range are inside it";
 }

@@ -366,7 +366,8 @@ TEST_F(InputTest, GamepadButtonsChangeOncePerFrameAndAxesKeepTheirRange) {
     EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 0.25f);
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::Start));
-    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 0.25f) << "an axis stays where it was put";
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 0.25f)
+        << "an axis stays where it was put";
 
     EXPECT_EQ(engine::GamepadButtonFromName("DPadLeft"), GamepadButton::DPadLeft);
     EXPECT_EQ(engine::GamepadAxisFromName("TriggerRight"), GamepadAxis::TriggerRight);
@@ -509,9 +510,8 @@ TEST_F(SdlEventsTest, TheFirstGamepadFeedsInputUntilItGoes) {
     // The test's hidden window never has the focus, without which SDL holds gamepad events back.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     engine::PumpSdlEvents();  // starts the controller part of SDL
-    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                 SDL_CONTROLLER_AXIS_MAX,
-                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     if (device < 0) {
         GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
     }

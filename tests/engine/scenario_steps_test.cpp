@@ -135,9 +135,11 @@ TEST_F(ScenarioSteps, APoseIsAPlainValueThatTakesThreeNumbers) {
         json step;
         const char* reason;
     } cases[] = {
-        {{{"set", {{"Level/Ladder.position", {1, 2}}}}}, "expected vector3 [x, y, z], found array of 2"},
+        {{{"set", {{"Level/Ladder.position", {1, 2}}}}},
+         "expected vector3 [x, y, z], found array of 2"},
         {{{"expect", {{"Level/Ladder.position.x", 1}}}}, "is no registered component type"},
-        {{{"expect", {{"Walker.ladderTop.position.x", 1}}}}, "is a plain value; nothing follows it"},
+        {{{"expect", {{"Walker.ladderTop.position.x", 1}}}},
+         "is a plain value; nothing follows it"},
         {{{"expect", {{"Level/Nowhere.position", 1}}}}, "no object at path \"Level/Nowhere\""},
     };
     for (const auto& c : cases) {
@@ -161,8 +163,9 @@ TEST_F(ScenarioSteps, ExpectTakesRangesForNumbersAndPerComponentForVectors) {
                      {{"Walker.movement.velocity", {{"max", {1, 1, 3}}}},
                       {"Walker.padPresses", {{"min", 1}}}}}}}),
               ScenarioOutcome::Failed);
-    EXPECT_NE(out.str().find("Walker.movement.velocity: expected at most [1, 1, 3], found [1, 2, 3]"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("Walker.movement.velocity: expected at most [1, 1, 3], found [1, 2, 3]"),
+        std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("Walker.padPresses: expected at least 1, found 0"), std::string::npos)
         << out.str();
@@ -173,7 +176,8 @@ TEST_F(ScenarioSteps, ARangeThatCannotApplyIsAnErrorOfTheScenario) {
         json expected;
         const char* reason;
     } cases[] = {
-        {{{"min", "low"}}, "a range bound is a number or an array of numbers, found string \"low\""},
+        {{{"min", "low"}},
+         "a range bound is a number or an array of numbers, found string \"low\""},
         {{{"min", {0, 0}}}, "holds 3 numbers; the range bound [0,0] has 2"},
     };
     for (const auto& c : cases) {
@@ -272,6 +276,44 @@ TEST_F(ScenarioFiles, BadFilesSayWhereAndWhy) {
     }
     EXPECT_NE(RunFile(folder_).find("is a folder, not a file"), std::string::npos) << err.str();
     EXPECT_NE(RunFile(folder_ / "missing.json").find("cannot read the file"), std::string::npos);
+}
+
+// A screenshot may land only under the output folder, in a new file or one this run wrote.
+TEST_F(ScenarioFiles, OutputFilesStayInTheirFolderAndNeverReplaceOthers) {
+    namespace fs = std::filesystem;
+    const fs::path shots = folder_ / "shots";
+    fs::create_directories(shots);
+    std::ofstream(shots / "old.png") << "the player's own";
+    fs::create_symlink("/tmp", shots / "away");
+    ScenarioContext context(engine, prefs, 1.0 / 60.0, folder_, shots);
+
+    const fs::path fresh = context.ClaimOutputFile("fresh.png");
+    EXPECT_EQ(fresh, fs::weakly_canonical(shots / "fresh.png")) << "outside the working directory";
+    std::ofstream(fresh) << "written by this run";
+    EXPECT_EQ(context.ClaimOutputFile("fresh.png"), fresh) << "its own file may be written again";
+    EXPECT_EQ(context.ClaimOutputFile((shots / "sub/../next.png").string()),
+              fs::weakly_canonical(shots / "next.png"));
+
+    const struct {
+        const char* name;
+        const char* reason;
+    } refused[] = {
+        {"old.png", "\"old.png\" exists and this run did not write it; it is left as it is"},
+        {"../escape.png", "is not a file under the output folder"},
+        {"/dev/full", "is not a file under the output folder"},
+        {"away/x.png", "is not a file under the output folder"},
+        {"", "is not a file under the output folder"},
+    };
+    for (const auto& c : refused) {
+        try {
+            context.ClaimOutputFile(c.name);
+            ADD_FAILURE() << c.name << " was claimed";
+        } catch (const ScenarioError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+    }
+    std::ifstream old(shots / "old.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "the player's own");
 }
 
 }  // namespace

@@ -338,7 +338,8 @@ void FeedGamepadAxis(const SDL_ControllerAxisEvent& event) {
         return;
     }
     constexpr float kFullScale = 32767.0f;  // SDL's axis values run -32768..32767
-    Input::SetGamepadAxis(mapping->axis, mapping->sign * static_cast<float>(event.value) / kFullScale);
+    Input::SetGamepadAxis(mapping->axis,
+                          mapping->sign * static_cast<float>(event.value) / kFullScale);
 }
 
 void FeedWindowEvent(const SDL_WindowEvent& window, PlatformEvents& out) {
