@@ -62,10 +62,10 @@ struct Failure {
 class PathStep {
 public:
     PathStep(std::string& path, std::string_view name) : path_(path), size_(path.size()) {
-        path_ += (path_.empty() ? "" : ".") + std::string(name);
+        path_.append(path_.empty() ? "" : ".").append(name);
     }
     PathStep(std::string& path, size_t index) : path_(path), size_(path.size()) {
-        path_ += "[" + std::to_string(index) + "]";
+        path_.append("[").append(std::to_string(index)).append("]");
     }
     ~PathStep() { path_.resize(size_); }
     PathStep(const PathStep&) = delete;

@@ -103,7 +103,7 @@ bool FieldLimits::Holds(double value) const {
 }
 
 std::string FieldLimits::Describe() const {
-    const std::string unitText = unit.empty() ? "" : " " + std::string(unit);
+    const std::string unitText = unit.empty() ? "" : std::string(" ").append(unit);
     const auto number = [&](double value) {
         std::ostringstream text;
         text << value;

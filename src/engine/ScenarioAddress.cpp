@@ -35,10 +35,6 @@ constexpr double kFloatTolerance = 1e-4;
     throw ScenarioError(reason);
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 // Objects and components ------------------------------------------------------------------
 
 const std::string& TypeName(const Component& component) {
@@ -89,10 +85,10 @@ std::vector<GameObject*> FindObjects(const Scene& scene, std::string_view path) 
 GameObject& OneObject(const Scene& scene, std::string_view path) {
     const std::vector<GameObject*> found = FindObjects(scene, path);
     if (found.empty()) {
-        Refuse("no object at path " + Quoted(path) + " in scene " + Quoted(scene.name()));
+        Refuse("no object at path " + QuotedName(path) + " in scene " + QuotedName(scene.name()));
     }
     if (found.size() > 1) {
-        Refuse(std::to_string(found.size()) + " objects at path " + Quoted(path) +
+        Refuse(std::to_string(found.size()) + " objects at path " + QuotedName(path) +
                "; the path must name one");
     }
     return *found.front();
@@ -101,7 +97,7 @@ GameObject& OneObject(const Scene& scene, std::string_view path) {
 const ComponentType& KnownType(std::string_view name) {
     const ComponentType* type = ComponentRegistry::Instance().Find(name);
     if (!type) {
-        Refuse("no component type " + Quoted(name) + " is registered");
+        Refuse("no component type " + QuotedName(name) + " is registered");
     }
     return *type;
 }
@@ -119,8 +115,8 @@ std::vector<Component*> ComponentsOn(const GameObject& object, const ComponentTy
 Component& OneComponentOn(const GameObject& object, const ComponentType& type) {
     const std::vector<Component*> found = ComponentsOn(object, type);
     if (found.size() != 1) {
-        Refuse("object " + Quoted(object.Path()) + " has " + std::to_string(found.size()) + " " +
-               type.name + " components, not one");
+        Refuse("object " + QuotedName(object.Path()) + " has " + std::to_string(found.size()) +
+               " " + type.name + " components, not one");
     }
     return *found.front();
 }
@@ -148,7 +144,7 @@ Component& OnlyComponent(const Scene& scene, const ComponentType& type) {
         return *allComponents.front();
     }
     if (allComponents.empty()) {
-        Refuse("no " + type.name + " in scene " + Quoted(scene.name()));
+        Refuse("no " + type.name + " in scene " + QuotedName(scene.name()));
     }
     const bool onActive = !active.empty();
     Refuse(std::to_string(onActive ? active.size() : all.size()) + " " + type.name +
@@ -173,19 +169,19 @@ std::vector<Segment> ParseFieldPath(std::string_view path) {
             segment.name += path[i++];
         }
         if (segment.name.empty()) {
-            Refuse("an empty field name in " + Quoted(path));
+            Refuse("an empty field name in " + QuotedName(path));
         }
         while (i < path.size() && path[i] == '[') {
             const size_t close = path.find(']', i);
             if (close == std::string_view::npos) {
-                Refuse("a \"[\" without \"]\" in " + Quoted(path));
+                Refuse("a \"[\" without \"]\" in " + QuotedName(path));
             }
             const std::string_view digits = path.substr(i + 1, close - i - 1);
             size_t index = 0;
             const auto [end, failure] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), index);
             if (digits.empty() || failure != std::errc() || end != digits.data() + digits.size()) {
-                Refuse("index " + Quoted(digits) + " in " + Quoted(path) +
+                Refuse("index " + QuotedName(digits) + " in " + QuotedName(path) +
                        " is not a whole number");
             }
             segment.indices.push_back(index);
@@ -196,7 +192,7 @@ std::vector<Segment> ParseFieldPath(std::string_view path) {
             return segments;
         }
         if (path[i] != '.') {
-            Refuse("expected \".\" or \"[\" after \"]\" in " + Quoted(path));
+            Refuse("expected \".\" or \"[\" after \"]\" in " + QuotedName(path));
         }
         ++i;
     }
@@ -219,43 +215,35 @@ FieldRef NamedField(VisitFields&& visit, std::string_view owner, std::string_vie
     if (std::optional<FoundField> found = FindField(visit, name)) {
         return found->field;
     }
-    Refuse(std::string(owner) + " has no field " + Quoted(name) + " (" + FieldNames(visit) + ")");
+    Refuse(std::string(owner) + " has no field " + QuotedName(name) + " (" + FieldNames(visit) +
+           ")");
 }
 
 // A walk along a field path stands on a component, an object, or a field.
 using Place = std::variant<Component*, GameObject*, FieldRef>;
 
-bool ReadBool(const json& value, bool& out, std::string& error) {
-    if (!value.is_boolean()) {
-        error = "expected true or false, found " + DescribeJson(value);
-        return false;
-    }
-    out = value.get<bool>();
-    return true;
+// An on/off switch read with `get` and written with `set`.
+template <class Get, class Set>
+AddressTarget SwitchTarget(Get get, Set set) {
+    return {[get] { return ScenarioReading{get()}; },
+            [set](const json& value, std::string& error) {
+                if (!value.is_boolean()) {
+                    error = "expected true or false, found " + DescribeJson(value);
+                    return false;
+                }
+                set(value.get<bool>());
+                return true;
+            }};
 }
 
 AddressTarget ActiveTarget(GameObject& object) {
-    return {[&object] { return ScenarioReading{object.activeSelf()}; },
-            [&object](const json& value, std::string& error) {
-                bool active = false;
-                if (!ReadBool(value, active, error)) {
-                    return false;
-                }
-                object.SetActive(active);
-                return true;
-            }};
+    return SwitchTarget([&object] { return object.activeSelf(); },
+                        [&object](bool on) { object.SetActive(on); });
 }
 
 AddressTarget EnabledTarget(Behaviour& behaviour) {
-    return {[&behaviour] { return ScenarioReading{behaviour.enabled()}; },
-            [&behaviour](const json& value, std::string& error) {
-                bool enabled = false;
-                if (!ReadBool(value, enabled, error)) {
-                    return false;
-                }
-                behaviour.SetEnabled(enabled);
-                return true;
-            }};
+    return SwitchTarget([&behaviour] { return behaviour.enabled(); },
+                        [&behaviour](bool on) { behaviour.SetEnabled(on); });
 }
 
 // An object's pose as a scenario names it after the object: world position, local position,
@@ -363,7 +351,7 @@ public:
             walked_ += "." + segment.name;
             for (const size_t index : segment.indices) {
                 place = Element(place, index);
-                walked_ += "[" + std::to_string(index) + "]";
+                walked_.append("[").append(std::to_string(index)).append("]");
             }
         }
         if (!std::holds_alternative<FieldRef>(place)) {
@@ -381,7 +369,7 @@ public:
         walked_ += "." + first.name;
         for (const size_t index : first.indices) {
             place = Element(place, index);
-            walked_ += "[" + std::to_string(index) + "]";
+            walked_.append("[").append(std::to_string(index)).append("]");
         }
         return Walk(place, segments.subspan(1));
     }
@@ -433,7 +421,7 @@ private:
         if (auto* const* object = std::get_if<GameObject*>(&place)) {
             if (!ComponentRegistry::Instance().Find(name)) {
                 Refuse(walked_ + " is an object; after it come .active or a component type, not " +
-                       Quoted(name));
+                       QuotedName(name));
             }
             return &OneComponentOn(**object, KnownType(name));
         }
@@ -442,7 +430,8 @@ private:
             return NamedField([&](FieldVisitor& v) { record->visit(record->target, v); }, walked_,
                               name);
         }
-        Refuse(walked_ + " is " + FieldTypeName(field) + ", which has no field " + Quoted(name));
+        Refuse(walked_ + " is " + FieldTypeName(field) + ", which has no field " +
+               QuotedName(name));
     }
 
     Place Element(const Place& place, size_t index) {
@@ -536,7 +525,7 @@ AddressTarget ClockTarget(std::string_view name) {
                     return true;
                 }};
     }
-    Refuse("Time has no field " + Quoted(name) + " (it has timeScale, fixedDeltaTime, time)");
+    Refuse("Time has no field " + QuotedName(name) + " (it has timeScale, fixedDeltaTime, time)");
 }
 
 // The whole address --------------------------------------------------------------------------
@@ -582,7 +571,7 @@ AddressTarget Resolve(Scene& scene, PreferenceStore& prefs, std::string_view add
             return *ObjectTarget(OneObject(scene, address.substr(0, dot)), name);
         }
     }
-    Refuse(Quoted(head) +
+    Refuse(QuotedName(head) +
            " is no registered component type; an address is Type.field, "
            "Path/To/Object:Type.field, Path/To/Object.active, Path/To/Object.position "
            "(.localPosition, .eulerAngles), prefs.KEY or Time.field");
@@ -643,12 +632,18 @@ std::string Describe(const json& value) {
 
 }  // namespace
 
+std::string QuotedName(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    return quoted.append("\"").append(text).append("\"");
+}
+
 std::optional<AddressTarget> ResolveAddress(Scene& scene, PreferenceStore& prefs,
                                             std::string_view address, std::string& error) {
     try {
         return Resolve(scene, prefs, address);
     } catch (const ScenarioError& refused) {
-        error = Quoted(address) + ": " + refused.what();
+        error = QuotedName(address) + ": " + refused.what();
         return std::nullopt;
     }
 }
@@ -662,7 +657,7 @@ Component* ResolveComponent(Scene& scene, std::string_view address, std::string&
         return &OneComponentOn(OneObject(scene, address.substr(0, colon)),
                                KnownType(address.substr(colon + 1)));
     } catch (const ScenarioError& refused) {
-        error = Quoted(address) + ": " + refused.what();
+        error = QuotedName(address) + ": " + refused.what();
         return nullptr;
     }
 }

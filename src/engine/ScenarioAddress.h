@@ -19,6 +19,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A name in double quotes, as the runner's messages give names and addresses.
+std::string QuotedName(std::string_view text);
+
 // Addresses ------------------------------------------------------------------------------------
 
 // What an address reads: the value as a scene file would hold it (numbers, booleans, strings,

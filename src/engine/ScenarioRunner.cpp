@@ -15,10 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 }  // namespace
 
 // Context ------------------------------------------------------------------------------------
@@ -66,11 +62,11 @@ std::filesystem::path ScenarioContext::ClaimOutputFile(std::string_view name) {
     const auto [inside, unused] =
         std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
     if (failed || name.empty() || inside != folder.end() || file == folder) {
-        Refuse(Quoted(name) + " is not a file under the output folder " + folder.string());
+        Refuse(QuotedName(name) + " is not a file under the output folder " + folder.string());
     }
     if (!std::ranges::count(written_, file)) {
         if (fs::exists(fs::symlink_status(file, failed))) {
-            Refuse(Quoted(name) + " exists and this run did not write it; it is left as it is");
+            Refuse(QuotedName(name) + " exists and this run did not write it; it is left as it is");
         }
         written_.push_back(file);
     }
@@ -105,23 +101,23 @@ const ScenarioStepKind& IdentifyStep(const json& step) {
         });
     });
     if (present.empty()) {
-        const std::string keys = step.empty() ? "nothing" : Quoted(step.begin().key());
+        const std::string keys = step.empty() ? "nothing" : QuotedName(step.begin().key());
         ScenarioContext::Refuse("unknown step " + keys);
     }
     if (present.size() > 1) {
-        ScenarioContext::Refuse("one step per object, found " + Quoted(present[0]->name) + " and " +
-                                Quoted(present[1]->name));
+        ScenarioContext::Refuse("one step per object, found " + QuotedName(present[0]->name) +
+                                " and " + QuotedName(present[1]->name));
     }
     const ScenarioStepKind& kind = *present.front();
     for (const auto& [key, value] : step.items()) {
         if (key != kind.name && !std::ranges::count(kind.parameters, key)) {
             std::string allowed;
             for (const std::string& parameter : kind.parameters) {
-                allowed += (allowed.empty() ? "" : ", ") + Quoted(parameter);
+                allowed += (allowed.empty() ? "" : ", ") + QuotedName(parameter);
             }
             ScenarioContext::Refuse(kind.name + " takes " +
                                     (allowed.empty() ? "no other key" : allowed) + ", not " +
-                                    Quoted(key));
+                                    QuotedName(key));
         }
     }
     return kind;
@@ -201,7 +197,7 @@ ScenarioOutcome ScenarioRunner::Run(const json& scenario, const std::filesystem:
     }
     for (const auto& [key, value] : scenario.items()) {
         if (!std::ranges::count(kScenarioKeys, key)) {
-            return Broken(file, Quoted(key),
+            return Broken(file, QuotedName(key),
                           "unknown key; a scenario holds \"prefs\", \"seed\" and \"steps\"");
         }
     }

@@ -20,10 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
 const std::string& Text(const json& value, std::string_view what) {
     if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
         ScenarioContext::Refuse(std::string(what) + ": expected a text, found " +
@@ -73,7 +69,7 @@ void Load(ScenarioContext& context, const json& step) {
     if (!source) {
         std::string known;
         for (const SceneSource& scene : engine.sceneList()) {
-            known += (known.empty() ? "" : ", ") + Quoted(scene.name) + " (" +
+            known += (known.empty() ? "" : ", ") + QuotedName(scene.name) + " (" +
                      std::to_string(scene.buildIndex) + ")";
         }
         context.Refuse("unknown scene " + wanted.dump() + "; the scenes are " +
@@ -82,7 +78,7 @@ void Load(ScenarioContext& context, const json& step) {
     const size_t linesBefore = Log::Lines().size();
     if (!engine.LoadNow(source->name)) {
         const std::vector<std::string>& lines = Log::Lines();
-        context.Refuse("scene " + Quoted(source->name) + " did not load" +
+        context.Refuse("scene " + QuotedName(source->name) + " did not load" +
                        (lines.size() > linesBefore ? ": " + lines.back() : std::string()));
     }
     context.RunFrames(1);
@@ -92,7 +88,7 @@ void Set(ScenarioContext& context, const json& step) {
     for (const auto& [address, value] : Object(step["set"], "set").items()) {
         std::string error;
         if (!context.Resolve(address).write(value, error)) {
-            context.Refuse(Quoted(address) + ": " + error);
+            context.Refuse(QuotedName(address) + ": " + error);
         }
     }
 }
@@ -116,7 +112,7 @@ public:
             return Within(value.get<double>(), 0, address);
         }
         if (!IsNumberArray(value)) {
-            ScenarioContext::Refuse(Quoted(address) + " holds " + DescribeReading(found) +
+            ScenarioContext::Refuse(QuotedName(address) + " holds " + DescribeReading(found) +
                                     ", which a range of numbers cannot hold");
         }
         for (size_t i = 0; i < value.size(); ++i) {
@@ -149,7 +145,7 @@ private:
             return bound.get<double>();
         }
         if (bound.size() != size) {
-            ScenarioContext::Refuse(Quoted(address) + " holds " + std::to_string(size) +
+            ScenarioContext::Refuse(QuotedName(address) + " holds " + std::to_string(size) +
                                     " numbers; the range bound " + bound.dump() + " has " +
                                     std::to_string(bound.size()));
         }
@@ -185,7 +181,7 @@ void Expect(ScenarioContext& context, const json& step) {
         const ScenarioReading found = context.Resolve(address).read();
         if (expected.is_object() && expected.contains("same_as")) {
             if (expected.size() != 1) {
-                context.Refuse(Quoted(address) + ": same_as stands alone in its object");
+                context.Refuse(QuotedName(address) + ": same_as stands alone in its object");
             }
             const std::string& other = Text(expected["same_as"], "same_as");
             const ScenarioReading wanted = context.Resolve(other).read();
@@ -217,7 +213,7 @@ void Expect(ScenarioContext& context, const json& step) {
 void ExpectLog(ScenarioContext& context, const json& step) {
     const std::string& text = Text(step["expect_log"], "expect_log");
     if (!Log::Contains(text)) {
-        context.ExpectationFailed("no log line so far contains " + Quoted(text));
+        context.ExpectationFailed("no log line so far contains " + QuotedName(text));
     }
 }
 
@@ -249,7 +245,7 @@ void Call(ScenarioContext& context, const json& step) {
     const std::string& target = Text(step["call"], "call");
     const size_t dot = target.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
-        context.Refuse("call: expected \"Type.Operation\", found " + Quoted(target));
+        context.Refuse("call: expected \"Type.Operation\", found " + QuotedName(target));
     }
     std::vector<Value> args;
     if (step.contains("args")) {
@@ -270,10 +266,10 @@ void Call(ScenarioContext& context, const json& step) {
     auto* behaviour = dynamic_cast<Behaviour*>(component);
     const std::string operation = target.substr(dot + 1);
     if (!behaviour) {
-        context.Refuse(Quoted(target) + ": " + target.substr(0, dot) + " has no operations");
+        context.Refuse(QuotedName(target) + ": " + target.substr(0, dot) + " has no operations");
     }
     if (!behaviour->CallOperation(operation, args, &error)) {
-        context.Refuse(Quoted(target) + ": " + error);
+        context.Refuse(QuotedName(target) + ": " + error);
     }
 }
 
@@ -301,7 +297,7 @@ int KeyCodeOf(const json& value, std::string_view what = "key") {
     const std::string& name = Text(value, what);
     const std::optional<int> code = KeyCodeFromName(name);
     if (!code) {
-        ScenarioContext::Refuse("unknown key name " + Quoted(name));
+        ScenarioContext::Refuse("unknown key name " + QuotedName(name));
     }
     return *code;
 }
@@ -377,7 +373,7 @@ void Pad(ScenarioContext& context, const json& step) {
         const std::string& name = Text(pad["button"], "pad.button");
         const std::optional<GamepadButton> button = GamepadButtonFromName(name);
         if (!button) {
-            context.Refuse("pad.button: unknown gamepad button " + Quoted(name) +
+            context.Refuse("pad.button: unknown gamepad button " + QuotedName(name) +
                            "; the buttons are A, B, X, Y, Back, Start, LeftShoulder, "
                            "RightShoulder, LeftStick, RightStick, DPadUp, DPadDown, DPadLeft, "
                            "DPadRight");
@@ -389,7 +385,7 @@ void Pad(ScenarioContext& context, const json& step) {
     for (const auto& [name, value] : Object(pad["axis"], "pad.axis").items()) {
         const std::optional<GamepadAxis> axis = GamepadAxisFromName(name);
         if (!axis) {
-            context.Refuse("pad.axis: unknown gamepad axis " + Quoted(name) +
+            context.Refuse("pad.axis: unknown gamepad axis " + QuotedName(name) +
                            "; the axes are LeftX, LeftY, RightX, RightY (-1 to 1), TriggerLeft "
                            "and TriggerRight (0 to 1)");
         }
@@ -421,7 +417,7 @@ void Touch(ScenarioContext& context, const json& step) {
     for (const auto& [key, value] : touch.items()) {
         if (key != "x" && key != "y" && key != "phase" && key != "finger") {
             context.Refuse("touch takes \"x\", \"y\", \"phase\" and \"finger\", not " +
-                           Quoted(key));
+                           QuotedName(key));
         }
     }
     if (!touch.contains("x") || !touch.contains("y")) {
@@ -434,7 +430,7 @@ void Touch(ScenarioContext& context, const json& step) {
         const std::string& name = Text(touch["phase"], "touch.phase");
         const auto found = kTouchPhases.find(name);
         if (found == kTouchPhases.end()) {
-            context.Refuse("touch.phase: " + Quoted(name) +
+            context.Refuse("touch.phase: " + QuotedName(name) +
                            " is none of began, moved, stationary, ended, cancelled");
         }
         phase = found->second;

@@ -65,10 +65,10 @@ std::string Location(const Place& place) {
     std::string path;
     for (auto node = chain.rbegin(); node != chain.rend(); ++node) {
         if (!(*node)->key.empty()) {
-            path += (path.empty() ? "" : ".") + std::string((*node)->key);
+            path.append(path.empty() ? "" : ".").append((*node)->key);
         }
         if ((*node)->index != kNoIndex) {
-            path += "[" + std::to_string((*node)->index) + "]";
+            path.append("[").append(std::to_string((*node)->index)).append("]");
         }
     }
     const std::string& file = FileTop(place).file->display;

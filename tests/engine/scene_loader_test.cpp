@@ -259,6 +259,22 @@ struct BrokenCase {
     const char* error;                         // a part of the message
 };
 
+// Loads the case's scenes/GamePlay.json from its own assets; the load must fail with the case's
+// message, which comes back.
+std::string RefusalOf(const BrokenCase& c) {
+    TempAssets assets;
+    SetAssetRoot(assets.root());
+    for (const auto& [relative, text] : c.files) {
+        assets.Write(relative, text);
+    }
+    Scene scene("GamePlay", 2);
+    std::string error;
+    EXPECT_FALSE(LoadSceneFile(scene, assets.root() / "scenes/GamePlay.json", error)) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos)
+        << c.what << "\n  error: " << error << "\n  wanted: " << c.error;
+    return error;
+}
+
 TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFilePlaceAndReason) {
     const BrokenCase cases[] = {
         {"syntax",
@@ -366,16 +382,7 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFilePlaceAndReason) {
          R"(assets/templates/Post.json: components[0].kind: expected one of WALKER, SNIPER, found string "FLYER" (instanced at assets/scenes/GamePlay.json: objects[1]))"},
     };
     for (const BrokenCase& c : cases) {
-        TempAssets assets;
-        SetAssetRoot(assets.root());
-        for (const auto& [relative, text] : c.files) {
-            assets.Write(relative, text);
-        }
-        Scene scene("GamePlay", 2);
-        std::string error;
-        EXPECT_FALSE(LoadSceneFile(scene, assets.root() / "scenes/GamePlay.json", error)) << c.what;
-        EXPECT_NE(error.find(c.error), std::string::npos)
-            << c.what << "\n  error: " << error << "\n  wanted: " << c.error;
+        const std::string error = RefusalOf(c);
         EXPECT_EQ(error.rfind("assets/", 0), 0u) << "starts with the file: " << error;
     }
 }
@@ -416,16 +423,7 @@ TEST_F(SceneLoaderTest, KeysGivenTwiceAreRefusedNamingBothPlaces) {
          "object; first at line 1, column 51"},
     };
     for (const BrokenCase& c : cases) {
-        TempAssets assets;
-        SetAssetRoot(assets.root());
-        for (const auto& [relative, text] : c.files) {
-            assets.Write(relative, text);
-        }
-        Scene scene("GamePlay", 2);
-        std::string error;
-        EXPECT_FALSE(LoadSceneFile(scene, assets.root() / "scenes/GamePlay.json", error)) << c.what;
-        EXPECT_NE(error.find(c.error), std::string::npos)
-            << c.what << "\n  error: " << error << "\n  wanted: " << c.error;
+        RefusalOf(c);
     }
 }
 
