@@ -134,14 +134,6 @@ std::optional<Enum> FromName(const std::string_view (&names)[Count], std::string
     return static_cast<Enum>(found - std::begin(names));
 }
 
-int GamepadKey(GamepadButton button) {
-    return KeyCode::GamepadButton0 + static_cast<int>(button);
-}
-
-bool IsTrigger(GamepadAxis axis) {
-    return axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
-}
-
 // ---- State
 
 struct KeyEvent {
@@ -362,6 +354,14 @@ std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name) {
     return FromName<GamepadAxis>(kGamepadAxisNames, name);
 }
 
+int GamepadButtonKey(GamepadButton button) {
+    return KeyCode::GamepadButton0 + static_cast<int>(button);
+}
+
+float GamepadAxisMinimum(GamepadAxis axis) {
+    return axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight ? 0.0f : -1.0f;
+}
+
 std::optional<int> KeyCodeFromName(std::string_view name) {
     for (const NamedKey& key : kNamedKeys) {
         if (EqualsIgnoringCase(key.name, name)) {
@@ -472,15 +472,15 @@ const std::vector<Touch>& Input::touches() {
 }
 
 bool Input::GetGamepadButton(GamepadButton button) {
-    return GetKey(GamepadKey(button));
+    return GetKey(GamepadButtonKey(button));
 }
 
 bool Input::GetGamepadButtonDown(GamepadButton button) {
-    return GetKeyDown(GamepadKey(button));
+    return GetKeyDown(GamepadButtonKey(button));
 }
 
 bool Input::GetGamepadButtonUp(GamepadButton button) {
-    return GetKeyUp(GamepadKey(button));
+    return GetKeyUp(GamepadButtonKey(button));
 }
 
 float Input::GetGamepadAxis(GamepadAxis axis) {
@@ -544,17 +544,16 @@ void Input::TouchEvent(int fingerId, Vector2 position, TouchPhase phase) {
 }
 
 void Input::PressGamepadButton(GamepadButton button) {
-    PressKey(GamepadKey(button));
+    PressKey(GamepadButtonKey(button));
 }
 
 void Input::ReleaseGamepadButton(GamepadButton button) {
-    ReleaseKey(GamepadKey(button));
+    ReleaseKey(GamepadButtonKey(button));
 }
 
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
-    const float least = IsTrigger(axis) ? 0.0f : -1.0f;
     State().pendingGamepadAxes[static_cast<size_t>(axis)] =
-        std::isnan(value) ? 0.0f : std::clamp(value, least, 1.0f);
+        std::isnan(value) ? 0.0f : std::clamp(value, GamepadAxisMinimum(axis), 1.0f);
 }
 
 void Input::SetAxisOverride(std::string_view name, float value) {

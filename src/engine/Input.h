@@ -44,6 +44,10 @@ inline constexpr int kGamepadAxisCount = 6;
 // unknown.
 std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
 std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
+// The key code a gamepad button goes down and up as (KeyCode::GamepadButton0 onwards).
+int GamepadButtonKey(GamepadButton button);
+// The least value of the axis: -1 for a stick, 0 for a trigger; the most is 1 for all.
+float GamepadAxisMinimum(GamepadAxis axis);
 
 // Keyboard, mouse, touch and gamepad input as the game reads it: one consistent state per frame.
 //

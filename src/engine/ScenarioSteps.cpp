@@ -378,7 +378,7 @@ void Pad(ScenarioContext& context, const json& step) {
                            "RightShoulder, LeftStick, RightStick, DPadUp, DPadDown, DPadLeft, "
                            "DPadRight");
         }
-        PressFor(context, {KeyCode::GamepadButton0 + static_cast<int>(*button)}, frames);
+        PressFor(context, {GamepadButtonKey(*button)}, frames);
         return;
     }
     std::vector<GamepadAxis> moved;
@@ -390,11 +390,10 @@ void Pad(ScenarioContext& context, const json& step) {
                            "and TriggerRight (0 to 1)");
         }
         const double number = Number(value, "pad.axis." + name);
-        const bool trigger =
-            *axis == GamepadAxis::TriggerLeft || *axis == GamepadAxis::TriggerRight;
-        if (number < (trigger ? 0 : -1) || number > 1) {
+        const float least = GamepadAxisMinimum(*axis);
+        if (number < least || number > 1) {
             context.Refuse("pad.axis." + name + ": " + value.dump() + " is outside " +
-                           (trigger ? "0 to 1" : "-1 to 1"));
+                           (least < 0 ? "-1 to 1" : "0 to 1"));
         }
         moved.push_back(*axis);
         Input::SetGamepadAxis(*axis, static_cast<float>(number));
