@@ -1,6 +1,7 @@
 #include "engine/Fields.h"
 
 #include <functional>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -95,6 +96,31 @@ void ForEachDesignerReference(Component& component,
             ForEachReferenceIn(field.field, each);
         }
     }
+}
+
+bool FieldLimits::Holds(double value) const {
+    return (!min || value >= *min) && (!max || value <= *max);
+}
+
+std::string FieldLimits::Describe() const {
+    const std::string unitText = unit.empty() ? "" : std::string(" ").append(unit);
+    const auto number = [&](double value) {
+        std::ostringstream text;
+        text << value;
+        return text.str() + unitText;
+    };
+    if (min && max) {
+        std::ostringstream text;
+        text << *min << " to " << *max;
+        return text.str() + unitText;
+    }
+    if (min) {
+        return "at least " + number(*min);
+    }
+    if (max) {
+        return "at most " + number(*max);
+    }
+    return std::string(unit);
 }
 
 std::string FieldTypeName(const FieldRef& field) {

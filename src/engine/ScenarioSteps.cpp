@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -17,10 +19,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
 
 const std::string& Text(const json& value, std::string_view what) {
     if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
@@ -71,7 +69,7 @@ void Load(ScenarioContext& context, const json& step) {
     if (!source) {
         std::string known;
         for (const SceneSource& scene : engine.sceneList()) {
-            known += (known.empty() ? "" : ", ") + Quoted(scene.name) + " (" +
+            known += (known.empty() ? "" : ", ") + QuotedName(scene.name) + " (" +
                      std::to_string(scene.buildIndex) + ")";
         }
         context.Refuse("unknown scene " + wanted.dump() + "; the scenes are " +
@@ -80,7 +78,7 @@ void Load(ScenarioContext& context, const json& step) {
     const size_t linesBefore = Log::Lines().size();
     if (!engine.LoadNow(source->name)) {
         const std::vector<std::string>& lines = Log::Lines();
-        context.Refuse("scene " + Quoted(source->name) + " did not load" +
+        context.Refuse("scene " + QuotedName(source->name) + " did not load" +
                        (lines.size() > linesBefore ? ": " + lines.back() : std::string()));
     }
     context.RunFrames(1);
@@ -90,9 +88,92 @@ void Set(ScenarioContext& context, const json& step) {
     for (const auto& [address, value] : Object(step["set"], "set").items()) {
         std::string error;
         if (!context.Resolve(address).write(value, error)) {
-            context.Refuse(Quoted(address) + ": " + error);
+            context.Refuse(QuotedName(address) + ": " + error);
         }
     }
+}
+
+// An expected {"min": a, "max": b}, either bound left out: a number, or for a vector one number
+// for every component or an array of one per component.
+class Range {
+public:
+    Range(const json* min, const json* max) : min_(min), max_(max) {
+        for (const json* bound : {min_, max_}) {
+            if (bound && !bound->is_number() && !IsNumberArray(*bound)) {
+                ScenarioContext::Refuse("a range bound is a number or an array of numbers, found " +
+                                        DescribeJson(*bound));
+            }
+        }
+    }
+
+    bool Holds(const ScenarioReading& found, std::string_view address) const {
+        const json& value = found.value;
+        if (value.is_number()) {
+            return Within(value.get<double>(), 0, address);
+        }
+        if (!IsNumberArray(value)) {
+            ScenarioContext::Refuse(QuotedName(address) + " holds " + DescribeReading(found) +
+                                    ", which a range of numbers cannot hold");
+        }
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!Within(value[i].get<double>(), i, address, value.size())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string Describe() const {
+        const auto text = [](const json* bound) {
+            return DescribeReading(ScenarioReading{*bound});
+        };
+        if (min_ && max_) {
+            return text(min_) + " to " + text(max_);
+        }
+        return min_ ? "at least " + text(min_) : "at most " + text(max_);
+    }
+
+private:
+    static bool IsNumberArray(const json& value) {
+        return value.is_array() && !value.empty() &&
+               std::ranges::all_of(value, [](const json& n) { return n.is_number(); });
+    }
+
+    // The bound for component `index` of a value of `size` components (1 for a number).
+    static double Bound(const json& bound, size_t index, std::string_view address, size_t size) {
+        if (bound.is_number()) {
+            return bound.get<double>();
+        }
+        if (bound.size() != size) {
+            ScenarioContext::Refuse(QuotedName(address) + " holds " + std::to_string(size) +
+                                    " numbers; the range bound " + bound.dump() + " has " +
+                                    std::to_string(bound.size()));
+        }
+        return bound[index].get<double>();
+    }
+
+    bool Within(double value, size_t index, std::string_view address, size_t size = 1) const {
+        return (!min_ || value >= Bound(*min_, index, address, size)) &&
+               (!max_ || value <= Bound(*max_, index, address, size));
+    }
+
+    const json* min_;
+    const json* max_;
+};
+
+// The range an expected value asks for: an object of "min", "max" or both, nothing else.
+std::optional<Range> RangeOf(const json& expected) {
+    if (!expected.is_object() || expected.empty() ||
+        !std::ranges::all_of(expected.items(), [](const auto& item) {
+            return item.key() == "min" || item.key() == "max";
+        })) {
+        return std::nullopt;
+    }
+    const auto bound = [&](const char* key) {
+        const auto found = expected.find(key);
+        return found == expected.end() ? nullptr : &*found;
+    };
+    return Range(bound("min"), bound("max"));
 }
 
 void Expect(ScenarioContext& context, const json& step) {
@@ -100,7 +181,7 @@ void Expect(ScenarioContext& context, const json& step) {
         const ScenarioReading found = context.Resolve(address).read();
         if (expected.is_object() && expected.contains("same_as")) {
             if (expected.size() != 1) {
-                context.Refuse(Quoted(address) + ": same_as stands alone in its object");
+                context.Refuse(QuotedName(address) + ": same_as stands alone in its object");
             }
             const std::string& other = Text(expected["same_as"], "same_as");
             const ScenarioReading wanted = context.Resolve(other).read();
@@ -110,6 +191,13 @@ void Expect(ScenarioContext& context, const json& step) {
             if (!same) {
                 context.ExpectationFailed(address + ": expected the same as " + other + " (" +
                                           DescribeReading(wanted) + "), found " +
+                                          DescribeReading(found));
+            }
+            continue;
+        }
+        if (const std::optional<Range> range = RangeOf(expected)) {
+            if (!range->Holds(found, address)) {
+                context.ExpectationFailed(address + ": expected " + range->Describe() + ", found " +
                                           DescribeReading(found));
             }
             continue;
@@ -125,7 +213,7 @@ void Expect(ScenarioContext& context, const json& step) {
 void ExpectLog(ScenarioContext& context, const json& step) {
     const std::string& text = Text(step["expect_log"], "expect_log");
     if (!Log::Contains(text)) {
-        context.ExpectationFailed("no log line so far contains " + Quoted(text));
+        context.ExpectationFailed("no log line so far contains " + QuotedName(text));
     }
 }
 
@@ -157,7 +245,7 @@ void Call(ScenarioContext& context, const json& step) {
     const std::string& target = Text(step["call"], "call");
     const size_t dot = target.rfind('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) {
-        context.Refuse("call: expected \"Type.Operation\", found " + Quoted(target));
+        context.Refuse("call: expected \"Type.Operation\", found " + QuotedName(target));
     }
     std::vector<Value> args;
     if (step.contains("args")) {
@@ -178,10 +266,10 @@ void Call(ScenarioContext& context, const json& step) {
     auto* behaviour = dynamic_cast<Behaviour*>(component);
     const std::string operation = target.substr(dot + 1);
     if (!behaviour) {
-        context.Refuse(Quoted(target) + ": " + target.substr(0, dot) + " has no operations");
+        context.Refuse(QuotedName(target) + ": " + target.substr(0, dot) + " has no operations");
     }
     if (!behaviour->CallOperation(operation, args, &error)) {
-        context.Refuse(Quoted(target) + ": " + error);
+        context.Refuse(QuotedName(target) + ": " + error);
     }
 }
 
@@ -205,37 +293,52 @@ void Seconds(ScenarioContext& context, const json& step) {
 
 // Input --------------------------------------------------------------------------------------
 
-int KeyCodeOf(const json& value) {
-    const std::string& name = Text(value, "key");
+int KeyCodeOf(const json& value, std::string_view what = "key") {
+    const std::string& name = Text(value, what);
     const std::optional<int> code = KeyCodeFromName(name);
     if (!code) {
-        ScenarioContext::Refuse("unknown key name " + Quoted(name));
+        ScenarioContext::Refuse("unknown key name " + QuotedName(name));
     }
     return *code;
 }
 
-// A key changes state at most once per frame, so a key still down from the step before gets
-// one frame to come up before it can go down again.
-void PressFresh(ScenarioContext& context, int code) {
-    if (Input::GetKey(code)) {
+// "w" or ["LeftShift", "w"]: the keys a hold presses together.
+std::vector<int> KeyCodesOf(const json& value) {
+    if (!value.is_array()) {
+        return {KeyCodeOf(value, "hold")};
+    }
+    if (value.empty()) {
+        ScenarioContext::Refuse("hold: expected a key name or a list of them, found an empty list");
+    }
+    std::vector<int> codes;
+    for (size_t i = 0; i < value.size(); ++i) {
+        codes.push_back(KeyCodeOf(value[i], "hold[" + std::to_string(i) + "]"));
+    }
+    return codes;
+}
+
+// Keys (gamepad buttons among them) are held for `frames` frames from this frame on, then go
+// up in the next. A key changes state at most once per frame, so when one is still down from
+// the step before, one frame runs first for it to come up.
+void PressFor(ScenarioContext& context, const std::vector<int>& codes, int frames) {
+    if (std::ranges::any_of(codes, Input::GetKey)) {
         context.RunFrames(1);
     }
-    Input::PressKey(code);
+    for (int code : codes) {
+        Input::PressKey(code);
+    }
+    context.RunFrames(frames);
+    for (int code : codes) {
+        Input::ReleaseKey(code);
+    }
 }
 
 void Key(ScenarioContext& context, const json& step) {
-    const int code = KeyCodeOf(step["key"]);
-    PressFresh(context, code);
-    context.RunFrames(1);
-    Input::ReleaseKey(code);  // up in the next frame
+    PressFor(context, {KeyCodeOf(step["key"])}, 1);
 }
 
 void Hold(ScenarioContext& context, const json& step) {
-    const int code = KeyCodeOf(step["hold"]);
-    const int frames = FramesParameter(step);
-    PressFresh(context, code);
-    context.RunFrames(frames);
-    Input::ReleaseKey(code);
+    PressFor(context, KeyCodesOf(step["hold"]), FramesParameter(step));
 }
 
 void Button(ScenarioContext& context, const json& step) {
@@ -257,6 +360,50 @@ void Axis(ScenarioContext& context, const json& step) {
     Input::ClearAxisOverrides();
 }
 
+// {"button": "A"} presses the first gamepad's button for "frames" frames (1 by default);
+// {"axis": {"LeftX": 0.5}} holds stick or trigger values for that long, then lets go.
+void Pad(ScenarioContext& context, const json& step) {
+    const json& pad = Object(step["pad"], "pad");
+    if (pad.size() != 1 || (!pad.contains("button") && !pad.contains("axis"))) {
+        context.Refuse("pad takes one of {\"button\": NAME} and {\"axis\": {NAME: value}}, found " +
+                       pad.dump());
+    }
+    const int frames = FramesParameter(step);
+    if (pad.contains("button")) {
+        const std::string& name = Text(pad["button"], "pad.button");
+        const std::optional<GamepadButton> button = GamepadButtonFromName(name);
+        if (!button) {
+            context.Refuse("pad.button: unknown gamepad button " + QuotedName(name) +
+                           "; the buttons are A, B, X, Y, Back, Start, LeftShoulder, "
+                           "RightShoulder, LeftStick, RightStick, DPadUp, DPadDown, DPadLeft, "
+                           "DPadRight");
+        }
+        PressFor(context, {GamepadButtonKey(*button)}, frames);
+        return;
+    }
+    std::vector<GamepadAxis> moved;
+    for (const auto& [name, value] : Object(pad["axis"], "pad.axis").items()) {
+        const std::optional<GamepadAxis> axis = GamepadAxisFromName(name);
+        if (!axis) {
+            context.Refuse("pad.axis: unknown gamepad axis " + QuotedName(name) +
+                           "; the axes are LeftX, LeftY, RightX, RightY (-1 to 1), TriggerLeft "
+                           "and TriggerRight (0 to 1)");
+        }
+        const double number = Number(value, "pad.axis." + name);
+        const float least = GamepadAxisMinimum(*axis);
+        if (number < least || number > 1) {
+            context.Refuse("pad.axis." + name + ": " + value.dump() + " is outside " +
+                           (least < 0 ? "-1 to 1" : "0 to 1"));
+        }
+        moved.push_back(*axis);
+        Input::SetGamepadAxis(*axis, static_cast<float>(number));
+    }
+    context.RunFrames(frames);
+    for (GamepadAxis axis : moved) {
+        Input::SetGamepadAxis(axis, 0);
+    }
+}
+
 const std::map<std::string, TouchPhase, std::less<>> kTouchPhases = {
     {"began", TouchPhase::Began},           {"moved", TouchPhase::Moved},
     {"stationary", TouchPhase::Stationary}, {"ended", TouchPhase::Ended},
@@ -269,7 +416,7 @@ void Touch(ScenarioContext& context, const json& step) {
     for (const auto& [key, value] : touch.items()) {
         if (key != "x" && key != "y" && key != "phase" && key != "finger") {
             context.Refuse("touch takes \"x\", \"y\", \"phase\" and \"finger\", not " +
-                           Quoted(key));
+                           QuotedName(key));
         }
     }
     if (!touch.contains("x") || !touch.contains("y")) {
@@ -282,7 +429,7 @@ void Touch(ScenarioContext& context, const json& step) {
         const std::string& name = Text(touch["phase"], "touch.phase");
         const auto found = kTouchPhases.find(name);
         if (found == kTouchPhases.end()) {
-            context.Refuse("touch.phase: " + Quoted(name) +
+            context.Refuse("touch.phase: " + QuotedName(name) +
                            " is none of began, moved, stationary, ended, cancelled");
         }
         phase = found->second;
@@ -317,6 +464,7 @@ std::vector<ScenarioStepKind>& StepTable() {
         {"button", Button, {}},
         {"axis", Axis, {"frames"}},
         {"touch", Touch, {}},
+        {"pad", Pad, {"frames"}},
         {"expect", Expect, {}},
         {"expect_log", ExpectLog, {}},
         {"gui", Unavailable("gui needs the GUI, which this build does not have yet"), {"value"}},

@@ -45,13 +45,13 @@ constexpr float kGroundClearance = 1;       // m kept above the ground during an
 
 void Qk_ActionCamera::Fields(FieldVisitor& visitor) {
     FIELD(ActionPresets);
-    FIELD(FOVTarget);
-    FIELD(PresetIndex);
+    FIELD(FOVTarget, 1, 179, "degrees");
+    FIELD(PresetIndex, engine::AtLeast(0));
     FIELD(RandomIndex);
-    FIELD(Length);
-    FIELD(Damping);
-    FIELD(IgnoreCameraLayer);
-    FIELD(ColliderOffset);
+    FIELD(Length, engine::AtLeast(0), "m");
+    FIELD(Damping, engine::AtLeast(0));
+    FIELD(IgnoreCameraLayer, 0, 31);
+    FIELD(ColliderOffset, "m");
     FIELD(SpotLight);
     FIELD(HaveAnotherTimeSytem);
     STATE(ObjectLookAt);

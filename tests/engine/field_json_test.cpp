@@ -341,3 +341,63 @@ TEST_F(FieldJson, WrittenReferencesFollowTheirTargetAndReadNullOnceItIsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Lens {
+    float zoom = 1;
+    void Fields(FieldVisitor& visitor) { FIELD(zoom, 1, 8, "times"); }
+};
+
+// Fields with the declaration forms of ranges and units.
+class Sight : public Behaviour {
+public:
+    void Fields(FieldVisitor& visitor) override {
+        FIELD(fov, 1, 179, "degrees");
+        FIELD(layer, 0, 31);
+        FIELD(reach, AtLeast(0), "m");
+        FIELD(drift, AtMost(2));
+        FIELD(offset, "m");
+        FIELD(weights, 0, 1);
+        FIELD(lenses);
+    }
+    float fov = 60;
+    int layer = 0;
+    float reach = 1;
+    float drift = 0;
+    float offset = 0;
+    std::vector<float> weights;
+    std::vector<Lens> lenses;
+};
+
+}  // namespace
+
+TEST_F(FieldJson, ValuesOutsideADeclaredRangeLoadWithAWarningNamingTheirPlace) {
+    Sight sight;
+    std::string error;
+    std::vector<FieldWarning> warnings;
+    ASSERT_TRUE(ReadDesignerFields(sight, json::parse(R"({"fov": 500, "layer": 32, "reach": -1,
+        "drift": 3, "offset": -40, "weights": [0.5, 1.5], "lenses": [{"zoom": 2}, {"zoom": 0}]})"),
+                                   {}, resolver, error, &warnings))
+        << error;
+    EXPECT_FLOAT_EQ(sight.fov, 500) << "the value still loads";
+    EXPECT_EQ(sight.layer, 32);
+    EXPECT_FLOAT_EQ(sight.lenses[1].zoom, 0);
+    std::vector<std::string> lines;
+    for (const FieldWarning& warning : warnings) {
+        lines.push_back(warning.path + ": " + warning.message);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "fov: expected 1 to 179 degrees, found 500",
+                         "layer: expected 0 to 31, found 32",
+                         "reach: expected at least 0 m, found -1",
+                         "drift: expected at most 2, found 3",
+                         "weights[1]: expected 0 to 1, found 1.5",
+                         "lenses[1].zoom: expected 1 to 8 times, found 0",
+                     }));
+
+    warnings.clear();
+    ASSERT_TRUE(ReadDesignerFields(sight, json::parse(R"({"fov": 1, "layer": 31, "reach": 0})"), {},
+                                   resolver, error, &warnings));
+    EXPECT_TRUE(warnings.empty()) << "the ends of a range are inside it";
+}

@@ -348,6 +348,41 @@ TEST_F(InputTest, ResetForgetsPendingAndHeldInput) {
     EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
 }
 
+TEST_F(InputTest, GamepadButtonsChangeOncePerFrameAndAxesKeepTheirRange) {
+    using engine::GamepadAxis;
+    using engine::GamepadButton;
+    Input::PressGamepadButton(GamepadButton::Start);
+    Input::ReleaseGamepadButton(GamepadButton::Start);
+    Input::SetGamepadAxis(GamepadAxis::LeftY, -3);
+    Input::SetGamepadAxis(GamepadAxis::TriggerLeft, -0.5f);
+    Input::SetGamepadAxis(GamepadAxis::RightX, 0.25f);
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 0) << "values wait for the frame";
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::Start));
+    EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::Start));
+    EXPECT_FALSE(Input::GetKey(KeyCode::A)) << "the pad's A is not the letter";
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), -1);
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::TriggerLeft), 0);
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 0.25f);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::Start));
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::RightX), 0.25f)
+        << "an axis stays where it was put";
+
+    EXPECT_EQ(engine::GamepadButtonFromName("DPadLeft"), GamepadButton::DPadLeft);
+    EXPECT_EQ(engine::GamepadAxisFromName("TriggerRight"), GamepadAxis::TriggerRight);
+    EXPECT_FALSE(engine::GamepadButtonFromName("a"));
+}
+
+TEST_F(InputTest, PointerCaptureIsWantedOnlyInTheFramesThatAskForIt) {
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::pointerCaptureWanted());
+    Input::SetPointerCaptureWanted(true);  // the live driver's Update
+    EXPECT_TRUE(Input::pointerCaptureWanted()) << "the app reads it after the frame";
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::pointerCaptureWanted()) << "a frame without a live driver lets go";
+}
+
 // ---- The SDL event source, fed through SDL's own queue with a windowless video driver.
 
 class SdlEventsTest : public InputTest {
@@ -465,6 +500,39 @@ TEST_F(SdlEventsTest, MouseAndFingersArriveInPixelsFromTheBottom) {
     Input::BeginFrame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 50);
+}
+
+// A virtual gamepad stands in for a real one: SDL announces it, the source opens it and feeds
+// its buttons and sticks (SDL's downward y made upward), and lets go of all when it goes.
+TEST_F(SdlEventsTest, TheFirstGamepadFeedsInputUntilItGoes) {
+    using engine::GamepadAxis;
+    using engine::GamepadButton;
+    // The test's hidden window never has the focus, without which SDL holds gamepad events back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    engine::PumpSdlEvents();  // starts the controller part of SDL
+    const int device = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    if (device < 0) {
+        GTEST_SKIP() << "no virtual gamepad: " << SDL_GetError();
+    }
+    engine::PumpSdlEvents();  // the added event opens it
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(joystick, nullptr) << "the gamepad was opened";
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickUpdate();
+    engine::PumpSdlEvents();
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::A));
+    EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::LeftY), 1, 1e-4) << "pushed up reads up";
+    EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::TriggerRight), 1, 1e-4);
+
+    SDL_JoystickDetachVirtual(device);
+    engine::PumpSdlEvents();
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), 0);
 }
 
 TEST_F(SdlEventsTest, QuitAndBackgroundReachTheApp) {

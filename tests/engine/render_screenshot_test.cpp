@@ -113,6 +113,16 @@ TEST_F(RenderScreenshotTest, ShowsSkyAboveGroundBelowSunlightShadowsAndTheGuiOnT
     EXPECT_EQ(renderer.stats().drawCalls, 2 + 2 + 1 + 1);  // shadow casters, view, sky, GUI
 }
 
+TEST_F(RenderScreenshotTest, AScreenshotThatCannotBeWrittenSaysWhy) {
+    Load([&](engine::Scene& scene) {
+        camera = scene.CreateObject("Eye")->AddComponent<engine::Camera>();
+    });
+    Frames(1);
+    std::string error;
+    EXPECT_FALSE(device->SavePng("/dev/full", 64, 32, error));
+    EXPECT_EQ(error, "cannot write the screenshot /dev/full: No space left on device");
+}
+
 }  // namespace
 
 namespace {

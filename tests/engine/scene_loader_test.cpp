@@ -259,6 +259,22 @@ struct BrokenCase {
     const char* error;                         // a part of the message
 };
 
+// Loads the case's scenes/GamePlay.json from its own assets; the load must fail with the case's
+// message, which comes back.
+std::string RefusalOf(const BrokenCase& c) {
+    TempAssets assets;
+    SetAssetRoot(assets.root());
+    for (const auto& [relative, text] : c.files) {
+        assets.Write(relative, text);
+    }
+    Scene scene("GamePlay", 2);
+    std::string error;
+    EXPECT_FALSE(LoadSceneFile(scene, assets.root() / "scenes/GamePlay.json", error)) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos)
+        << c.what << "\n  error: " << error << "\n  wanted: " << c.error;
+    return error;
+}
+
 TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFilePlaceAndReason) {
     const BrokenCase cases[] = {
         {"syntax",
@@ -366,16 +382,7 @@ TEST_F(SceneLoaderTest, BrokenFilesAreRefusedWithFilePlaceAndReason) {
          R"(assets/templates/Post.json: components[0].kind: expected one of WALKER, SNIPER, found string "FLYER" (instanced at assets/scenes/GamePlay.json: objects[1]))"},
     };
     for (const BrokenCase& c : cases) {
-        TempAssets assets;
-        SetAssetRoot(assets.root());
-        for (const auto& [relative, text] : c.files) {
-            assets.Write(relative, text);
-        }
-        Scene scene("GamePlay", 2);
-        std::string error;
-        EXPECT_FALSE(LoadSceneFile(scene, assets.root() / "scenes/GamePlay.json", error)) << c.what;
-        EXPECT_NE(error.find(c.error), std::string::npos)
-            << c.what << "\n  error: " << error << "\n  wanted: " << c.error;
+        const std::string error = RefusalOf(c);
         EXPECT_EQ(error.rfind("assets/", 0), 0u) << "starts with the file: " << error;
     }
 }
@@ -400,6 +407,64 @@ TEST_F(SceneLoaderTest, AComponentThatIsNoBehaviourTakesEnabledAmongItsFields) {
     const auto* wall = scene.FindPath("Wall", true)->GetComponent<BoxCollider>();
     ASSERT_NE(wall, nullptr);
     EXPECT_FALSE(wall->enabled);
+}
+
+TEST_F(SceneLoaderTest, KeysGivenTwiceAreRefusedNamingBothPlaces) {
+    const BrokenCase cases[] = {
+        {"an object's key",
+         {{"scenes/GamePlay.json", "{\"objects\": [{\"name\": \"A\",\n  \"name\": \"B\"}]}"}},
+         "assets/scenes/GamePlay.json: line 2, column 3: key \"name\" appears twice in one "
+         "object; first at line 1, column 15"},
+        {"a field in a template file",
+         {{"scenes/GamePlay.json", R"({"objects": [{"instance": "Post"}]})"},
+          {"templates/Post.json",
+           R"({"name": "Post", "components": [{"type": "Mover", "speed": 1, "sp\u0065ed": 2}]})"}},
+         "assets/templates/Post.json: line 1, column 63: key \"speed\" appears twice in one "
+         "object; first at line 1, column 51"},
+    };
+    for (const BrokenCase& c : cases) {
+        RefusalOf(c);
+    }
+}
+
+TEST_F(SceneLoaderTest, AFolderInPlaceOfTheFileIsNamed) {
+    TempAssets assets;
+    SetAssetRoot(assets.root());
+    std::filesystem::create_directories(AssetPath("scenes/Folder.json"));
+    Scene scene("GamePlay", 2);
+    std::string error;
+    EXPECT_FALSE(LoadSceneFile(scene, AssetPath("scenes/Folder.json"), error));
+    EXPECT_EQ(error, "assets/scenes/Folder.json: is a folder, not a file");
+}
+
+class Lookout : public Behaviour {
+public:
+    void Fields(FieldVisitor& visitor) override { FIELD(FOVTarget, 1, 179, "degrees"); }
+    float FOVTarget = 60;
+};
+
+TEST_F(SceneLoaderTest, AValueOutsideItsRangeLoadsWithOneWarningPerPlace) {
+    ComponentRegistry::Instance().Register<Lookout>("Lookout");
+    TempAssets assets;
+    SetAssetRoot(assets.root());
+    assets.Write("scenes/Range.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "Lookout", "FOVTarget": 500}]},
+        {"instance": "Tower"}, {"instance": "Tower"}]})");
+    assets.Write("templates/Tower.json",
+                 R"({"name": "Tower", "components": [{"type": "Lookout", "FOVTarget": 0}]})");
+    for (int load = 0; load < 2; ++load) {
+        Scene scene("Range", 3);
+        std::string error;
+        ASSERT_TRUE(LoadSceneFile(scene, AssetPath("scenes/Range.json"), error)) << error;
+        EXPECT_FLOAT_EQ(scene.FindPath("A", true)->GetComponent<Lookout>()->FOVTarget, 500);
+    }
+    EXPECT_EQ(Log::CountContaining("assets/scenes/Range.json: objects[0].components[0].FOVTarget: "
+                                   "expected 1 to 179 degrees, found 500; loaded as it is"),
+              1u);
+    EXPECT_EQ(Log::CountContaining("assets/templates/Tower.json: components[0].FOVTarget: "
+                                   "expected 1 to 179 degrees, found 0"),
+              1u)
+        << "a template instanced twice warns once";
 }
 
 TEST(Assets, PathsResolveUnderTheRootNextToTheExecutableOrTheOverride) {

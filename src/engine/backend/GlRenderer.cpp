@@ -4,7 +4,10 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <fstream>
 
 #include "engine/Log.h"
 
@@ -721,8 +724,27 @@ void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) c
 bool GlRenderer::SavePng(const std::string& path, int width, int height, std::string& error) const {
     std::vector<uint8_t> rgba;
     ReadPixels(width, height, rgba);
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    // Encoded in memory and written here, so a full disk or a closed device is noticed: the
+    // encoder's own file writing does not check its writes.
+    std::vector<char> png;
+    const auto append = [](void* out, void* data, int size) {
+        auto& bytes = *static_cast<std::vector<char>*>(out);
+        const char* from = static_cast<const char*>(data);
+        bytes.insert(bytes.end(), from, from + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        error = "cannot encode the screenshot " + path;
+        return false;
+    }
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
         error = "cannot write the screenshot " + path;
+        if (errno != 0) {
+            error.append(": ").append(std::strerror(errno));
+        }
         return false;
     }
     return true;
