@@ -195,7 +195,9 @@ TEST_F(ScenarioAddress, AnAddressThatMatchesNothingOrSeveralSaysWhy) {
         const std::string error = ErrorOf(c.address);
         EXPECT_NE(error.find(c.reason), std::string::npos)
             << c.address << ": got \"" << error << "\"";
-        EXPECT_EQ(error.rfind("\"" + std::string(c.address) + "\": ", 0), 0u) << error;
+        std::string quoted = "\"";
+        quoted.append(c.address).append("\": ");
+        EXPECT_EQ(error.rfind(quoted, 0), 0u) << error;
     }
 }
 
