@@ -152,7 +152,8 @@ bool ParseCommandLine(std::span<const std::string_view> args, Options& options,
         }
         std::string problem;
         if (!option->apply(options, value, problem)) {
-            error = std::string(option->name) + " " + std::string(value) + ": " + problem;
+            error = std::string(option->name);
+            error.append(" ").append(value).append(": ").append(problem);
             return false;
         }
     }
@@ -165,7 +166,7 @@ std::string CommandLineHelp() {
     for (const OptionRow& option : kOptions) {
         std::string left = std::string(option.name);
         if (!option.argument.empty()) {
-            left += " " + std::string(option.argument);
+            left.append(" ").append(option.argument);
         }
         text << "  " << left << std::string(left.size() < 24 ? 24 - left.size() : 1, ' ')
              << option.help;
