@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/AssetRef.h"
 
@@ -21,8 +19,31 @@ struct ClipError {
     std::string what;
 };
 
+// Larger clip files are refused: the game's own are a few kilobytes.
+constexpr size_t kMaxClipBytes = 16 << 20;
+// Longer values are cut in messages.
+constexpr size_t kMaxShownValue = 60;
+
+// "a string \"Loop\"", "an array [1,2]": the kind of value and the value itself.
 std::string Found(const json& value) {
-    return std::string(value.type_name());
+    std::string shown = value.dump();
+    if (shown.size() > kMaxShownValue) {
+        shown = shown.substr(0, kMaxShownValue) + "...";
+    }
+    const std::string kind = value.type_name();
+    const bool vowel = kind.find_first_of("aeiou") == 0;
+    return (vowel ? "an " : "a ") + kind + " " + shown;
+}
+
+// nlohmann's "[json.exception.parse_error.101] parse error at line 3, column 5: ..." reads as
+// "line 3, column 5: ..."; a message without a place keeps its words after the tag.
+std::string Reason(const json::exception& failure) {
+    const std::string what = failure.what();
+    const size_t at = what.find("at line ");
+    const size_t tag = what.find("] ");
+    return at != std::string::npos    ? what.substr(at + 3)
+           : tag != std::string::npos ? what.substr(tag + 2)
+                                      : what;
 }
 
 [[noreturn]] void Fail(const std::string& where, const std::string& expected, const json& value) {
@@ -37,7 +58,7 @@ float ReadNumber(const json& value, const std::string& where, bool mustBeNonNega
     if (!std::isfinite(number) || (mustBeNonNegative && number < 0)) {
         throw ClipError{where, "expected a finite number" +
                                    std::string(mustBeNonNegative ? " >= 0" : "") + ", found " +
-                                   value.dump()};
+                                   Found(value)};
     }
     return number;
 }
@@ -180,15 +201,13 @@ void AnimationClip::AddEvent(float time, std::string function) {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
-    const std::filesystem::path file = AssetPath(path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "animation clip " + file.string() + ": cannot be read";
+    const std::string shown = AssetDisplayPath(AssetPath(path));
+    std::string text;
+    if (!ReadAssetFile(path, kMaxClipBytes, text, error)) {
+        error = "animation clip " + shown + ": " + error;
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(text, shown, error);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view source,
@@ -196,8 +215,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& failure) {
-        error = "animation clip " + std::string(source) + ": not JSON: " + failure.what();
+    } catch (const json::exception& failure) {
+        error = "animation clip " + std::string(source) + ": not JSON: " + Reason(failure);
         return nullptr;
     }
     try {
@@ -252,6 +271,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     } catch (const ClipError& failure) {
         error =
             "animation clip " + std::string(source) + ": at " + failure.where + ": " + failure.what;
+        return nullptr;
+    } catch (const json::exception& failure) {
+        error = "animation clip " + std::string(source) + ": " + Reason(failure);
         return nullptr;
     }
 }
