@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <string_view>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -13,8 +14,9 @@ namespace {
 // Larger sides than this are refused: no GPU the game runs on takes them.
 constexpr int kMaxSide = 16384;
 constexpr size_t kMaxFileBytes = 64 << 20;  // larger picture files are refused
-constexpr int kPlaceholderSide = 64;        // pixels
-constexpr int kPlaceholderCheck = 8;        // pixels per check
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+constexpr int kPlaceholderSide = 64;  // pixels
+constexpr int kPlaceholderCheck = 8;  // pixels per check
 
 bool SizeFits(int width, int height, size_t bytes) {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
@@ -81,6 +83,11 @@ std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::stri
     std::string error;
     if (!ReadAssetFile(path, kMaxFileBytes, bytes, error)) {
         Log::Warning("texture ", shown, ": ", error, "; showing the placeholder");
+        return Placeholder();
+    }
+    // Only PNG is read: the picture decoder's other formats are not made for untrusted files.
+    if (bytes.compare(0, kPngSignature.size(), kPngSignature) != 0) {
+        Log::Warning("texture ", shown, ": not a PNG picture; showing the placeholder");
         return Placeholder();
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/AssetRef.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Texture.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/backend/SdlWav.h"
 
@@ -52,6 +55,18 @@ TEST(FuzzRegressions, WavFilesDecodeOrAreRefusedWithAReason) {
             EXPECT_FALSE(error.empty()) << file;
         }
     }
+}
+
+TEST(FuzzRegressions, PicturesLoadOrShowThePlaceholder) {
+    Log::SetEcho(false);
+    SetAssetRoot(kInputs);
+    for (const auto& file : Inputs("png")) {
+        std::string error;
+        const auto texture = AssetCache::Get<Texture2D>("png/" + file.filename().string(), error);
+        ASSERT_TRUE(texture) << file;
+    }
+    SetAssetRoot({});
+    AssetCache::Clear();
 }
 
 TEST(FuzzRegressions, PreferenceFilesLoadOrAreReportedDamaged) {
