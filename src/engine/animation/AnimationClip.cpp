@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AssetRef.h"
+#include "engine/JsonError.h"
 
 namespace engine {
 namespace {
@@ -33,17 +34,6 @@ std::string Found(const json& value) {
     const std::string kind = value.type_name();
     const bool vowel = kind.find_first_of("aeiou") == 0;
     return (vowel ? "an " : "a ") + kind + " " + shown;
-}
-
-// nlohmann's "[json.exception.parse_error.101] parse error at line 3, column 5: ..." reads as
-// "line 3, column 5: ..."; a message without a place keeps its words after the tag.
-std::string Reason(const json::exception& failure) {
-    const std::string what = failure.what();
-    const size_t at = what.find("at line ");
-    const size_t tag = what.find("] ");
-    return at != std::string::npos    ? what.substr(at + 3)
-           : tag != std::string::npos ? what.substr(tag + 2)
-                                      : what;
 }
 
 [[noreturn]] void Fail(const std::string& where, const std::string& expected, const json& value) {
@@ -216,7 +206,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     try {
         root = json::parse(text);
     } catch (const json::exception& failure) {
-        error = "animation clip " + std::string(source) + ": not JSON: " + Reason(failure);
+        error = "animation clip " + std::string(source) + ": not JSON: " + JsonErrorText(failure);
         return nullptr;
     }
     try {
@@ -273,7 +263,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
             "animation clip " + std::string(source) + ": at " + failure.where + ": " + failure.what;
         return nullptr;
     } catch (const json::exception& failure) {
-        error = "animation clip " + std::string(source) + ": " + Reason(failure);
+        error = "animation clip " + std::string(source) + ": " + JsonErrorText(failure);
         return nullptr;
     }
 }
