@@ -366,7 +366,7 @@ PathKind KindOf(const std::filesystem::path& file, std::string* what = nullptr) 
         *what = S_ISDIR(status.st_mode)                              ? "a folder"
                 : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
                 : S_ISFIFO(status.st_mode)                           ? "a pipe"
-                                                                     : "not a regular file";
+                                                                     : "a special file";
     }
     return PathKind::Other;
 }
