@@ -93,7 +93,11 @@ int Game::Run() {
     engine::RegisterGuiScenarioSteps();
     RegisterGameScenarioSteps();
     RegisterPrintStep(std::cout);
-    engine::Preferences::Open(PreferencesFile());
+    std::string refused;
+    if (!engine::Preferences::Open(PreferencesFile(), refused)) {
+        std::cerr << "longshot: preferences: " << refused << "\n";
+        return 2;
+    }
     engine_.endOfFrame = [] {
         engine::Preferences::CommitIfChanged();
         platform::AdService::Instance().Tick(engine::Time::realtimeSinceStartup());

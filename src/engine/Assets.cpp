@@ -1,7 +1,12 @@
 #include "engine/Assets.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -40,6 +45,36 @@ std::filesystem::path FindNextToExecutable() {
     return executableFolder / "assets";
 }
 
+// Only paths that stay inside the folder: relative, with no ".." part.
+bool StaysInside(const std::filesystem::path& path) {
+    if (path.has_root_path()) {
+        return false;
+    }
+    for (const std::filesystem::path& part : path) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads an open regular file of `size` bytes; false when it is shorter or fails.
+bool ReadWhole(int fd, size_t size, std::string& bytes) {
+    bytes.resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(fd, bytes.data() + done, size - done);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(count);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::filesystem::path AssetRoot() {
@@ -60,6 +95,37 @@ void SetAssetRoot(std::filesystem::path root) {
 
 std::filesystem::path AssetPath(std::string_view relative) {
     return AssetRoot() / relative;
+}
+
+bool ReadAssetFile(std::string_view path, size_t maxBytes, std::string& bytes, std::string& error) {
+    if (!StaysInside(path)) {
+        error = "refused: asset paths stay inside the assets folder (relative, no \"..\")";
+        return false;
+    }
+    const std::filesystem::path file = AssetPath(path);
+    // O_NONBLOCK: opening a pipe must not wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error =
+            errno == ENOENT ? "no such file" : std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    bool read = false;
+    if (::fstat(fd, &status) != 0) {
+        error = std::string("cannot read: ") + std::strerror(errno);
+    } else if (!S_ISREG(status.st_mode)) {
+        error = "not a regular file";
+    } else if (static_cast<uint64_t>(status.st_size) > maxBytes) {
+        error = std::to_string(status.st_size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " allowed";
+    } else if (!ReadWhole(fd, static_cast<size_t>(status.st_size), bytes)) {
+        error = "cannot be read whole";
+    } else {
+        read = true;
+    }
+    ::close(fd);
+    return read;
 }
 
 std::string AssetDisplayPath(const std::filesystem::path& file) {

@@ -16,6 +16,12 @@ void SetAssetRoot(std::filesystem::path root);
 // A file under the assets folder: AssetPath("scenes/GamePlay.json").
 std::filesystem::path AssetPath(std::string_view relative);
 
+// Reads a file that designer data names by its path under the assets folder
+// ("animations/Idle.json") into `bytes`. Refused with `error` saying why: an absolute path, one
+// that climbs out of the folder ("../x"), anything but a regular file (a folder, a device, a pipe:
+// opened without waiting) and a file larger than `maxBytes`.
+bool ReadAssetFile(std::string_view path, size_t maxBytes, std::string& bytes, std::string& error);
+
 // How a file reads in messages: "assets/scenes/GamePlay.json" for one under the assets
 // folder, else the path as given.
 std::string AssetDisplayPath(const std::filesystem::path& file);

@@ -1,16 +1,12 @@
 #include "engine/Font.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/backend/FreeTypeFont.h"
 
 namespace engine {
 namespace {
@@ -40,60 +36,50 @@ std::vector<char32_t> BakedCodepoints() {
     return codepoints;
 }
 
-uint32_t ReadBig(const std::vector<uint8_t>& data, size_t at, int bytes) {
-    uint32_t value = 0;
-    for (int i = 0; i < bytes; ++i) {
-        value = (value << 8) | data[at + i];
-    }
-    return value;
-}
+// Larger font files are refused: DejaVu Sans is 740 KB.
+constexpr size_t kMaxFontBytes = 32 << 20;
+// A glyph wider or taller than this many ems is not text; it draws as blank.
+constexpr int kMaxGlyphEms = 4;
+constexpr int kAtlasPadding = 1;  // pixels between glyphs, so filtering never bleeds
 
-// The table directory must lie inside the file and every table with it, so a truncated or
-// damaged file is refused before the rasteriser reads past its end.
-bool TablesInside(const std::vector<uint8_t>& data, int offset, std::string& error) {
-    const size_t start = static_cast<size_t>(offset);
-    if (data.size() < start + 12) {
-        error = "the file ends inside its header";
-        return false;
-    }
-    const size_t tables = ReadBig(data, start + 4, 2);
-    if (data.size() < start + 12 + tables * 16) {
-        error = "the file ends inside its table directory";
-        return false;
-    }
-    for (size_t i = 0; i < tables; ++i) {
-        const size_t record = start + 12 + i * 16;
-        const uint64_t tableOffset = ReadBig(data, record + 8, 4);
-        const uint64_t tableLength = ReadBig(data, record + 12, 4);
-        if (tableOffset + tableLength > data.size()) {
-            error = "table " + std::to_string(i) + " lies past the end of the file";
-            return false;
-        }
-    }
-    return true;
-}
-
-bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& bytes, std::string& error) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        error = "no such file";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = "it cannot be read";
-        return false;
-    }
-    return true;
-}
-
-std::shared_ptr<Font> LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFile(file, bytes, error)) {
+std::shared_ptr<Font> LoadFile(std::string_view path, std::string& error) {
+    std::string bytes;
+    if (!ReadAssetFile(path, kMaxFontBytes, bytes, error)) {
         return nullptr;
     }
-    return Font::FromData(file.filename().string(), std::move(bytes), error);
+    return Font::FromData(std::filesystem::path(path).filename().string(),
+                          std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+struct Placed {
+    int x = 0;
+    int y = 0;
+    bool fits = false;
+};
+
+// Places glyph bitmaps in rows on a square of `side` pixels; true when every one fits.
+bool PackRows(const std::vector<GlyphBitmap>& bitmaps, int side, std::vector<Placed>& places) {
+    int penX = kAtlasPadding;
+    int penY = kAtlasPadding;
+    int rowHeight = 0;
+    bool all = true;
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        const int width = bitmaps[i].width + kAtlasPadding;
+        const int height = bitmaps[i].height + kAtlasPadding;
+        if (penX + width > side) {
+            penX = kAtlasPadding;
+            penY += rowHeight;
+            rowHeight = 0;
+        }
+        places[i] = Placed{penX, penY, penX + width <= side && penY + height <= side};
+        if (!places[i].fits) {
+            all = false;
+            continue;
+        }
+        penX += width;
+        rowHeight = std::max(rowHeight, height);
+    }
+    return all;
 }
 
 }  // namespace
@@ -106,25 +92,21 @@ const Glyph& FontAtlas::Find(char32_t codepoint) const {
     return glyphs[static_cast<size_t>(found - codepoints.begin())];
 }
 
-Font::Font(std::string name, std::vector<uint8_t> data, int fontOffset)
-    : name_(std::move(name)), data_(std::move(data)), fontOffset_(fontOffset) {}
+Font::Font(std::string name, std::vector<uint8_t> data)
+    : name_(std::move(name)), data_(std::move(data)) {}
 
 std::shared_ptr<Font> Font::FromData(std::string name, std::vector<uint8_t> data,
                                      std::string& error) {
-    const int offset = data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (offset < 0) {
-        error = "not a TrueType font";
+    const std::unique_ptr<FontFace> face = FontFace::Open(data, error);
+    if (!face) {
         return nullptr;
     }
-    if (!TablesInside(data, offset, error)) {
+    GlyphBitmap probe;
+    if (!face->Render(U'A', kDefaultPixelSize, kDefaultPixelSize * kMaxGlyphEms, probe)) {
+        error = "its glyphs cannot be drawn";
         return nullptr;
     }
-    stbtt_fontinfo info;
-    if (!stbtt_InitFont(&info, data.data(), offset)) {
-        error = "a table it needs (cmap, head, hhea, hmtx) is missing";
-        return nullptr;
-    }
-    return std::shared_ptr<Font>(new Font(std::move(name), std::move(data), offset));
+    return std::shared_ptr<Font>(new Font(std::move(name), std::move(data)));
 }
 
 std::shared_ptr<Font> Font::Default() {
@@ -135,12 +117,12 @@ std::shared_ptr<Font> Font::Default() {
         return font;
     }
     std::string error;
-    font = LoadFile(file, error);
+    font = LoadFile(kDefaultPath, error);
     loadedFrom = file;
     if (!font) {
         Log::Error("font ", AssetDisplayPath(file), " (the bundled DejaVu Sans): ", error,
                    "; text shows as boxes");
-        font = std::shared_ptr<Font>(new Font("boxes", {}, 0));
+        font = std::shared_ptr<Font>(new Font("boxes", {}));
     }
     return font;
 }
@@ -151,7 +133,7 @@ std::shared_ptr<Font> Font::LoadAsset(std::string_view path, std::string& /*erro
         return Default();
     }
     std::string error;
-    if (std::shared_ptr<Font> font = LoadFile(file, error)) {
+    if (std::shared_ptr<Font> font = LoadFile(path, error)) {
         return font;
     }
     Log::Warning("font ", AssetDisplayPath(file), ": ", error, "; using the bundled DejaVu Sans");
@@ -172,58 +154,58 @@ const FontAtlas& Font::Atlas(int pixelSize) const {
 }
 
 FontAtlas Font::Bake(int pixelSize) const {
-    stbtt_fontinfo info;
-    stbtt_InitFont(&info, data_.data(), fontOffset_);
-    const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
-    int ascent = 0;
-    int descent = 0;
-    int lineGap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-
+    std::string error;
+    const std::unique_ptr<FontFace> face = FontFace::Open(data_, error);  // read fine before
     FontAtlas atlas;
     atlas.pixelSize = pixelSize;
-    atlas.ascent = std::round(ascent * scale);
-    atlas.lineHeight = std::round((ascent - descent + lineGap) * scale);
+    atlas.ascent = std::round(face->Ascent(pixelSize));
+    atlas.lineHeight = std::round(face->LineHeight(pixelSize));
     atlas.codepoints = BakedCodepoints();
-    std::vector<int> codepoints(atlas.codepoints.begin(), atlas.codepoints.end());
-    std::vector<stbtt_packedchar> packed(codepoints.size());
-    stbtt_pack_range range{};
-    range.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
-    range.array_of_unicode_codepoints = codepoints.data();
-    range.num_chars = static_cast<int>(codepoints.size());
-    range.chardata_for_range = packed.data();
+    std::vector<GlyphBitmap> bitmaps(atlas.codepoints.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        if (!face->Render(atlas.codepoints[i], pixelSize, pixelSize * kMaxGlyphEms, bitmaps[i])) {
+            bitmaps[i] = GlyphBitmap{};  // a damaged glyph draws as blank
+        }
+    }
 
     // Start from an estimate of the area the glyphs need and double until they fit.
     const double cell = pixelSize * 1.2 + 2;
     int side = 64;
-    while (side < kMaxAtlasSide && double(side) * side < codepoints.size() * cell * cell * 0.6) {
+    while (side < kMaxAtlasSide && double(side) * side < bitmaps.size() * cell * cell * 0.6) {
         side *= 2;
     }
-    std::vector<uint8_t> coverage;
-    for (;; side *= 2) {
-        coverage.assign(static_cast<size_t>(side) * side, 0);
-        stbtt_pack_context context;
-        stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr);
-        stbtt_PackSetOversampling(&context, 1, 1);
-        const bool fits = stbtt_PackFontRanges(&context, data_.data(), 0, &range, 1) != 0;
-        stbtt_PackEnd(&context);
-        if (fits || side >= kMaxAtlasSide) {
-            break;
-        }
+    std::vector<Placed> places(bitmaps.size());
+    while (!PackRows(bitmaps, side, places) && side < kMaxAtlasSide) {
+        side *= 2;
     }
 
-    std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) {
-        rgba[i * 4 + 3] = coverage[i];
+    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 255);
+    for (size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
+        rgba[alpha] = 0;
+    }
+    const float texel = 1.0f / static_cast<float>(side);
+    atlas.glyphs.reserve(bitmaps.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        const GlyphBitmap& bitmap = bitmaps[i];
+        const Placed& place = places[i];
+        // A glyph that found no room draws as blank.
+        const int width = place.fits ? bitmap.width : 0;
+        const int height = place.fits ? bitmap.height : 0;
+        for (int row = 0; row < height; ++row) {
+            const uint8_t* from = bitmap.coverage.data() + static_cast<size_t>(row) * width;
+            uint8_t* to = rgba.data() + (static_cast<size_t>(place.y + row) * side + place.x) * 4;
+            for (int column = 0; column < width; ++column) {
+                to[column * 4 + 3] = from[column];
+            }
+        }
+        const float left = static_cast<float>(bitmap.left);
+        const float top = -static_cast<float>(bitmap.top);
+        atlas.glyphs.push_back(Glyph{left, top, left + width, top + height, place.x * texel,
+                                     place.y * texel, (place.x + width) * texel,
+                                     (place.y + height) * texel, bitmap.advance});
     }
     atlas.texture = Texture2D::FromPixels(name_ + " " + std::to_string(pixelSize) + "px", side,
                                           side, std::move(rgba));
-    const float texel = 1.0f / static_cast<float>(side);
-    atlas.glyphs.reserve(packed.size());
-    for (const stbtt_packedchar& c : packed) {
-        atlas.glyphs.push_back(Glyph{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * texel, c.y0 * texel,
-                                     c.x1 * texel, c.y1 * texel, c.xadvance});
-    }
     atlas.fallbackIndex = static_cast<size_t>(
         std::lower_bound(atlas.codepoints.begin(), atlas.codepoints.end(), kReplacement) -
         atlas.codepoints.begin());

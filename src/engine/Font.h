@@ -74,13 +74,12 @@ public:
     static int ClampPixelSize(int pixelSize);
 
 private:
-    Font(std::string name, std::vector<uint8_t> data, int fontOffset);
+    Font(std::string name, std::vector<uint8_t> data);
     FontAtlas Bake(int pixelSize) const;
     FontAtlas BakeBoxes(int pixelSize) const;
 
     std::string name_;
     std::vector<uint8_t> data_;  // the whole file; empty for the stand-in
-    int fontOffset_ = 0;
     mutable std::map<int, std::unique_ptr<FontAtlas>> atlases_;
 };
 

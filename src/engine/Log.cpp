@@ -5,8 +5,9 @@
 namespace engine {
 namespace {
 
-// Past this many lines the oldest half is dropped, so a long windowed session stays small.
-constexpr size_t kMaxKeptLines = 200000;
+// Past this many lines the oldest half is dropped, so a long session stays small: expect_log
+// and the tests search the newest 5,000 to 10,000 lines.
+constexpr size_t kMaxKeptLines = 10000;
 
 struct LogState {
     std::vector<std::string> lines;

@@ -9,8 +9,8 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// The engine log: every line goes to stderr and stays in memory, so the scenario runner
-// (expect_log) and tests can search what the game said.
+// The engine log: every line goes to stderr and the newest ones (at least 5,000, at most 10,000)
+// stay in memory, so the scenario runner (expect_log) and tests can search what the game said.
 class Log {
 public:
     // Each part is streamed in turn: Log::Info("Inside win panal : ", level).

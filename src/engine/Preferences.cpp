@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,10 @@ constexpr int kVersion = 1;
 constexpr std::string_view kIntType = "int";
 constexpr std::string_view kFloatType = "float";
 constexpr std::string_view kHexDigits = "0123456789abcdef";
+// A header line is about 40 bytes; one much longer is not a header.
+constexpr size_t kMaxHeaderBytes = 128;
+// The game stores a few dozen keys; a body larger than this is refused before it is read.
+constexpr uint64_t kMaxBodyBytes = 1 << 20;
 
 using Value = std::variant<int, float>;
 using Values = std::map<std::string, Value, std::less<>>;
@@ -267,6 +272,36 @@ Parsed ParseBody(std::string_view body) {
     return {std::move(values), {}};
 }
 
+struct Header {
+    uint64_t length = 0;  // body bytes
+    uint32_t checksum = 0;
+    std::string problem;  // empty when the header is good
+};
+
+// The first line, without its line end.
+Header ParseHeader(std::string_view line) {
+    std::vector<std::string_view> header = SplitSpaces(line);
+    if (header[0] != kMagic || header.size() < 2 || !ParseDecimal(header[1])) {
+        return {0, 0, "line 1: not a preferences header"};
+    }
+    uint64_t version = *ParseDecimal(header[1]);
+    if (version != kVersion) {
+        return {0, 0,
+                "unsupported version " + std::to_string(version) + " (this game reads version " +
+                    std::to_string(kVersion) + ")"};
+    }
+    if (header.size() != 4 || !ParseDecimal(header[2]) || !ParseHex(header[3], 8)) {
+        return {0, 0, "line 1: malformed header"};
+    }
+    const uint64_t length = *ParseDecimal(header[2]);
+    if (length > kMaxBodyBytes) {
+        return {0, 0,
+                "line 1: the header gives a body of " + std::to_string(length) +
+                    " bytes, more than the " + std::to_string(kMaxBodyBytes) + " allowed"};
+    }
+    return {length, *ParseHex(header[3], 8), {}};
+}
+
 Parsed Parse(std::string_view contents) {
     if (contents.empty()) {
         return Damaged("empty file");
@@ -275,24 +310,19 @@ Parsed Parse(std::string_view contents) {
     if (headerEnd == std::string_view::npos) {
         return Damaged("line 1: no complete header line");
     }
-    std::vector<std::string_view> header = SplitSpaces(contents.substr(0, headerEnd));
-    if (header[0] != kMagic || header.size() < 2 || !ParseDecimal(header[1])) {
-        return Damaged("line 1: not a preferences header");
+    const Header header = ParseHeader(contents.substr(0, headerEnd));
+    if (!header.problem.empty()) {
+        return Damaged(header.problem);
     }
-    uint64_t version = *ParseDecimal(header[1]);
-    if (version != kVersion) {
-        return Damaged("unsupported version " + std::to_string(version) +
-                       " (this game reads version " + std::to_string(kVersion) + ")");
-    }
-    if (header.size() != 4 || !ParseDecimal(header[2]) || !ParseHex(header[3], 8)) {
-        return Damaged("line 1: malformed header");
-    }
-    uint64_t length = *ParseDecimal(header[2]);
-    uint32_t checksum = *ParseHex(header[3], 8);
+    const uint64_t length = header.length;
+    const uint32_t checksum = header.checksum;
     std::string_view body = contents.substr(headerEnd + 1);
     if (body.size() != length) {
-        return Damaged("body is " + std::to_string(body.size()) + " bytes, the header gives " +
-                       std::to_string(length) + (body.size() < length ? " (truncated)" : ""));
+        return Damaged(
+            body.size() < length
+                ? "body is " + std::to_string(body.size()) + " bytes, the header gives " +
+                      std::to_string(length) + " (truncated)"
+                : "body is longer than the " + std::to_string(length) + " bytes the header gives");
     }
     uint32_t actual = Crc32(body);
     if (actual != checksum) {
@@ -321,8 +351,80 @@ struct Loaded {
     std::string problem;
 };
 
+// What is at a path: nothing, a regular file, or something the store must not touch.
+enum class PathKind { Absent, File, Other };
+
+PathKind KindOf(const std::filesystem::path& file, std::string* what = nullptr) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return errno == ENOENT ? PathKind::Absent : PathKind::Other;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return PathKind::File;
+    }
+    if (what) {
+        *what = S_ISDIR(status.st_mode)                              ? "a folder"
+                : S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode) ? "a device"
+                : S_ISFIFO(status.st_mode)                           ? "a pipe"
+                                                                     : "a special file";
+    }
+    return PathKind::Other;
+}
+
+// Appends up to `wanted` more bytes; false with `problem` set on a read error.
+bool ReadUpTo(int fd, size_t wanted, std::string& contents, std::string& problem) {
+    char buffer[4096];
+    while (wanted > 0) {
+        const ssize_t count = ::read(fd, buffer, std::min(wanted, sizeof buffer));
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            problem = std::string("cannot read: ") + std::strerror(errno);
+            return false;
+        }
+        if (count == 0) {
+            return true;
+        }
+        contents.append(buffer, static_cast<size_t>(count));
+        wanted -= static_cast<size_t>(count);
+    }
+    return true;
+}
+
+// Reads the header line, then no more than the body it announces and one byte past it, so a
+// huge or endless file costs no more than a good one.
+bool ReadBounded(int fd, std::string& contents, std::string& problem) {
+    size_t headerEnd = std::string::npos;
+    while (headerEnd == std::string::npos && contents.size() < kMaxHeaderBytes) {
+        const size_t before = contents.size();
+        if (!ReadUpTo(fd, kMaxHeaderBytes - before, contents, problem)) {
+            return false;
+        }
+        if (contents.size() == before) {
+            return true;  // the end of the file: Parse says what is missing
+        }
+        headerEnd = contents.find('\n');
+    }
+    if (headerEnd == std::string::npos) {
+        return true;
+    }
+    const Header header = ParseHeader(std::string_view(contents).substr(0, headerEnd));
+    if (!header.problem.empty()) {
+        contents.resize(headerEnd + 1);
+        return true;
+    }
+    const size_t wantedTotal = headerEnd + 1 + static_cast<size_t>(header.length) + 1;
+    if (contents.size() > wantedTotal) {
+        contents.resize(wantedTotal);
+        return true;
+    }
+    return ReadUpTo(fd, wantedTotal - contents.size(), contents, problem);
+}
+
 Loaded LoadFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a pipe at the path must not hold the game up; it is refused below.
+    int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) {
             return {};
@@ -330,22 +432,18 @@ Loaded LoadFile(const std::filesystem::path& file) {
         const char* reason = std::strerror(errno);
         return {LoadStatus::Damaged, {}, std::string("cannot open: ") + reason};
     }
-    std::string contents;
-    char buffer[4096];
-    ssize_t count = 0;
-    while ((count = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            const char* reason = std::strerror(errno);
-            std::string problem = std::string("cannot read: ") + reason;
-            ::close(fd);
-            return {LoadStatus::Damaged, {}, problem};
-        }
-        contents.append(buffer, static_cast<size_t>(count));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return {LoadStatus::Damaged, {}, "not a regular file"};
     }
+    std::string contents;
+    std::string problem;
+    const bool read = ReadBounded(fd, contents, problem);
     ::close(fd);
+    if (!read) {
+        return {LoadStatus::Damaged, {}, problem};
+    }
     Parsed parsed = Parse(contents);
     if (!parsed.values) {
         return {LoadStatus::Damaged, {}, parsed.problem};
@@ -370,7 +468,12 @@ bool WriteAll(int fd, std::string_view bytes) {
 // Writes and fsyncs the file; returns an error text on failure.
 std::optional<std::string> WriteDurably(const std::filesystem::path& file,
                                         std::string_view contents) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A stale temporary file from a killed run is ours to remove; the new one is made afresh,
+    // so a link or a pipe left at that name is never written through.
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        return SystemError("cannot replace", file);
+    }
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         return SystemError("cannot create", file);
     }
@@ -418,9 +521,18 @@ std::optional<std::string> MoveAside(const std::filesystem::path& from,
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : path_(std::move(file)) {
     committed_.emplace();
-    if (!path_.empty()) {
-        Load();
+    if (path_.empty()) {
+        return;
     }
+    std::string what;
+    if (KindOf(path_, &what) == PathKind::Other) {
+        refusal_ = path_.string() + " is " + (what.empty() ? "out of reach" : what) +
+                   ", not a preferences file; it is left as it is";
+        Log::Error("Preferences: ", refusal_, "; values stay in memory");
+        path_.clear();
+        return;
+    }
+    Load();
 }
 
 void PreferenceStore::Load() {
@@ -551,15 +663,16 @@ bool PreferenceStore::Write() {
 
 bool PreferenceStore::WriteFile(const std::string& contents) {
     std::filesystem::path temporary = WithSuffix(path_, ".tmp");
-    std::optional<std::string> problem = WriteDurably(temporary, contents);
-    // Only a file known to be good may replace the backup; a damaged one is kept apart.
+    std::string what;
+    std::optional<std::string> problem;
+    if (KindOf(path_, &what) == PathKind::Other) {
+        problem = path_.string() + " is now " + (what.empty() ? "out of reach" : what) +
+                  ", not a preferences file";
+    } else {
+        problem = WriteDurably(temporary, contents);
+    }
     if (!problem && fileState_ != FileState::Absent) {
-        bool good = fileState_ == FileState::Good;
-        problem = MoveAside(path_, WithSuffix(path_, good ? ".bak" : ".damaged"));
-        if (!problem) {
-            fileState_ = FileState::Absent;
-            committed_.reset();
-        }
+        problem = SetOldFileAside();
     }
     if (!problem && ::rename(temporary.c_str(), path_.c_str()) != 0) {
         const char* reason = std::strerror(errno);
@@ -579,6 +692,34 @@ bool PreferenceStore::WriteFile(const std::string& contents) {
     return true;
 }
 
+// Only a file known to be good may replace the backup, and only when it still reads as good;
+// a damaged one is kept apart. A backup that cannot be replaced (a folder at its name) is
+// reported once; the file is then saved without one.
+std::optional<std::string> PreferenceStore::SetOldFileAside() {
+    if (fileState_ == FileState::Good && LoadFile(path_).status != LoadStatus::Good) {
+        Log::Warning("Preferences file ", path_.string(),
+                     " was damaged after it was loaded; it is set aside and the backup kept");
+        fileState_ = FileState::Damaged;
+    }
+    const bool good = fileState_ == FileState::Good;
+    const std::filesystem::path aside = WithSuffix(path_, good ? ".bak" : ".damaged");
+    std::optional<std::string> problem;
+    if (KindOf(aside) == PathKind::Other) {
+        if (!backupBlockedReported_) {
+            Log::Error("Preferences: ", aside.string(),
+                       " is not a regular file, so no backup is kept; saving goes on");
+            backupBlockedReported_ = true;
+        }
+    } else {
+        problem = MoveAside(path_, aside);
+    }
+    if (!problem) {
+        fileState_ = FileState::Absent;
+        committed_.reset();
+    }
+    return problem;
+}
+
 // ---- Preferences
 
 namespace {
@@ -590,9 +731,11 @@ PreferenceStore& Current() {
 
 }  // namespace
 
-void Preferences::Open(std::filesystem::path file) {
+bool Preferences::Open(std::filesystem::path file, std::string& error) {
     Current().Commit();
     Current() = PreferenceStore(std::move(file));
+    error = Current().refusal();
+    return error.empty();
 }
 
 PreferenceStore& Preferences::Store() {

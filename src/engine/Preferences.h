@@ -24,6 +24,13 @@ namespace engine {
 // the last committed values or the ones being committed. A failed write logs one line and
 // keeps the values in memory and the old files as they were.
 //
+// Only a regular file or an absent path is taken: anything else at the path (a folder, a
+// device, a pipe) is refused, left as it is, and the store keeps its values in memory, with
+// refusal() saying why. The store renames only files it made or loaded as its own. Before the
+// file becomes the backup it is read again, and one damaged since it was loaded is set aside
+// instead. A folder in the backup's place is reported once and the file is saved without a
+// backup.
+//
 // An empty path keeps the store in memory: commits write nowhere but otherwise behave (and
 // count) the same, so frame logic can be tested without files.
 class PreferenceStore {
@@ -54,6 +61,10 @@ public:
     // the committed ones, also right after a failed write.
     void Commit();
 
+    // Why the path was refused ("prefs.txt is a folder, not a preferences file"); empty when
+    // it was taken.
+    const std::string& refusal() const { return refusal_; }
+
     // Successful commits since this store was made.
     int commitCount() const { return commits_; }
     const std::filesystem::path& file() const { return path_; }
@@ -68,6 +79,7 @@ private:
     bool InSync() const;
     bool Write();
     bool WriteFile(const std::string& contents);
+    std::optional<std::string> SetOldFileAside();
 
     std::filesystem::path path_;  // empty: in memory only
     Values values_;
@@ -76,7 +88,9 @@ private:
     std::optional<Values> committed_;
     FileState fileState_ = FileState::Absent;
     bool changedSinceAttempt_ = false;
+    bool backupBlockedReported_ = false;
     int commits_ = 0;
+    std::string refusal_;
 };
 
 // The store the game calls: Preferences::GetInt("Score", 0). Before Open it holds an
@@ -84,8 +98,9 @@ private:
 class Preferences {
 public:
     // Called by the app at start: commits what the current store still holds, then loads the
-    // file (an empty path keeps the store in memory).
-    static void Open(std::filesystem::path file);
+    // file (an empty path keeps the store in memory). False, with `error` saying why, when the
+    // path is refused; the store then keeps its values in memory.
+    static bool Open(std::filesystem::path file, std::string& error);
     static PreferenceStore& Store();
 
     static int GetInt(std::string_view key, int def = 0) { return Store().GetInt(key, def); }

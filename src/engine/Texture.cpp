@@ -3,7 +3,7 @@
 #include <stb_image.h>
 
 #include <filesystem>
-#include <system_error>
+#include <string_view>
 
 #include "engine/Assets.h"
 #include "engine/Log.h"
@@ -13,6 +13,8 @@ namespace {
 
 // Larger sides than this are refused: no GPU the game runs on takes them.
 constexpr int kMaxSide = 16384;
+constexpr size_t kMaxFileBytes = 64 << 20;  // larger picture files are refused
+constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr int kPlaceholderSide = 64;  // pixels
 constexpr int kPlaceholderCheck = 8;  // pixels per check
 
@@ -76,23 +78,38 @@ std::shared_ptr<Texture2D> Texture2D::FromPixels(std::string name, int width, in
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::string& /*error*/) {
-    const std::filesystem::path file = AssetPath(path);
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        Log::Warning("texture ", AssetDisplayPath(file), ": no such file; showing the placeholder");
+    const std::string shown = AssetDisplayPath(AssetPath(path));
+    std::string bytes;
+    std::string error;
+    if (!ReadAssetFile(path, kMaxFileBytes, bytes, error)) {
+        Log::Warning("texture ", shown, ": ", error, "; showing the placeholder");
         return Placeholder();
     }
+    // Only PNG is read: the picture decoder's other formats are not made for untrusted files.
+    if (bytes.compare(0, kPngSignature.size(), kPngSignature) != 0) {
+        Log::Warning("texture ", shown, ": not a PNG picture; showing the placeholder");
+        return Placeholder();
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* decoded = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    if (!decoded) {
-        Log::Warning("texture ", AssetDisplayPath(file), ": not a picture that can be read (",
-                     stbi_failure_reason(), "); showing the placeholder");
+    // The size is checked before decoding, so a small file cannot ask for gigabytes.
+    if (stbi_info_from_memory(data, size, &width, &height, &channels) &&
+        !SizeFits(width, height, static_cast<size_t>(width) * static_cast<size_t>(height) * 4)) {
+        Log::Warning("texture ", shown, ": ", width, " x ", height, " pixels, more than ", kMaxSide,
+                     " a side; showing the placeholder");
         return Placeholder();
     }
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    std::vector<uint8_t> rgba(decoded, decoded + bytes);
+    stbi_uc* decoded = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    if (!decoded) {
+        Log::Warning("texture ", shown, ": not a picture that can be read (", stbi_failure_reason(),
+                     "); showing the placeholder");
+        return Placeholder();
+    }
+    const size_t pixelBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    std::vector<uint8_t> rgba(decoded, decoded + pixelBytes);
     stbi_image_free(decoded);
     return FromPixels(std::string(path), width, height, std::move(rgba));
 }

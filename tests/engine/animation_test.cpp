@@ -340,17 +340,19 @@ TEST_F(AnimationClipFileTest, DamagedFilesAreRefusedWithFileAndPlace) {
     };
     const Case cases[] = {
         {"{\"curves\": [", "not JSON"},
-        {"[1, 2]", "at /: expected an object, found array"},
-        {R"({"name": 3})", "at /name: expected a string, found number"},
-        {R"({"length": -1})", "at /length: expected a finite number >= 0"},
+        {"[1, 2]", "at /: expected an object, found an array [1,2]"},
+        {R"({"name": 3})", "at /name: expected a string, found a number 3"},
+        {R"({"length": -1})", "at /length: expected a finite number >= 0, found a number -1"},
+        {R"({"length": 1e999})", "not JSON: number overflow"},
+        {R"({"length": 1e300})", "at /length: expected a finite number >= 0"},
         {R"({"wrapMode": "Sometimes"})", "at /wrapMode: expected \"Once\""},
         {R"({"curves": [{"position": []}]})", "at /curves/0: expected a member \"path\""},
         {R"({"curves": [{"path": "A", "position": [{"time": -1, "value": [0, 0, 0]}]}]})",
          "at /curves/0/position/0/time: expected a finite number >= 0"},
         {R"({"curves": [{"path": "A", "rotation": [{"time": 0, "value": [0, 0]}]}]})",
-         "at /curves/0/rotation/0/value: expected [x, y, z], found array"},
+         "at /curves/0/rotation/0/value: expected [x, y, z], found an array [0,0]"},
         {R"({"curves": [{"path": "A", "position": [{"time": 0, "value": [0, "up", 0]}]}]})",
-         "at /curves/0/position/0/value/1: expected a number, found string"},
+         "at /curves/0/position/0/value/1: expected a number, found a string \"up\""},
     };
     for (const Case& c : cases) {
         Write("Bad.json", c.text);
@@ -358,14 +360,17 @@ TEST_F(AnimationClipFileTest, DamagedFilesAreRefusedWithFileAndPlace) {
         AssetRef<AnimationClip> clip;
         std::string error;
         EXPECT_FALSE(clip.SetPath("animations/Bad.json", error)) << c.text;
-        EXPECT_THAT(error, ::testing::HasSubstr("animations/Bad.json")) << c.text;
+        EXPECT_THAT(error,
+                    ::testing::HasSubstr(folder.filename().string() + "/animations/Bad.json: "))
+            << "named under the assets folder: " << c.text;
         EXPECT_THAT(error, ::testing::HasSubstr(c.says)) << c.text;
+        EXPECT_THAT(error, ::testing::Not(::testing::HasSubstr("json.exception"))) << c.text;
         EXPECT_FALSE(clip);
     }
     AssetRef<AnimationClip> missing;
     std::string error;
     EXPECT_FALSE(missing.SetPath("animations/None.json", error));
-    EXPECT_THAT(error, ::testing::HasSubstr("None.json: cannot be read"));
+    EXPECT_THAT(error, ::testing::HasSubstr("None.json: no such file"));
 }
 
 }  // namespace

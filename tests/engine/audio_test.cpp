@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "EngineFixture.h"
-#include "engine/Assets.h"
 #include "engine/AssetRef.h"
+#include "engine/Assets.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -282,6 +282,30 @@ TEST_F(AudioClipFileTest, DamagedOrMissingFilesAreRefusedNamingTheFile) {
     EXPECT_FALSE(sound.SetPath("sounds/none.wav", error));
     EXPECT_THAT(error, ::testing::HasSubstr("sounds/none.wav"));
     EXPECT_FALSE(sound);
+}
+
+TEST_F(AudioClipFileTest, AnEmptyDataChunkGivesASilentClip) {
+    WriteWav("empty.wav", 1, 16, 8000, {});
+    AssetRef<AudioClip> sound;
+    std::string error;
+    ASSERT_TRUE(sound.SetPath("sounds/empty.wav", error)) << error;
+    EXPECT_EQ(sound->sampleCount(), 0);
+}
+
+TEST_F(AudioClipFileTest, AChunkLargerThanTheFileIsRefusedBeforeDecoding) {
+    WriteWav("short.wav", 1, 8, 8000, std::vector<uint8_t>(9, 128));  // 53 bytes
+    std::fstream file(folder / "sounds" / "short.wav",
+                      std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(40);
+    const uint32_t claimed = 2400000000u;  // 2.4 GB
+    file.write(reinterpret_cast<const char*>(&claimed), 4);
+    file.close();
+    AssetRef<AudioClip> sound;
+    std::string error;
+    EXPECT_FALSE(sound.SetPath("sounds/short.wav", error));
+    EXPECT_THAT(error, ::testing::HasSubstr(
+                           "sounds/short.wav: chunk \"data\" at byte 36 claims 2400000000 bytes, "
+                           "only 9 follow"));
 }
 
 TEST(AudioClip, MadeFromSamplesInRangeOrRefused) {

@@ -11,6 +11,9 @@
 #include <limits>
 #include <random>
 #include <sstream>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "engine/Crc32.h"
 #include "engine/Log.h"
@@ -397,31 +400,102 @@ TEST_F(PreferencesTest, AFailedWriteKeepsValuesAndFilesAndRetriesAtTheNextChange
     EXPECT_EQ(store.commitCount(), 1);
 }
 
-TEST_F(PreferencesTest, ABackupThatCannotBeReplacedLeavesTheFileInPlace) {
+TEST_F(PreferencesTest, AFolderAtTheBackupIsReportedOnceAndSavingGoesOn) {
     CommitTwoGenerations();
     PreferenceStore store(file);
     fs::remove(backup);
-    fs::create_directories(backup / "blocker");  // rename onto a full folder fails
-    store.SetInt("Score", 800);
-    EXPECT_FALSE(store.CommitIfChanged());
-    EXPECT_TRUE(Log::Contains("cannot move " + file.string() + " to " + backup.string()));
-    EXPECT_EQ(ReadText(file), newGood);
+    fs::create_directories(backup / "blocker");
+    for (int score : {800, 900, 1000}) {
+        store.SetInt("Score", score);
+        EXPECT_TRUE(store.CommitIfChanged()) << score;
+        EXPECT_EQ(PreferenceStore(file).GetInt("Score"), score);
+    }
+    EXPECT_EQ(Log::CountContaining(backup.string() + " is not a regular file"), 1u);
+    EXPECT_TRUE(fs::exists(backup / "blocker")) << "the folder is not the store's to move";
     EXPECT_FALSE(fs::exists(dir / "prefs.txt.tmp"));
+}
 
-    fs::remove_all(backup);
-    store.SetInt("Score", 1000);
+TEST_F(PreferencesTest, AFileDamagedAfterLoadingNeverReplacesTheGoodBackup) {
+    CommitTwoGenerations();
+    PreferenceStore store(file);
+    std::string damaged = ReadText(file);
+    damaged.back() ^= 1;
+    WriteText(file, damaged);
+    store.SetInt("Score", 800);
     EXPECT_TRUE(store.CommitIfChanged());
-    EXPECT_EQ(PreferenceStore(file).GetInt("Score"), 1000);
-    EXPECT_EQ(ReadText(backup), newGood);
+    EXPECT_EQ(ReadText(backup), oldGood) << "the good backup stays";
+    EXPECT_EQ(ReadText(dir / "prefs.txt.damaged"), damaged);
+    EXPECT_EQ(PreferenceStore(file).GetInt("Score"), 800);
+}
+
+// A path that is not a regular file is refused whole: nothing there is renamed or replaced.
+TEST_F(PreferencesTest, AnythingButARegularFileIsRefusedAndLeftAlone) {
+    const fs::path folder = dir / "Documents";
+    fs::create_directories(folder / "letter");
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path link = dir / "null";
+    fs::create_symlink("/dev/null", link);
+    for (const auto& [path, what] :
+         {std::pair{folder, "a folder"}, std::pair{pipe, "a pipe"}, std::pair{link, "a device"}}) {
+        Log::Clear();
+        PreferenceStore store(path);  // a pipe does not block
+        EXPECT_EQ(store.refusal(),
+                  path.string() + " is " + what + ", not a preferences file; it is left as it is");
+        EXPECT_TRUE(store.file().empty()) << "values stay in memory";
+        store.SetInt("Score", 200);
+        EXPECT_TRUE(store.CommitIfChanged());
+        EXPECT_EQ(store.GetInt("Score"), 200);
+    }
+    EXPECT_TRUE(fs::is_directory(folder / "letter"));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_character_file(link));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3)
+        << "nothing set aside or made beside them";
+
+    std::string error;
+    EXPECT_FALSE(engine::Preferences::Open(folder, error));
+    EXPECT_EQ(error, engine::Preferences::Store().refusal());
+    EXPECT_TRUE(engine::Preferences::Open({}, error));
+}
+
+TEST_F(PreferencesTest, AHugeFileIsJudgedByItsHeaderWithoutBeingReadWhole) {
+    const std::string body = "int \"Score\" 200\n";
+    const std::string good = WithHeader(body);
+    struct Case {
+        std::string header;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"longshot-prefs 1 99999999999 00000000\n", "more than the 1048576 allowed"},
+        {std::string(100000, 'x'), "line 1: no complete header line"},
+        {good.substr(0, good.find('\n') + 1), "body is longer than the"},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << c.header << body;
+            // 64 MB past the header: reading it all would show as time and memory.
+            const std::string block(1 << 20, 'z');
+            for (int i = 0; i < 64; ++i) {
+                out << block;
+            }
+        }
+        Log::Clear();
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.HasKey("Score")) << c.says;
+        EXPECT_TRUE(Log::Contains(c.says)) << Log::Lines().front();
+    }
 }
 
 TEST_F(PreferencesTest, TheFacadeForwardsToTheOpenedStore) {
     using engine::Preferences;
-    Preferences::Open({});
+    std::string error;
+    Preferences::Open({}, error);
     Preferences::SetInt("Score", 200);
     EXPECT_EQ(Preferences::GetInt("Score"), 200);
 
-    Preferences::Open(file);
+    EXPECT_TRUE(Preferences::Open(file, error));
     EXPECT_FALSE(Preferences::HasKey("Score"));
     Preferences::SetInt("LevelsUnlocked", 2);
     Preferences::SetFloat("zoomslider", 0.33f);
@@ -432,7 +506,7 @@ TEST_F(PreferencesTest, TheFacadeForwardsToTheOpenedStore) {
 
     // Opening another store first saves what the current one holds.
     Preferences::SetInt("LevelsUnlocked", 3);
-    Preferences::Open({});
+    Preferences::Open({}, error);
     PreferenceStore saved(file);
     EXPECT_EQ(saved.GetInt("LevelsUnlocked"), 3);
     EXPECT_EQ(saved.GetFloat("zoomslider"), 0.33f);

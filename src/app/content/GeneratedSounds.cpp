@@ -267,8 +267,9 @@ std::shared_ptr<AudioClip> BloodSplat() {
     const float lumps[][3] = {
         {0, 1.0f, 0.05f}, {0.05f, 0.6f, 0.04f}, {0.11f, 0.45f, 0.05f}, {0.19f, 0.25f, 0.06f}};
     uint32_t seed = 81;
-    for (const auto& [at, loudness, decay] : lumps) {
-        Rumble(track, at, 0.2f, loudness, 1100, seed++,
+    for (const auto& lump : lumps) {
+        const float decay = lump[2];  // a plain copy: clang captures no structured binding
+        Rumble(track, lump[0], 0.2f, lump[1], 1100, seed++,
                [decay](float t) { return Hit(t, 0.003f, decay) * (1 + 0.5f * std::sin(t * 260)); });
     }
     Thump(track, 0, 0.4f, 120, 70, 0.04f);

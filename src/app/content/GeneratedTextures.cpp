@@ -179,7 +179,6 @@ private:
 };
 
 constexpr Color kInk{0.04f, 0.04f, 0.05f, 1};
-constexpr Color kClear{0, 0, 0, 0};
 
 // Four ticks around a gap with a centre dot, white on a dark rim so it reads on sky and on
 // walls alike. 64 px: the scope read-out is placed by a fifth of this size.

@@ -117,14 +117,14 @@ bool Animation::Play(std::string_view name) {
         return false;
     }
     DropQueue();
-    Start(*state, 0);
+    StartState(*state, 0);
     return true;
 }
 
 void Animation::CrossFade(std::string_view name, float fadeLength) {
     if (AnimationState* state = Find(name, "CrossFade")) {
         DropQueue();
-        Start(*state, fadeLength);
+        StartState(*state, fadeLength);
     }
 }
 
@@ -150,7 +150,7 @@ AnimationState* Animation::QueueCopy(std::string_view name, float fadeLength, Qu
     copy->copy_ = true;
     copy->queueFade_ = fadeLength;
     if (mode == QueueMode::PlayNow) {
-        Start(*copy, fadeLength);
+        StartState(*copy, fadeLength);
     } else {
         copy->waiting_ = true;
         queue_.push_back(copy);
@@ -220,7 +220,7 @@ WrapMode Animation::EffectiveMode(const AnimationState& state) const {
 }
 
 // Fades every other playing state out over fadeLength (0: stops them) and this one in.
-void Animation::Start(AnimationState& state, float fadeLength) {
+void Animation::StartState(AnimationState& state, float fadeLength) {
     const bool fades = fadeLength > 0;
     for (const auto& other : states_) {
         if (other.get() == &state || !other->enabled) {
@@ -296,7 +296,7 @@ void Animation::StartDueQueued() {
             return;
         }
         queue_.erase(queue_.begin());
-        Start(*next, next->queueFade_);
+        StartState(*next, next->queueFade_);
     }
 }
 

@@ -126,7 +126,7 @@ private:
                               std::string_view call);
     WrapMode EffectiveMode(const AnimationState& state) const;
     float SecondsLeft(const AnimationState& state) const;
-    void Start(AnimationState& state, float fadeLength);
+    void StartState(AnimationState& state, float fadeLength);
     void StopState(AnimationState& state);
     void DropQueue();
     void StepTime(AnimationState& state, float deltaTime);

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/AssetRef.h"
+#include "engine/JsonError.h"
 
 namespace engine {
 namespace {
@@ -21,8 +20,20 @@ struct ClipError {
     std::string what;
 };
 
+// Larger clip files are refused: the game's own are a few kilobytes.
+constexpr size_t kMaxClipBytes = 16 << 20;
+// Longer values are cut in messages.
+constexpr size_t kMaxShownValue = 60;
+
+// "a string \"Loop\"", "an array [1,2]": the kind of value and the value itself.
 std::string Found(const json& value) {
-    return std::string(value.type_name());
+    std::string shown = value.dump();
+    if (shown.size() > kMaxShownValue) {
+        shown = shown.substr(0, kMaxShownValue) + "...";
+    }
+    const std::string kind = value.type_name();
+    const bool vowel = kind.find_first_of("aeiou") == 0;
+    return (vowel ? "an " : "a ") + kind + " " + shown;
 }
 
 [[noreturn]] void Fail(const std::string& where, const std::string& expected, const json& value) {
@@ -37,7 +48,7 @@ float ReadNumber(const json& value, const std::string& where, bool mustBeNonNega
     if (!std::isfinite(number) || (mustBeNonNegative && number < 0)) {
         throw ClipError{where, "expected a finite number" +
                                    std::string(mustBeNonNegative ? " >= 0" : "") + ", found " +
-                                   value.dump()};
+                                   Found(value)};
     }
     return number;
 }
@@ -180,15 +191,13 @@ void AnimationClip::AddEvent(float time, std::string function) {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadAsset(std::string_view path, std::string& error) {
-    const std::filesystem::path file = AssetPath(path);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "animation clip " + file.string() + ": cannot be read";
+    const std::string shown = AssetDisplayPath(AssetPath(path));
+    std::string text;
+    if (!ReadAssetFile(path, kMaxClipBytes, text, error)) {
+        error = "animation clip " + shown + ": " + error;
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string(), error);
+    return Parse(text, shown, error);
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view source,
@@ -196,8 +205,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& failure) {
-        error = "animation clip " + std::string(source) + ": not JSON: " + failure.what();
+    } catch (const json::exception& failure) {
+        error = "animation clip " + std::string(source) + ": not JSON: " + JsonErrorText(failure);
         return nullptr;
     }
     try {
@@ -252,6 +261,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     } catch (const ClipError& failure) {
         error =
             "animation clip " + std::string(source) + ": at " + failure.where + ": " + failure.what;
+        return nullptr;
+    } catch (const json::exception& failure) {
+        error = "animation clip " + std::string(source) + ": " + JsonErrorText(failure);
         return nullptr;
     }
 }

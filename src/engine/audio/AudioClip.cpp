@@ -1,5 +1,5 @@
-#include "engine/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/Assets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> nextClipId{1};
+// Larger sound files are refused: a minute of 48 kHz stereo is 11 MB.
+constexpr size_t kMaxSoundBytes = 64 << 20;
 
 }  // namespace
 
@@ -48,9 +50,10 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(std::string_view path, std::string& error) {
     const std::filesystem::path file = AssetPath(path);
+    std::string bytes;
     DecodedSound sound;
-    if (!DecodeWav(file, sound, error)) {
-        error = "sound " + file.string() + ": " + error;
+    if (!ReadAssetFile(path, kMaxSoundBytes, bytes, error) || !DecodeWav(bytes, sound, error)) {
+        error = "sound " + AssetDisplayPath(file) + ": " + error;
         return nullptr;
     }
     return FromSamples(file.stem().string(), std::move(sound.samples), sound.frequency,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -13,8 +13,9 @@ struct DecodedSound {
     std::vector<int16_t> samples;  // interleaved
 };
 
-// Reads a WAV file into 16-bit samples with one or two channels; false with `error` set when
-// the file is missing or not a WAV SDL can read.
-bool DecodeWav(const std::filesystem::path& file, DecodedSound& sound, std::string& error);
+// Reads a WAV file's bytes into 16-bit samples with one or two channels; false with `error`
+// set when they are not a WAV SDL can read. Every chunk must lie inside the bytes, so a damaged
+// size is refused before SDL allocates for it; an empty data chunk gives no samples.
+bool DecodeWav(std::string_view bytes, DecodedSound& sound, std::string& error);
 
 }  // namespace engine
