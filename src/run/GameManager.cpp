@@ -33,6 +33,7 @@ constexpr const char* kFailedLevel = "FailedLevel";
 constexpr const char* kWinadd = "Winadd";
 constexpr const char* kFailedadd = "Failedadd";
 constexpr const char* kAdsClose = "AdsClose";
+constexpr const char* kPauseAdBreak = "PauseAdBreak";
 constexpr const char* kInit = "Init";
 constexpr const char* kShowPlayerOnStart = "ShowPlayerOnStart";
 constexpr const char* kShowLevelsOnStart = "ShowLevelsOnStart";
@@ -86,6 +87,9 @@ void GameManager::Fields(FieldVisitor& visitor) {
     FIELD(click);
     STATE(ads);
     STATE(gunads);
+    STATE(outcome);
+    STATE(timeScaleBeforePause);
+    STATE(pauses);
     FIELD(objectivemessage);
     FIELD(objective);
     FIELD(alltext);
@@ -112,6 +116,7 @@ void GameManager::Operations(OperationList<GameManager>& operations) {
     operations.Add(kWinadd, &GameManager::Winadd);
     operations.Add(kFailedadd, &GameManager::Failedadd);
     operations.Add(kAdsClose, &GameManager::AdsClose);
+    operations.Add(kPauseAdBreak, &GameManager::PauseAdBreak);
     operations.Add(kInit, &GameManager::Init);
     operations.Add(kShowPlayerOnStart, &GameManager::ShowPlayerOnStart);
     operations.Add(kShowLevelsOnStart, &GameManager::ShowLevelsOnStart);
@@ -155,24 +160,38 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected)) {
+    // The clock stops with the outcome: a win in its last seconds is not also a failure.
+    if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected) &&
+        outcome == RunOutcome::None) {
         RunClock();
         WriteClockLabel();
         if (m_mins <= 0 && m_seconds <= 0 && m_miliseconds <= 0) {
             islevelfailed = true;
         }
     }
-    if (!isgamestart) {
+    if (!isgamestart && !ispause) {
         return;
     }
     if (!(islevelWin && islevelfailed)) {
-        LookAtBackKey();
+        LookAtBackKey();  // also on the pause panel, where it resumes
     }
-    // Seen every frame; one call waits at a time, so the panel opens 2 s after the first sight.
-    if (islevelWin && !IsInvoking(kWinLevel)) {
+    if (isgamestart) {
+        DecideOutcome();
+    }
+}
+
+// The first flag seen decides the run and opens its panel 2 s later; a flag raised after it
+// opens nothing and pays nothing. A win and a failure seen in the same frame (a hit as the
+// terrorist reaches his door) count as the win: the shot came first.
+void GameManager::DecideOutcome() {
+    if (outcome != RunOutcome::None) {
+        return;
+    }
+    if (islevelWin) {
+        outcome = RunOutcome::Won;
         Invoke(kWinLevel, kPanelDelay);
-    }
-    if (islevelfailed && !IsInvoking(kFailedLevel)) {
+    } else if (islevelfailed) {
+        outcome = RunOutcome::Failed;
         Invoke(kFailedLevel, kPanelDelay);
     }
 }
@@ -185,7 +204,13 @@ void GameManager::LetGo() {
     ShowLevelsOnStart();
 }
 
+// The world stops at once; the ad break follows on the panel in real time.
 void GameManager::Pause() {
+    if (ispause) {
+        return;
+    }
+    timeScaleBeforePause = Time::timeScale();
+    Time::SetTimeScale(0);
     if (GameObject* notice = missing_.Require(*this, Advertise, kPause, "Advertise")) {
         notice->SetActive(true);
     }
@@ -199,15 +224,25 @@ void GameManager::Pause() {
     if (GameObject* pausePanel = Panel(kPausePanel, kPause)) {
         pausePanel->SetActive(true);
     }
-    SetPanelText(kHeadShotText, "0", kPause);
-    SetPanelText(kScoreText, std::to_string(Preferences::GetInt(game::ProgressKeys::Score, 0)),
-                 kPause);
-    StartCoroutine(AdsClose());
+    // After the outcome the labels are the result panel's, and stay.
+    if (outcome == RunOutcome::None) {
+        SetPanelText(kHeadShotText, "0", kPause);
+        SetPanelText(kScoreText, std::to_string(Preferences::GetInt(game::ProgressKeys::Score, 0)),
+                     kPause);
+    }
+    ++pauses;
+    StartCoroutine(PauseAdBreak());
 }
 
 void GameManager::Resume() {
+    if (!ispause) {
+        return;
+    }
+    if (GameObject* notice = missing_.Require(*this, Advertise, kResume, "Advertise")) {
+        notice->SetActive(false);
+    }
     isgamestart = true;
-    Time::SetTimeScale(1);
+    Time::SetTimeScale(timeScaleBeforePause);
     if (GameObject* pausedText = missing_.Require(*this, alltext, kResume, "alltext")) {
         pausedText->SetActive(false);
     }
@@ -217,8 +252,10 @@ void GameManager::Resume() {
     if (GameObject* pausePanel = Panel(kPausePanel, kResume)) {
         pausePanel->SetActive(false);
     }
-    SetPanelText(kHeadShotText, "", kResume);
-    SetPanelText(kScoreText, "", kResume);
+    if (outcome == RunOutcome::None) {
+        SetPanelText(kHeadShotText, "", kResume);
+        SetPanelText(kScoreText, "", kResume);
+    }
 }
 
 void GameManager::Restart() {
@@ -286,6 +323,19 @@ Coroutine GameManager::AdsClose() {
     }
     platform::AdService::Instance().GameplayBreakAd();
     Time::SetTimeScale(0);
+}
+
+// A pause left before its break comes has none: no break ad after the panel is gone.
+Coroutine GameManager::PauseAdBreak() {
+    const int pause = pauses;
+    co_await WaitRealtime(kAdBreakDelay);
+    if (!ispause || pause != pauses) {
+        co_return;
+    }
+    if (GameObject* notice = missing_.Require(*this, Advertise, kPauseAdBreak, "Advertise")) {
+        notice->SetActive(false);
+    }
+    platform::AdService::Instance().GameplayBreakAd();
 }
 
 void GameManager::Init(float p_startingTime) {
