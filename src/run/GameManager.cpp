@@ -94,6 +94,8 @@ void GameManager::Fields(FieldVisitor& visitor) {
     FIELD(objective);
     FIELD(alltext);
     FIELD(Advertise);
+    FIELD(timedseconds);
+    FIELD(timedobjectivemessage);
 }
 
 void GameManager::ClassFields(FieldVisitor& visitor) {
@@ -129,7 +131,7 @@ void GameManager::Awake() {
     Time::SetFixedDeltaTime(kFixedStep);
     Time::SetTimeScale(1);
     if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected)) {
-        Init(m_startingMinutes);
+        Init(ClockMinutes());
     }
     isgamestart = false;  // also after Init: the clock waits for LetGo
     isnext = false;
@@ -338,10 +340,20 @@ Coroutine GameManager::PauseAdBreak() {
     platform::AdService::Instance().GameplayBreakAd();
 }
 
+// A clock of part minutes starts at its whole minutes and the seconds left over.
 void GameManager::Init(float p_startingTime) {
-    m_mins = p_startingTime;
+    m_mins = std::floor(p_startingTime);
+    m_seconds = std::round((p_startingTime - m_mins) * 60);
     m_totalmiliseconds = p_startingTime * 60 * 100;
     isgamestart = true;
+}
+
+float GameManager::ClockMinutes() const {
+    const int slot = game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected);
+    if (slot >= 0 && static_cast<size_t>(slot) < timedseconds.size() && timedseconds[slot] > 0) {
+        return timedseconds[slot] / 60;
+    }
+    return m_startingMinutes;
 }
 
 void GameManager::ShowPlayerOnStart() {
@@ -350,7 +362,11 @@ void GameManager::ShowPlayerOnStart() {
         return;
     }
     if (Text* text = missing_.Require(*this, objective, kShowPlayerOnStart, "objective")) {
-        if (static_cast<size_t>(slot) < objectivemessage.size()) {
+        const bool timed = game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected);
+        if (timed && static_cast<size_t>(slot) < timedobjectivemessage.size() &&
+            !timedobjectivemessage[slot].empty()) {
+            text->text = timedobjectivemessage[slot];
+        } else if (static_cast<size_t>(slot) < objectivemessage.size()) {
             text->text = objectivemessage[slot];
         } else {
             missing_.Report(*this, kShowPlayerOnStart,

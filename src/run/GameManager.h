@@ -78,6 +78,10 @@ public:
     engine::Ref<engine::Text> objective;        // where the objective is shown
     engine::Ref<engine::GameObject> alltext;    // shown while paused
     engine::Ref<engine::GameObject> Advertise;  // notice before an ad break
+    // Per level slot, for the timed level on it: the clock, seconds (none or 0: m_startingMinutes)
+    // and the objective shown instead of objectivemessage (none or empty: objectivemessage).
+    std::vector<float> timedseconds;
+    std::vector<std::string> timedobjectivemessage;
 
     // Runtime state
     bool ispause = false;                  // the pause panel is open
@@ -102,6 +106,7 @@ public:
 
 private:
     void DecideOutcome();
+    float ClockMinutes() const;
     void RunClock();
     void StopClock();
     void WriteClockLabel();

@@ -220,6 +220,30 @@ TEST_F(RunTest, TheFirstOutcomeDecidesTheRun) {
     }
 }
 
+// A timed level's own clock and objective; the untimed level on the same slot keeps its own.
+TEST_F(RunTest, ATimedLevelHasItsOwnClockAndObjective) {
+    const auto timed = [this](engine::Scene&) {
+        manager->timedseconds = {0, 0, 35};
+        manager->timedobjectivemessage = {"", "", "Timed 2"};
+    };
+    Play(23, timed);
+    EXPECT_FLOAT_EQ(manager->m_mins, 0);
+    EXPECT_FLOAT_EQ(manager->m_seconds, 35);
+    EXPECT_EQ(manager->objective->text, "Timed 2");
+    manager->LetGo();
+    Seconds(34.9f);
+    EXPECT_FALSE(Flags::islevelfailed);
+    Seconds(0.2f);
+    EXPECT_TRUE(Flags::islevelfailed);
+    EXPECT_EQ(clock->text, "0:0:00");
+
+    Play(3, timed);
+    EXPECT_EQ(manager->objective->text, "Objective 2");
+    Play(22, timed);
+    EXPECT_FLOAT_EQ(manager->m_mins, 1) << "no clock of its own: m_startingMinutes";
+    EXPECT_EQ(manager->objective->text, "Objective 1");
+}
+
 TEST_F(RunTest, TheClockStopsWithTheOutcome) {
     Play(23);
     manager->LetGo();
