@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/RunState.h"
@@ -15,6 +16,7 @@ using namespace engine;
 
 namespace {
 constexpr float kPausedTimeScale = 0.01f;  // below this the game counts as paused
+constexpr int kRightMouseButton = 1;
 }  // namespace
 
 void FPSInputController::Fields(FieldVisitor& visitor) {
@@ -43,14 +45,16 @@ void FPSInputController::Update() {
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
     command.jump = Input::GetButton("Jump");
-    command.holdBreath = true;
     if (live) {
+        command.holdBreath = Input::GetKey(KeyCode::LeftShift);
         command.look = Vector2(platform::TouchInput::GetAxis("Mouse X"),
                                platform::TouchInput::GetAxis("Mouse Y"));
         command.fireHeld = platform::TouchInput::GetButton("Fire1");
         // One wheel step away from the player zooms in one step, towards the player one out.
         const float wheel = Input::mouseScrollDelta().y;
         command.zoomSteps = wheel > 0 ? 1 : wheel < 0 ? -1 : 0;
+        command.scopeToggle = Input::GetMouseButtonDown(kRightMouseButton);
+        command.reload = Input::GetKeyDown(KeyCode::R);
     }
     player->TakeCommand(command);
     GunHanddle* holder = gunHanddle.get();
@@ -62,8 +66,11 @@ void FPSInputController::Update() {
 }
 
 bool FPSInputController::LookActive() const {
-    return isActiveAndEnabled() && game::RunFlags::isgamestart &&
-           Time::timeScale() >= kPausedTimeScale;
+    return isActiveAndEnabled() && PlayRuns();
+}
+
+bool FPSInputController::PlayRuns() {
+    return game::RunFlags::isgamestart && Time::timeScale() >= kPausedTimeScale;
 }
 
 bool FPSInputController::AnyLookActive() {

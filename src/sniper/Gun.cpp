@@ -91,6 +91,7 @@ void Gun::Fields(FieldVisitor& visitor) {
     FIELD(BoltPose);
     STATE(FPSmotor);
     STATE(vSliderValue);
+    STATE(lastZoomStep);
     FIELD(style);
     STATE(w);
     STATE(h);
@@ -137,7 +138,7 @@ void Gun::Update() {
     if (!animation || !Active) {
         return;
     }
-    Zooming = ZoomStepOf(vSliderValue) > 0;
+    FollowZoomStep();
     StepState(*animation);
     ApplySensitivityAndSway();
     ApplyFieldOfView();
@@ -153,6 +154,7 @@ void Gun::OnGUI() {
     }
     GUI::SetSkin(&style);
     if (NormalCamera && NormalCamera->isActiveAndEnabled()) {
+        DrawBreathBar();
         DrawCrosshair();
     }
     DrawZoomSlider();
@@ -164,7 +166,7 @@ void Gun::Shoot() {
     }
     if (AmmoIn >= 1) {
         if (FPSmotor) {
-            FPSmotor->stunY = KickPower;
+            FPSmotor->stunY = KickPower * ViewShare();
         }
         PlaySound(SoundGunFire);
         FireBullets();
@@ -207,41 +209,38 @@ void Gun::SetActive(bool active) {
     }
 }
 
-// The chambered cartridge and those left in the magazine are dropped.
+// A partly full magazine is topped up from the pack; the chambered cartridge stays.
 void Gun::Reload() {
-    if (gunState != kReady) {
+    if (gunState != kReady || Clip >= ClipSize) {
         return;
     }
-    AmmoIn = 0;
-    Clip = 0;
     gunState = kReloadStart;
 }
 
+// Slider, wheel, buttons and the scope toggle all move the one zoom state, the slider.
+
+// The scope goes off, or back on at the last zoom step used (the first, before any).
 void Gun::Zoom() {
-    Zooming = !Zooming;
+    const int step = ZoomStepOf(vSliderValue);
+    if (step > 0) {
+        lastZoomStep = step;
+        SetZoomStep(0);
+    } else {
+        SetZoomStep(std::max(1, lastZoomStep));
+    }
 }
 
+// One step in; past the top the scope goes off.
 void Gun::ZoomToggle() {
-    Zooming = true;
-    if (IndexZoom < static_cast<int>(ZoomFOVLists.size()) - 1) {
-        IndexZoom += 1;
-    } else {
-        IndexZoom = 0;
-        Zooming = false;
-    }
+    const int step = ZoomStepOf(vSliderValue);
+    SetZoomStep(step >= kTopZoomStep ? 0 : step + 1);
 }
 
 void Gun::ZoomDelta(int plus) {
     if (!Active) {
         return;
     }
-    if (plus >= 1) {
-        if (IndexZoom < static_cast<int>(ZoomFOVLists.size()) - 1) {
-            IndexZoom += 1;
-        }
-    } else if (IndexZoom > 0) {
-        IndexZoom -= 1;
-    }
+    StepZoom(plus >= 1 ? 1 : -1);
 }
 
 int Gun::ZoomStepOf(float sliderValue) {
@@ -255,8 +254,24 @@ void Gun::StepZoom(int steps) {
     if (steps == 0) {
         return;
     }
-    const int step = Math::Clamp(ZoomStepOf(vSliderValue) + steps, 0, kTopZoomStep);
+    SetZoomStep(Math::Clamp(ZoomStepOf(vSliderValue) + steps, 0, kTopZoomStep));
+}
+
+// The zoomed view as a share of the unzoomed one: a kick of the same share of the view keeps
+// the target in the scope at every step.
+float Gun::ViewShare() const {
+    const float zoomed = Zooming ? ZoomStepFieldOfView(ZoomStepOf(vSliderValue)) : 0;
+    return zoomed > 0 && fovTemp > 0 ? zoomed / fovTemp : 1;
+}
+
+void Gun::SetZoomStep(int step) {
     vSliderValue = step == 0 || step == kTopZoomStep ? static_cast<float>(step) : step + 0.5f;
+    FollowZoomStep();
+}
+
+void Gun::FollowZoomStep() {
+    IndexZoom = ZoomStepOf(vSliderValue);
+    Zooming = IndexZoom > 0;
 }
 
 void Gun::OffsetAdjust(Vector2 adj) {
@@ -442,13 +457,11 @@ void Gun::StepReload(Animation& animation) {
 void Gun::Refill() {
     if (InfinityAmmo) {
         Clip = ClipSize;
-    } else if (AmmoPack < ClipSize) {
-        Clip = AmmoPack;
-        AmmoPack = 0;
-    } else {
-        Clip = ClipSize;
-        AmmoPack -= ClipSize;
+        return;
     }
+    const int taken = std::clamp(ClipSize - Clip, 0, AmmoPack);
+    Clip += taken;
+    AmmoPack -= taken;
 }
 
 void Gun::PublishStatus() {
