@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/Progress.h"
 #include "game/RunState.h"
+#include "sniper/RifleUpgrades.h"
 
 using namespace engine;
 

@@ -10,6 +10,7 @@
 #include "game/RunState.h"
 #include "platform/TouchInput.h"
 #include "sniper/FPSController.h"
+#include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
 
 using namespace engine;
@@ -22,6 +23,7 @@ constexpr int kRightMouseButton = 1;
 void FPSInputController::Fields(FieldVisitor& visitor) {
     STATE(gunHanddle);
     STATE(FPSmotor);
+    STATE(draggingSlider);
 }
 
 void FPSInputController::Awake() {
@@ -49,7 +51,7 @@ void FPSInputController::Update() {
         command.holdBreath = Input::GetKey(KeyCode::LeftShift);
         command.look = Vector2(platform::TouchInput::GetAxis("Mouse X"),
                                platform::TouchInput::GetAxis("Mouse Y"));
-        command.fireHeld = platform::TouchInput::GetButton("Fire1");
+        command.fireHeld = platform::TouchInput::GetButton("Fire1") && !DraggingSlider();
         // One wheel step away from the player zooms in one step, towards the player one out.
         const float wheel = Input::mouseScrollDelta().y;
         command.zoomSteps = wheel > 0 ? 1 : wheel < 0 ? -1 : 0;
@@ -63,6 +65,18 @@ void FPSInputController::Update() {
         return;
     }
     holder->TakeCommand(command);
+}
+
+// A press that begins on the zoom slider drags it until released, and never fires.
+bool FPSInputController::DraggingSlider() {
+    if (platform::TouchInput::GetButtonDown("Fire1")) {
+        const GunHanddle* holder = gunHanddle.get();
+        const Gun* gun = holder ? holder->CurrentGun.get() : nullptr;
+        draggingSlider = gun && gun->PointerOnSlider(Input::mousePosition());
+    } else if (!platform::TouchInput::GetButton("Fire1")) {
+        draggingSlider = false;
+    }
+    return draggingSlider;
 }
 
 bool FPSInputController::LookActive() const {

@@ -18,6 +18,7 @@ public:
     // Runtime state: found on its own object at creation
     engine::Ref<GunHanddle> gunHanddle;
     engine::Ref<FPSController> FPSmotor;
+    bool draggingSlider = false;  // the press held now began on the rifle's zoom slider
 
     void Awake() override;
     void Start() override;
@@ -33,6 +34,7 @@ public:
     static bool AnyLookActive();
 
 private:
+    bool DraggingSlider();
     void ReportMissing(const char* what);
 
     bool reported_ = false;  // a missing reference is logged once

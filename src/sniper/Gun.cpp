@@ -20,6 +20,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/RunState.h"
 #include "sniper/FPSController.h"
+#include "sniper/Qk_Bullet.h"
+#include "sniper/RifleUpgrades.h"
 
 using namespace engine;
 
@@ -33,6 +35,7 @@ constexpr float kPoseFade = 0.5f;        // s of cross-fade into the bolt and re
 constexpr float kBoltDone = 0.9f;        // normalised bolt time at which the chamber is full
 constexpr float kReloadDone = 0.8f;      // normalised reload time at which the clip is full
 constexpr float kMinPitch = 0.5f;        // slow motion deepens the rifle's sounds to here
+constexpr float kRangeSpeedGain = 0.5f;  // a full range upgrade: bullets half as fast again
 const Vector3 kBoltRoll{0, 0, 20};       // degrees of view roll while the bolt opens
 const Vector3 kBoltShellRoll{0, 0, -5};  // degrees, as the shell flies
 constexpr float kBoltKick = 0.2f;        // degrees
@@ -92,6 +95,8 @@ void Gun::Fields(FieldVisitor& visitor) {
     STATE(FPSmotor);
     STATE(vSliderValue);
     STATE(lastZoomStep);
+    STATE(zoomUpgrade);
+    STATE(rangeUpgrade);
     FIELD(style);
     STATE(w);
     STATE(h);
@@ -122,6 +127,8 @@ void Gun::Start() {
         fovTemp = NormalCamera->fieldOfView;
     }
     AmmoIn = std::min(AmmoIn, BulletNum);
+    zoomUpgrade = BoughtForChosenRifle(game::UpgradeKind::Zoom);
+    rangeUpgrade = BoughtForChosenRifle(game::UpgradeKind::Range);
 }
 
 void Gun::FixedUpdate() {
@@ -257,6 +264,14 @@ void Gun::StepZoom(int steps) {
     SetZoomStep(Math::Clamp(ZoomStepOf(vSliderValue) + steps, 0, kTopZoomStep));
 }
 
+// The range upgrade drives the bullet faster: it reaches farther in its life and drops less
+// on the way.
+float Gun::BulletSpeed() const {
+    const Qk_Bullet* flight = Bullets ? Bullets->GetComponent<Qk_Bullet>() : nullptr;
+    const float speed = flight ? flight->MuzzleVelocity : 0;
+    return speed * (1 + kRangeSpeedGain * rangeUpgrade);
+}
+
 // The zoomed view as a share of the unzoomed one: a kick of the same share of the view keeps
 // the target in the scope at every step.
 float Gun::ViewShare() const {
@@ -320,6 +335,9 @@ void Gun::FireBullets() {
             continue;
         }
         bullet->transform()->SetRotation(Quaternion::LookRotation(BulletDirection(view)));
+        if (auto* flight = bullet->GetComponent<Qk_Bullet>()) {
+            flight->MuzzleVelocity = BulletSpeed();
+        }
         Destroy(bullet, LifeTimeBullet);
     }
     if (MuzzleFX && MuzzlePoint) {

@@ -13,6 +13,7 @@
 #include "engine/Vector3.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/gui/GUIStyle.h"
+#include "engine/gui/Rect.h"
 #include "game/WeaponStatus.h"
 
 namespace engine {
@@ -65,8 +66,13 @@ public:
     // Moves the zoom slider by whole steps (+ in, - out), landing mid-step so a later drag or
     // step starts from a clear step.
     void StepZoom(int steps);
-    // The field of view of a zoom step 1..10, degrees; 0 when SniperZoomList has no entry.
+    // The field of view of a zoom step 1..10, degrees, deepened by the zoom upgrade; 0 when
+    // SniperZoomList has no entry.
     float ZoomStepFieldOfView(int step) const;
+    // Whether a pointer (pixels, y from the bottom) is on the zoom slider this rifle draws.
+    bool PointerOnSlider(engine::Vector2 pointer) const;
+    // m/s the bullets leave at: the template's speed, raised by the range upgrade.
+    float BulletSpeed() const;
 
     // What the head-up display shows of this rifle, brought up to date every frame.
     const game::WeaponStatus& Status() const { return status_; }
@@ -126,8 +132,10 @@ public:
     engine::Ref<FPSController> FPSmotor;           // the player controller, found at start
     float vSliderValue = 0;                        // zoom slider, 0..10: the one zoom state
     int lastZoomStep = 0;                          // zoom step the scope toggle goes back to
-    float w = 0;                                   // pixels, screen width used to place the slider
-    float h = 0;                                   // pixels, screen height
+    float zoomUpgrade = 0;   // bought for the chosen rifle, 0..1, read at start
+    float rangeUpgrade = 0;  // bought for the chosen rifle, 0..1, read at start
+    float w = 0;             // pixels, screen width used to place the slider
+    float h = 0;             // pixels, screen height
 
 private:
     // The rifle's simulation (Gun.cpp): fire, bolt cycle, magazine and reload.
@@ -157,6 +165,7 @@ private:
     void DrawCrosshair();
     void DrawZoomSlider();
     void DrawBreathBar();
+    engine::Rect SliderRect() const;
 
     bool zoomListReported_ = false;  // a SniperZoomList too short has been logged
     bool restPoseTaken_ = false;     // rotationTemp and positionTemp hold the designed pose

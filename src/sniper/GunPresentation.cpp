@@ -23,7 +23,8 @@ namespace {
 // Zoomed look per degree of the step's field of view: one count turns the same share of the
 // view at every step.
 constexpr float kZoomedSensitivity = 0.16f / 10;
-constexpr float kFovEase = 10;  // the unzoomed view covers 1/10 of the way a frame
+constexpr float kZoomUpgradeDepth = 0.5f;  // of the top step's view a full upgrade takes off
+constexpr float kFovEase = 10;             // the unzoomed view covers 1/10 of the way a frame
 constexpr float kCrosshairAlpha = 0.8f;
 constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
 constexpr int kOffsetFontSize = 24;
@@ -100,11 +101,14 @@ void Gun::ApplyFieldOfView() {
     NormalCamera->fieldOfView = fieldOfView;
 }
 
+// The zoom upgrade deepens the scope: the higher the step, the narrower it gets, down to
+// half the designed view at the top step when fully bought.
 float Gun::ZoomStepFieldOfView(int step) const {
     if (step < 1 || step > static_cast<int>(SniperZoomList.size())) {
         return 0;
     }
-    return SniperZoomList[step - 1];
+    const float depth = kZoomUpgradeDepth * zoomUpgrade * (step - 1) / (kTopZoomStep - 1);
+    return SniperZoomList[step - 1] * (1 - depth);
 }
 
 void Gun::DrawCrosshair() {
@@ -164,7 +168,18 @@ void Gun::DrawBreathBar() {
     GUI::SetColor(Color::white());
 }
 
+Rect Gun::SliderRect() const {
+    return Rect(w * 0.05f, h * 0.58f, w * 0.1f, h * 0.4f);
+}
+
+// Pointer positions count y from the bottom, the GUI from the top.
+bool Gun::PointerOnSlider(Vector2 pointer) const {
+    const Rect slider = SliderRect();
+    const float fromTop = static_cast<float>(Screen::height()) - pointer.y;
+    return pointer.x >= slider.x && pointer.x <= slider.xMax() && fromTop >= slider.y &&
+           fromTop <= slider.y + slider.height;
+}
+
 void Gun::DrawZoomSlider() {
-    vSliderValue = GUI::VerticalSlider(Rect(w * 0.05f, h * 0.58f, w * 0.1f, h * 0.4f), vSliderValue,
-                                       kTopZoomStep, 0);
+    vSliderValue = GUI::VerticalSlider(SliderRect(), vSliderValue, kTopZoomStep, 0);
 }

@@ -94,7 +94,7 @@ Flight FlightOf(const Gun* gun) {
         return flight;
     }
     if (const auto* settings = bullet->GetComponent<Qk_Bullet>()) {
-        flight.speed = settings->MuzzleVelocity;
+        flight.speed = gun->BulletSpeed();
         // A new bullet takes the level's wind when an environment is set, as Qk_Bullet does.
         flight.drift =
             Qk_Globals::Environment ? Qk_Globals::Environment->WindSpeed : settings->WindSpeed;

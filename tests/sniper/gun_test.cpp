@@ -3,10 +3,12 @@
 #include "SniperFixture.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUI.h"
 #include "engine/physics/Rigidbody.h"
+#include "menus/MainMenuManager.h"
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 #include "sniper/Qk_Bullet.h"
@@ -320,6 +322,41 @@ TEST_F(GunTest, AtRestTheRifleRisesIntoPlaceJustAboveItsRestPose) {
     Steps(300);
     const Vector3 rest = gun->positionTemp + Vector3(0, 0.015f, 0);
     EXPECT_NEAR(Vector3::Distance(gun->transform()->localPosition(), rest), 0, 1e-3);
+}
+
+// Upgrades bought for the chosen rifle bite in play: zoom narrows the higher steps, range
+// drives the bullet faster; rifle 2's keys count only for rifle 2.
+TEST_F(GunTest, UpgradesForTheChosenRifleBite) {
+    struct Case {
+        int rifle;
+        float zoom;   // bought for rifle 1 ("zoomslider") / rifle 2 ("zoomslider1")
+        float range;  // likewise "rangeslider" / "rangeslider1"
+        float topView;
+        float firstView;
+        float speed;
+    };
+    const Case cases[] = {{1, 0, 0, 4, 40, 790},
+                          {1, 0.99f, 0.99f, 4 * (1 - 0.5f * 0.99f), 40, 790 * (1 + 0.5f * 0.99f)},
+                          {2, 0.99f, 0.99f, 4, 40, 790}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rifle " << c.rifle << ", zoom " << c.zoom);
+        Preferences::Store().DeleteAll();
+        Preferences::SetFloat("zoomslider", c.zoom);
+        Preferences::SetFloat("rangeslider", c.range);
+        MainMenuManager::GunSelected = c.rifle;
+        gun->Start();  // reads what was bought, as at the level's start
+        EXPECT_NEAR(gun->ZoomStepFieldOfView(10), c.topView, 1e-4);
+        EXPECT_NEAR(gun->ZoomStepFieldOfView(1), c.firstView, 1e-4);
+        gun->SemiAuto = true;
+        Steps(30);
+        gun->Shoot();
+        const auto bullets = scene->FindObjectsOfType<Qk_Bullet>();
+        ASSERT_FALSE(bullets.empty());
+        EXPECT_NEAR(bullets.back()->MuzzleVelocity, c.speed, 1e-2);
+        EXPECT_NEAR(gun->BulletSpeed(), c.speed, 1e-2);
+    }
+    MainMenuManager::GunSelected = 0;
+    Preferences::Store().DeleteAll();
 }
 
 // Wheel, buttons and the scope toggle move the one zoom state the slider shows.

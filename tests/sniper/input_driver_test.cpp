@@ -132,6 +132,27 @@ TEST_F(DesktopDriverTest, TheScopeSwaysAndLeftShiftHoldsTheBreathForALimitedTime
     Input::ReleaseKey(KeyCode::LeftShift);
 }
 
+// A left press that begins on the zoom slider drags it and never fires; one beside it fires.
+TEST_F(DesktopDriverTest, DraggingTheSliderNeverFires) {
+    struct Case {
+        Vector2 pointer;  // pixels, y from the bottom, on a 1280 x 720 screen
+        bool fires;
+    };
+    for (const Case c : {Case{{128, 200}, false}, Case{{640, 360}, true}}) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << c.pointer);
+        Steps(60);  // the bolt cycles after a shot
+        const int before = barret().AmmoIn;
+        Input::MoveMouse(c.pointer);
+        Input::PressMouseButton(0);
+        Steps(1);
+        Input::MoveMouse(c.pointer + Vector2(0, 60));  // dragged up the slider
+        Steps(2);
+        Input::ReleaseMouseButton(0);
+        Steps(1);
+        EXPECT_EQ(barret().AmmoIn < before, c.fires);
+    }
+}
+
 TEST_F(DesktopDriverTest, RReloadsAndTheRightButtonTogglesTheScope) {
     barret().Clip = 2;
     Input::PressKey(KeyCode::R);
