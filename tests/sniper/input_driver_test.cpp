@@ -4,8 +4,10 @@
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
+#include "platform/OnScreenControls.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
+#include "sniper/InputDriverChooser.h"
 
 using namespace engine;
 
@@ -279,6 +281,30 @@ TEST_F(MobileDriverTest, ARestingFingerOnShootFiresAndALiftOffZoomStepsTheZoom) 
     Finger(3, {950, 600}, TouchPhase::Ended);
     Steps(1);
     EXPECT_EQ(barret().IndexZoom, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A touch screen found after the post woke (once the window is open, or at the first finger)
+// hands the post to the touch driver, and back when the on-screen controls go.
+TEST_F(InputDriverTest, TheChooserFollowsTheOnScreenControls) {
+    auto* desktop = player->AddComponent<FPSInputController>();
+    auto* touch = player->AddComponent<FPSInputControllerMobile>();
+    platform::OnScreenControl::SetShown(false);
+    auto* chooser = player->AddComponent<InputDriverChooser>();
+    EXPECT_FALSE(chooser->touchChosen());
+    EXPECT_TRUE(desktop->enabled());
+    platform::OnScreenControl::SetShown(true);
+    Steps(1);
+    EXPECT_TRUE(chooser->touchChosen());
+    EXPECT_TRUE(touch->enabled());
+    EXPECT_FALSE(desktop->enabled());
+    platform::OnScreenControl::SetShown(false);
+    Steps(1);
+    EXPECT_TRUE(desktop->enabled());
+    EXPECT_FALSE(touch->enabled());
 }
 
 }  // namespace
