@@ -26,6 +26,7 @@
 #include "engine/physics/Physics.h"
 #include "game/RunState.h"
 #include "sniper/FPSController.h"
+#include "sniper/Gun.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -92,11 +93,29 @@ Sight SightOfTheBody(Scene& scene) {
     return Sight::Other;
 }
 
+// How far the terrorist's body is from the middle of the sniper's view, as a share of half the
+// view's height: above 1 he is out of the scope.
+float OffAxisShare(Scene& scene) {
+    const FPSController* player = scene.FindObjectOfType<FPSController>();
+    const GameObject* body = nullptr;
+    for (GameObject* part : GameObject::FindGameObjectsWithTag("Terrorist")) {
+        body = part->name == "Body" ? part : body;
+    }
+    if (!player || !player->FPSCamera || !body) {
+        return 0;
+    }
+    const Transform& view = *player->FPSCamera->transform();
+    const Vector3 toBody = body->transform()->position() - view.position();
+    const float angle = Vector3::Angle(view.forward(), toBody);
+    return angle / (player->FPSCamera->fieldOfView / 2);
+}
+
 // One shot's outcome, written down by the "shot_result" step.
 struct ShotResult {
     int level = 0;
     bool sighted = false;  // the sight waited for came and the shot was fired
     bool killed = false;
+    float offAxis = 0;  // the most the body strayed from the view's centre in flight, 1: edge
 };
 std::vector<ShotResult> results;
 bool sightFound = false;
@@ -126,10 +145,13 @@ void WaitForSight(ScenarioContext& context, const json& step) {
 // camera may slow the flight down), then writes down whether the sight came and he died.
 void WriteShotResult(ScenarioContext& context, const json& step) {
     const int frames = static_cast<int>(kLongestFlight / context.frameSeconds());
+    float offAxis = OffAxisShare(context.engine().activeScene());
     for (int frame = 0; frame < frames && sightFound && !game::RunFlags::islevelWin; ++frame) {
         context.RunFrames(1);
+        offAxis = std::max(offAxis, OffAxisShare(context.engine().activeScene()));
     }
-    results.push_back({step["shot_result"].get<int>(), sightFound, game::RunFlags::islevelWin});
+    results.push_back(
+        {step["shot_result"].get<int>(), sightFound, game::RunFlags::islevelWin, offAxis});
 }
 
 std::filesystem::path Assets() {
@@ -138,17 +160,19 @@ std::filesystem::path Assets() {
 
 // The steps of one shot at the terrorist's body at `level` once the sight is as asked, after
 // `wait` seconds of play.
-void AddShot(json& steps, int level, const std::string& sight, float wait) {
+void AddShot(json& steps, int level, const std::string& sight, float wait, int rifle = 1,
+             int zoomStep = 0) {
     for (json step : json::array({{{"set",
                                     {{"MainMenuManager.LevelSelected", level},
-                                     {"MainMenuManager.GunSelected", 1},
+                                     {"MainMenuManager.GunSelected", rifle},
                                      {"prefs.LevelsUnlocked", level}}}},
                                   {{"load", "GamePlay"}},
                                   {{"call", "GameManager.LetGo"}},
                                   {{"seconds", 1.5 + wait}},
+                                  {{"gui", "Gun"}, {"value", zoomStep + 0.5}},
+                                  {{"frames", 2}},
                                   {{"wait_for_sight", sight}, {"seconds", 10.0}},
                                   {{"button", "Fire1"}},
-                                  {{"seconds", 1.0}},
                                   {{"shot_result", level}}})) {
         steps.push_back(std::move(step));
     }
@@ -196,6 +220,25 @@ TEST_F(ShotSweepTest, AClearShotKillsAtEveryLevelAndFrameTime) {
                 << "level " << shot.level << ": the terrorist never showed at " << frameSeconds;
             EXPECT_TRUE(shot.killed) << "level " << shot.level << " at --dt " << frameSeconds;
         }
+    }
+}
+
+// Zoomed to the top step, the kick of either rifle leaves the target in the scope while the
+// bullet flies, at every level.
+TEST_F(ShotSweepTest, TheKickKeepsTheTargetInTheScopeThroughTheFlight) {
+    for (const int rifle : {1, 2}) {
+        json steps = json::array();
+        for (const int level : kLevels) {
+            AddShot(steps, level, "clear", 0, rifle, Gun::kTopZoomStep);
+        }
+        float worst = 0;
+        for (const ShotResult& shot : Play(steps, 1.0 / 60)) {
+            EXPECT_TRUE(shot.killed) << "rifle " << rifle << ", level " << shot.level;
+            EXPECT_LT(shot.offAxis, 1) << "rifle " << rifle << ", level " << shot.level;
+            worst = std::max(worst, shot.offAxis);
+        }
+        std::cout << "rifle " << rifle << ": the target strays at most " << worst
+                  << " of half the scope's view\n";
     }
 }
 
