@@ -115,7 +115,7 @@ constexpr OptionRow kOptions[] = {
      Text<&Options::scene>},
     {"--level", "N", "none", "choose level N, as the menu would (start with --scene GamePlay)",
      Level},
-    {"--rifle", "N", "none", "choose rifle 1 (Barret) or 2 (Blast), as the menu would", Rifle},
+    {"--rifle", "N", "1", "choose rifle 1 (Barret) or 2 (Blast), as the menu would", Rifle},
     {"--help", "", "", "print this list and exit", Switch<&Options::help>},
 };
 

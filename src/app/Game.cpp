@@ -107,9 +107,8 @@ int Game::Run() {
     if (options_.level) {
         game::MenuChoices::LevelSelected = *options_.level;
     }
-    if (options_.rifle) {
-        game::MenuChoices::GunSelected = *options_.rifle;
-    }
+    // A run that starts in GamePlay has no menu to choose a rifle: it gets rifle 1.
+    game::MenuChoices::GunSelected = options_.rifle.value_or(1);
 
     const int exitCode = options_.headless ? RunHeadless() : RunInWindow();
     engine_.Shutdown();

@@ -90,6 +90,9 @@ bool Engine::Load(const SceneSource* source, const std::string& wanted) {
     Time::state_.time = 0;
     Time::state_.fixedTime = 0;
     Time::state_.accumulator = 0;
+    // A scene starts at normal speed and step; one that wants others sets them as it wakes.
+    Time::state_.timeScale = 1;
+    Time::state_.fixedDeltaTime = Time::kDefaultFixedDeltaTime;
     for (EngineSystem* system : systems_) {
         system->SceneLoaded(*scene_);
     }

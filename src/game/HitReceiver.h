@@ -8,7 +8,8 @@ namespace game {
 // civilian's receivers. The bullet picks the receiver by the struck object's tag.
 class HitReceiver {
 public:
-    virtual void OnHit(const engine::RaycastHit& hit) = 0;
+    // True when this hit killed the target; false for a target already dead.
+    virtual bool OnHit(const engine::RaycastHit& hit) = 0;
 
 protected:
     ~HitReceiver() = default;

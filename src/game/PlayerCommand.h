@@ -8,19 +8,20 @@ namespace game {
 // keyboard, touch areas, gamepad) and read by the rig's components. A driver fills it early in
 // the frame, before the rig's own per-frame work, so input read this frame acts this frame.
 struct PlayerCommand {
-    engine::Vector2 look;     // look axes this frame: x right, y up, in "Mouse X"/"Mouse Y" units
-    engine::Vector2 move;     // walk stick, each axis -1..1: x sideways right, y forwards
-    bool fireHeld = false;    // the trigger is held this frame
-    bool fireDown = false;    // the trigger went down this frame
-    bool jump = false;        // jump is held
-    bool run = false;         // run is held
-    bool reload = false;      // reload went down this frame
-    bool aim = false;         // aiming is held (or toggled on, by the driver's own rule)
-    int zoomSteps = 0;        // zoom steps asked for this frame: + in, - out
-    bool zoomToggle = false;  // the zoom toggle went down this frame
-    bool crouch = false;      // crouch went down this frame (a one-frame pulse)
-    bool prone = false;       // prone went down this frame (a one-frame pulse)
-    bool holdBreath = false;  // the breath is held (sniper)
+    engine::Vector2 look;      // look axes this frame: x right, y up, in "Mouse X"/"Mouse Y" units
+    engine::Vector2 move;      // walk stick, each axis -1..1: x sideways right, y forwards
+    bool fireHeld = false;     // the trigger is held this frame
+    bool fireDown = false;     // the trigger went down this frame
+    bool jump = false;         // jump is held
+    bool run = false;          // run is held
+    bool reload = false;       // reload went down this frame
+    bool aim = false;          // aiming is held (or toggled on, by the driver's own rule)
+    int zoomSteps = 0;         // zoom steps asked for this frame: + in, - out
+    bool zoomToggle = false;   // the zoom toggle went down this frame
+    bool scopeToggle = false;  // the scope goes off, or back on at its last zoom step (sniper)
+    bool crouch = false;       // crouch went down this frame (a one-frame pulse)
+    bool prone = false;        // prone went down this frame (a one-frame pulse)
+    bool holdBreath = false;   // the breath is held (sniper)
 
     // The one command of the frame; a driver resets it with Clear before filling it.
     static PlayerCommand& Current();

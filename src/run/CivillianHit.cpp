@@ -52,9 +52,9 @@ void CivillianHit::Start() {
     gameObject()->SetTag(kCivilianTag);
 }
 
-void CivillianHit::OnHit(const RaycastHit& hit) {
+bool CivillianHit::OnHit(const RaycastHit& hit) {
     if (isdead) {
-        return;
+        return false;
     }
     if (auto* mover = GetComponent<platform::PathMover>()) {
         mover->Stop();
@@ -70,6 +70,7 @@ void CivillianHit::OnHit(const RaycastHit& hit) {
     GameManager::islevelfailed = true;
     Destroy(gameObject(), kRemoveAfter);
     isdead = true;
+    return true;
 }
 
 void CivillianHit::ShowBlood(Vector3 point) {

@@ -25,7 +25,7 @@ public:
     void Start() override;
 
     // Called by the sniper bullet on the struck civilian; only the first call acts.
-    void OnHit(const engine::RaycastHit& hit) override;
+    bool OnHit(const engine::RaycastHit& hit) override;
 
     // Designer fields
     engine::Ref<engine::GameObject> blood;  // template of the blood effect

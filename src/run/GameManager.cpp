@@ -33,6 +33,7 @@ constexpr const char* kFailedLevel = "FailedLevel";
 constexpr const char* kWinadd = "Winadd";
 constexpr const char* kFailedadd = "Failedadd";
 constexpr const char* kAdsClose = "AdsClose";
+constexpr const char* kPauseAdBreak = "PauseAdBreak";
 constexpr const char* kInit = "Init";
 constexpr const char* kShowPlayerOnStart = "ShowPlayerOnStart";
 constexpr const char* kShowLevelsOnStart = "ShowLevelsOnStart";
@@ -86,10 +87,15 @@ void GameManager::Fields(FieldVisitor& visitor) {
     FIELD(click);
     STATE(ads);
     STATE(gunads);
+    STATE(outcome);
+    STATE(timeScaleBeforePause);
+    STATE(pauses);
     FIELD(objectivemessage);
     FIELD(objective);
     FIELD(alltext);
     FIELD(Advertise);
+    FIELD(timedseconds);
+    FIELD(timedobjectivemessage);
 }
 
 void GameManager::ClassFields(FieldVisitor& visitor) {
@@ -112,6 +118,7 @@ void GameManager::Operations(OperationList<GameManager>& operations) {
     operations.Add(kWinadd, &GameManager::Winadd);
     operations.Add(kFailedadd, &GameManager::Failedadd);
     operations.Add(kAdsClose, &GameManager::AdsClose);
+    operations.Add(kPauseAdBreak, &GameManager::PauseAdBreak);
     operations.Add(kInit, &GameManager::Init);
     operations.Add(kShowPlayerOnStart, &GameManager::ShowPlayerOnStart);
     operations.Add(kShowLevelsOnStart, &GameManager::ShowLevelsOnStart);
@@ -124,7 +131,7 @@ void GameManager::Awake() {
     Time::SetFixedDeltaTime(kFixedStep);
     Time::SetTimeScale(1);
     if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected)) {
-        Init(m_startingMinutes);
+        Init(ClockMinutes());
     }
     isgamestart = false;  // also after Init: the clock waits for LetGo
     isnext = false;
@@ -155,24 +162,38 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected)) {
+    // The clock stops with the outcome: a win in its last seconds is not also a failure.
+    if (game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected) &&
+        outcome == RunOutcome::None) {
         RunClock();
         WriteClockLabel();
         if (m_mins <= 0 && m_seconds <= 0 && m_miliseconds <= 0) {
             islevelfailed = true;
         }
     }
-    if (!isgamestart) {
+    if (!isgamestart && !ispause) {
         return;
     }
     if (!(islevelWin && islevelfailed)) {
-        LookAtBackKey();
+        LookAtBackKey();  // also on the pause panel, where it resumes
     }
-    // Seen every frame; one call waits at a time, so the panel opens 2 s after the first sight.
-    if (islevelWin && !IsInvoking(kWinLevel)) {
+    if (isgamestart) {
+        DecideOutcome();
+    }
+}
+
+// The first flag seen decides the run and opens its panel 2 s later; a flag raised after it
+// opens nothing and pays nothing. A win and a failure seen in the same frame (a hit as the
+// terrorist reaches his door) count as the win: the shot came first.
+void GameManager::DecideOutcome() {
+    if (outcome != RunOutcome::None) {
+        return;
+    }
+    if (islevelWin) {
+        outcome = RunOutcome::Won;
         Invoke(kWinLevel, kPanelDelay);
-    }
-    if (islevelfailed && !IsInvoking(kFailedLevel)) {
+    } else if (islevelfailed) {
+        outcome = RunOutcome::Failed;
         Invoke(kFailedLevel, kPanelDelay);
     }
 }
@@ -185,7 +206,13 @@ void GameManager::LetGo() {
     ShowLevelsOnStart();
 }
 
+// The world stops at once; the ad break follows on the panel in real time.
 void GameManager::Pause() {
+    if (ispause) {
+        return;
+    }
+    timeScaleBeforePause = Time::timeScale();
+    Time::SetTimeScale(0);
     if (GameObject* notice = missing_.Require(*this, Advertise, kPause, "Advertise")) {
         notice->SetActive(true);
     }
@@ -199,15 +226,25 @@ void GameManager::Pause() {
     if (GameObject* pausePanel = Panel(kPausePanel, kPause)) {
         pausePanel->SetActive(true);
     }
-    SetPanelText(kHeadShotText, "0", kPause);
-    SetPanelText(kScoreText, std::to_string(Preferences::GetInt(game::ProgressKeys::Score, 0)),
-                 kPause);
-    StartCoroutine(AdsClose());
+    // After the outcome the labels are the result panel's, and stay.
+    if (outcome == RunOutcome::None) {
+        SetPanelText(kHeadShotText, "0", kPause);
+        SetPanelText(kScoreText, std::to_string(Preferences::GetInt(game::ProgressKeys::Score, 0)),
+                     kPause);
+    }
+    ++pauses;
+    StartCoroutine(PauseAdBreak());
 }
 
 void GameManager::Resume() {
+    if (!ispause) {
+        return;
+    }
+    if (GameObject* notice = missing_.Require(*this, Advertise, kResume, "Advertise")) {
+        notice->SetActive(false);
+    }
     isgamestart = true;
-    Time::SetTimeScale(1);
+    Time::SetTimeScale(timeScaleBeforePause);
     if (GameObject* pausedText = missing_.Require(*this, alltext, kResume, "alltext")) {
         pausedText->SetActive(false);
     }
@@ -217,8 +254,10 @@ void GameManager::Resume() {
     if (GameObject* pausePanel = Panel(kPausePanel, kResume)) {
         pausePanel->SetActive(false);
     }
-    SetPanelText(kHeadShotText, "", kResume);
-    SetPanelText(kScoreText, "", kResume);
+    if (outcome == RunOutcome::None) {
+        SetPanelText(kHeadShotText, "", kResume);
+        SetPanelText(kScoreText, "", kResume);
+    }
 }
 
 void GameManager::Restart() {
@@ -288,10 +327,33 @@ Coroutine GameManager::AdsClose() {
     Time::SetTimeScale(0);
 }
 
+// A pause left before its break comes has none: no break ad after the panel is gone.
+Coroutine GameManager::PauseAdBreak() {
+    const int pause = pauses;
+    co_await WaitRealtime(kAdBreakDelay);
+    if (!ispause || pause != pauses) {
+        co_return;
+    }
+    if (GameObject* notice = missing_.Require(*this, Advertise, kPauseAdBreak, "Advertise")) {
+        notice->SetActive(false);
+    }
+    platform::AdService::Instance().GameplayBreakAd();
+}
+
+// A clock of part minutes starts at its whole minutes and the seconds left over.
 void GameManager::Init(float p_startingTime) {
-    m_mins = p_startingTime;
+    m_mins = std::floor(p_startingTime);
+    m_seconds = std::round((p_startingTime - m_mins) * 60);
     m_totalmiliseconds = p_startingTime * 60 * 100;
     isgamestart = true;
+}
+
+float GameManager::ClockMinutes() const {
+    const int slot = game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected);
+    if (slot >= 0 && static_cast<size_t>(slot) < timedseconds.size() && timedseconds[slot] > 0) {
+        return timedseconds[slot] / 60;
+    }
+    return m_startingMinutes;
 }
 
 void GameManager::ShowPlayerOnStart() {
@@ -300,7 +362,11 @@ void GameManager::ShowPlayerOnStart() {
         return;
     }
     if (Text* text = missing_.Require(*this, objective, kShowPlayerOnStart, "objective")) {
-        if (static_cast<size_t>(slot) < objectivemessage.size()) {
+        const bool timed = game::LevelNumbers::IsTimed(game::MenuChoices::LevelSelected);
+        if (timed && static_cast<size_t>(slot) < timedobjectivemessage.size() &&
+            !timedobjectivemessage[slot].empty()) {
+            text->text = timedobjectivemessage[slot];
+        } else if (static_cast<size_t>(slot) < objectivemessage.size()) {
             text->text = objectivemessage[slot];
         } else {
             missing_.Report(*this, kShowPlayerOnStart,

@@ -18,6 +18,9 @@ class AudioSource;
 class Text;
 }  // namespace engine
 
+// How a level run ended; the first flag the level run sees decides it.
+enum class RunOutcome { None, Won, Failed };
+
 // Runs one play of one level in the gameplay scene: switches on the chosen level's player and
 // level objects, shows the objective, runs the countdown clock of timed levels (21 to 30),
 // turns the class-wide win and fail flags into the win or fail panel two seconds later, keeps
@@ -49,6 +52,9 @@ public:
     void Failedadd();
     // The ad break: 2 s of game time, then the service's break ad and time frozen.
     engine::Coroutine AdsClose();
+    // The pause's ad break: 2 s of real time on the pause panel (the world stands still), then
+    // the service's break ad; the panel stays, and Resume goes on.
+    engine::Coroutine PauseAdBreak();
 
     // Level set-up steps, by level slot.
     void Init(float p_startingTime);
@@ -72,6 +78,10 @@ public:
     engine::Ref<engine::Text> objective;        // where the objective is shown
     engine::Ref<engine::GameObject> alltext;    // shown while paused
     engine::Ref<engine::GameObject> Advertise;  // notice before an ad break
+    // Per level slot, for the timed level on it: the clock, seconds (none or 0: m_startingMinutes)
+    // and the objective shown instead of objectivemessage (none or empty: objectivemessage).
+    std::vector<float> timedseconds;
+    std::vector<std::string> timedobjectivemessage;
 
     // Runtime state
     bool ispause = false;                  // the pause panel is open
@@ -82,6 +92,9 @@ public:
     int Levelamount = 0;                   // reward of a won level, points; 200 from creation on
     engine::Ref<engine::AudioSource> ads;  // own sound source, found at creation
     std::vector<engine::Ref<engine::GameObject>> gunads;  // objects tagged "Gun", at start
+    RunOutcome outcome = RunOutcome::None;                // the first flag seen decides the run
+    float timeScaleBeforePause = 1;  // restored by Resume (slow motion stays slow)
+    int pauses = 0;                  // pauses so far; a break belongs to one of them
 
     // Class-wide: the run flags, all cleared when a level run is created. They are kept with the
     // game's shared run state, which the other parts of the game read.
@@ -92,6 +105,8 @@ public:
     static inline bool& isnext = game::RunFlags::isnext;
 
 private:
+    void DecideOutcome();
+    float ClockMinutes() const;
     void RunClock();
     void StopClock();
     void WriteClockLabel();

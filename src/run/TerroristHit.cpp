@@ -28,18 +28,20 @@ void TerroristHit::Fields(FieldVisitor& visitor) {
 }
 
 // The hit is handled once even when the terrorist's root is missing, so later rays of the
-// same bullet do not report it again.
-void TerroristHit::OnHit(const RaycastHit& /*hit*/) {
+// same bullet do not report it again; a later hit on another part (the head after the body)
+// finds the terrorist dead.
+bool TerroristHit::OnHit(const RaycastHit& /*hit*/) {
     if (isdead) {
-        return;
+        return false;
     }
     isdead = true;
     GameManager::islevelWin = true;
     Animation* animation = anim.get();
     if (!animation) {
         missing_.Report(*this, kOnHit, "anim");
-        return;
+        return true;
     }
+    MarkAllPartsDead();
     GameObject* root = animation->gameObject();
     if (auto* mover = root->GetComponent<platform::PathMover>()) {
         mover->Stop();
@@ -51,4 +53,15 @@ void TerroristHit::OnHit(const RaycastHit& /*hit*/) {
     }
     animation->Play(deathanim);
     Destroy(root, kRemoveAfter);
+    return true;
+}
+
+// The parts sharing this terrorist's clip player are one terrorist.
+void TerroristHit::MarkAllPartsDead() {
+    GameObject* root = anim->gameObject();
+    for (TerroristHit* part : root->GetComponentsInChildren<TerroristHit>(true)) {
+        if (part->anim.get() == anim.get()) {
+            part->isdead = true;
+        }
+    }
 }

@@ -22,8 +22,9 @@ public:
     void Fields(engine::FieldVisitor& visitor) override;
     static void Operations(engine::OperationList<TerroristHit>& operations);
 
-    // Called by the sniper bullet on the struck part; only the first call acts.
-    void OnHit(const engine::RaycastHit& hit) override;
+    // Called by the sniper bullet on the struck part; only the first call on any part of the
+    // terrorist acts.
+    bool OnHit(const engine::RaycastHit& hit) override;
 
     // Designer fields
     engine::Ref<engine::Animation> anim;    // the terrorist's root animation; carries the mover
@@ -31,8 +32,10 @@ public:
     engine::Ref<engine::GameObject> enter;  // optional; switched off at death
 
     // Runtime state
-    bool isdead = false;  // this receiver has handled a hit
+    bool isdead = false;  // this terrorist has been killed (set on all its parts)
 
 private:
+    void MarkAllPartsDead();
+
     engine::MissingReference missing_{"TerroristHit"};
 };

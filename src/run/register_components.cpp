@@ -6,6 +6,7 @@
 #include "run/GameManager.h"
 #include "run/Terrorist.h"
 #include "run/TerroristHit.h"
+#include "run/TimedLevelWalk.h"
 
 void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>("GameManager");
@@ -14,4 +15,5 @@ void RegisterRunComponents(engine::ComponentRegistry& registry) {
     registry.Register<CivillianHit>("CivillianHit");
     registry.Register<Enemy>("Enemy");
     registry.Register<BloodEffect>("BloodEffect");
+    registry.Register<TimedLevelWalk>("TimedLevelWalk");
 }

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/Progress.h"
 #include "game/RunState.h"
+#include "sniper/RifleUpgrades.h"
 
 using namespace engine;
 
@@ -24,10 +25,14 @@ constexpr float kSteadyStability = 0.66f;
 constexpr float kBlastSway = 0.3f;   // rifle 2
 constexpr float kBarretSway = 0.4f;  // rifle 1
 
-constexpr float kKickDecay = 20;   // the kick loses 1/20 of itself per frame
-constexpr float kBreathEase = 10;  // the breath factor covers 1/10 of the way per frame
-constexpr float kSwayEase = 100;   // the sway offsets cover 1/100 of the way per frame
-constexpr float kCameraEase = 3;   // per second of physics step: bob, rotation offset
+// s: the kick falls to a third in this time, well inside the flight of a shot at any level,
+// so the target stays in the scope while the bullet flies.
+constexpr float kKickRecovery = 0.03f;
+constexpr float kBreathHold = 4;      // s the breath can be held
+constexpr float kBreathRecovery = 4;  // s from held out to a full breath again
+constexpr float kBreathEase = 10;     // the breath factor covers 1/10 of the way per frame
+constexpr float kSwayEase = 100;      // the sway offsets cover 1/100 of the way per frame
+constexpr float kCameraEase = 3;      // per second of physics step: bob, rotation offset
 
 struct Bob {
     float frequency;
@@ -81,6 +86,8 @@ void FPSController::Fields(FieldVisitor& visitor) {
     STATE(localCameraPositionTemp);
     STATE(localCameraRotationTemp);
     STATE(localCameraRotationOffset);
+    STATE(breathLeft);
+    STATE(breathRecovering);
 }
 
 void FPSController::Operations(OperationList<FPSController>& operations) {
@@ -142,7 +149,15 @@ void FPSController::Update() {
         return;
     }
     motor->boostMultiplier += (1 - motor->boostMultiplier) * Time::deltaTime();
-    stunY += (0 - stunY) / kKickDecay;
+}
+
+// After every Update, so the look the input driver handed over this frame turns the view in
+// this frame.
+void FPSController::LateUpdate() {
+    if (!HasMotor()) {
+        return;
+    }
+    stunY *= std::exp(-Time::deltaTime() / kKickRecovery);
     Sway();
     Look();
     breathHolderVal += (breathHolderValtarget - breathHolderVal) / kBreathEase;
@@ -184,9 +199,26 @@ void FPSController::TakeCommand(const game::PlayerCommand& command) {
     Aim(command.look);
     Move(Vector3(command.move.x, 0, command.move.y));
     Jump(command.jump);
-    if (command.holdBreath) {
+    HoldBreathFor(command.holdBreath);
+}
+
+// A held breath stills the sway for a limited time; once it runs out it must recover fully
+// before it can be held again.
+void FPSController::HoldBreathFor(bool held) {
+    const float deltaTime = Time::deltaTime();
+    if (held && !breathRecovering && breathLeft > 0) {
+        breathLeft = std::max(0.0f, breathLeft - deltaTime);
+        breathRecovering = breathLeft <= 0;
         Holdbreath(0);
+        return;
     }
+    breathLeft = std::min(kBreathHold, breathLeft + deltaTime * kBreathHold / kBreathRecovery);
+    breathRecovering = breathRecovering && breathLeft < kBreathHold;
+    Holdbreath(1);
+}
+
+float FPSController::BreathShare() const {
+    return breathLeft / kBreathHold;
 }
 
 void FPSController::Boost(float mult) {
@@ -232,9 +264,11 @@ float FPSController::ClampAngleBy(float angle, float min, float max) {
     return ClampAngle(angle, min, max);
 }
 
-// The stability upgrade is the first rifle's key, read whichever rifle is chosen.
+// The stability upgrade bought for the chosen rifle.
 void FPSController::ApplyStability() {
-    const float stability = Preferences::GetFloat(game::ProgressKeys::stabilityslider, 0.0f);
+    const game::Upgrade* upgrade = game::FindUpgrade(game::MenuChoices::GunSelected == 2 ? 2 : 1,
+                                                     game::UpgradeKind::Stability);
+    const float stability = Preferences::GetFloat(upgrade->key, 0.0f);
     if (stability >= kSteadyStability) {
         noiseX = noiseY = 0;
     } else if (game::MenuChoices::GunSelected == 2) {

@@ -46,7 +46,7 @@ public:
     engine::Quaternion originalRotation;          // rest local rotation, taken at start
     float noisedeltaX = 0;                        // current sway offsets, degrees per frame
     float noisedeltaY = 0;
-    float stunY = 0;                  // extra pitch of a recoil kick, degrees; decays 1/20 a frame
+    float stunY = 0;                  // extra pitch of a recoil kick, degrees; recovers in ~0.03 s
     float breathHolderValtarget = 1;  // 0: breath held (no sway), 1: breathing
     float breathHolderVal = 1;        // current breath factor on the sway, eases 1/10 a frame
     engine::Vector3 direction;        // last move input; the rifle rolls by its x
@@ -55,11 +55,14 @@ public:
     engine::Vector3 localCameraPositionTemp;     // rest local position of the view camera
     engine::Quaternion localCameraRotationTemp;  // rest local rotation of the view camera
     engine::Vector3 localCameraRotationOffset;   // extra Euler rotation, degrees, fading to zero
+    float breathLeft = 4;                        // s the breath can still be held
+    bool breathRecovering = false;               // held out: no hold until it is full again
 
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void Update() override;
+    void LateUpdate() override;
 
     // Operations for the input drivers, the rifle and designer buttons.
     void Aim(engine::Vector2 newDirection);
@@ -75,8 +78,11 @@ public:
     // The frame's player command from the live input driver: look, walk, jump, and the breath
     // held when the driver holds it.
     void TakeCommand(const game::PlayerCommand& command);
+    // What is left of the held breath, 0..1 (the breath bar).
+    float BreathShare() const;
 
 private:
+    void HoldBreathFor(bool held);
     // The by-name forms of Aim and ClampAngle.
     void AimBy(engine::Vector3 newDirection);
     float ClampAngleBy(float angle, float min, float max);

@@ -4,22 +4,26 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/RunState.h"
 #include "platform/TouchInput.h"
 #include "sniper/FPSController.h"
+#include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
 
 using namespace engine;
 
 namespace {
 constexpr float kPausedTimeScale = 0.01f;  // below this the game counts as paused
+constexpr int kRightMouseButton = 1;
 }  // namespace
 
 void FPSInputController::Fields(FieldVisitor& visitor) {
     STATE(gunHanddle);
     STATE(FPSmotor);
+    STATE(draggingSlider);
 }
 
 void FPSInputController::Awake() {
@@ -43,14 +47,16 @@ void FPSInputController::Update() {
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
     command.jump = Input::GetButton("Jump");
-    command.holdBreath = true;
     if (live) {
+        command.holdBreath = Input::GetKey(KeyCode::LeftShift);
         command.look = Vector2(platform::TouchInput::GetAxis("Mouse X"),
                                platform::TouchInput::GetAxis("Mouse Y"));
-        command.fireHeld = platform::TouchInput::GetButton("Fire1");
+        command.fireHeld = platform::TouchInput::GetButton("Fire1") && !DraggingSlider();
         // One wheel step away from the player zooms in one step, towards the player one out.
         const float wheel = Input::mouseScrollDelta().y;
         command.zoomSteps = wheel > 0 ? 1 : wheel < 0 ? -1 : 0;
+        command.scopeToggle = Input::GetMouseButtonDown(kRightMouseButton);
+        command.reload = Input::GetKeyDown(KeyCode::R);
     }
     player->TakeCommand(command);
     GunHanddle* holder = gunHanddle.get();
@@ -61,9 +67,24 @@ void FPSInputController::Update() {
     holder->TakeCommand(command);
 }
 
+// A press that begins on the zoom slider drags it until released, and never fires.
+bool FPSInputController::DraggingSlider() {
+    if (platform::TouchInput::GetButtonDown("Fire1")) {
+        const GunHanddle* holder = gunHanddle.get();
+        const Gun* gun = holder ? holder->CurrentGun.get() : nullptr;
+        draggingSlider = gun && gun->PointerOnSlider(Input::mousePosition());
+    } else if (!platform::TouchInput::GetButton("Fire1")) {
+        draggingSlider = false;
+    }
+    return draggingSlider;
+}
+
 bool FPSInputController::LookActive() const {
-    return isActiveAndEnabled() && game::RunFlags::isgamestart &&
-           Time::timeScale() >= kPausedTimeScale;
+    return isActiveAndEnabled() && PlayRuns();
+}
+
+bool FPSInputController::PlayRuns() {
+    return game::RunFlags::isgamestart && Time::timeScale() >= kPausedTimeScale;
 }
 
 bool FPSInputController::AnyLookActive() {

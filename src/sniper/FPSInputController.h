@@ -8,9 +8,9 @@ class FPSController;
 class GunHanddle;
 
 // The desktop and touch-kit input driver: fills the frame's player command with the look axes,
-// jump and fire through the touch input kit and the mouse wheel's zoom steps, and hands it to
-// the player controller and the gun holder. It holds the breath every frame, so the scope does
-// not sway with it.
+// jump and fire through the touch input kit, the mouse wheel's zoom steps, the right button's
+// scope toggle, R's reload and Left Shift's held breath, and hands it to the player controller
+// and the gun holder.
 class FPSInputController : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -18,6 +18,7 @@ public:
     // Runtime state: found on its own object at creation
     engine::Ref<GunHanddle> gunHanddle;
     engine::Ref<FPSController> FPSmotor;
+    bool draggingSlider = false;  // the press held now began on the rifle's zoom slider
 
     void Awake() override;
     void Start() override;
@@ -26,10 +27,14 @@ public:
     // Look is live: the driver runs and the level run is playing with time going. The windowed
     // build captures the pointer while this holds and releases it for the panels.
     bool LookActive() const;
+    // The level run is playing with time going: the rule both sniper drivers look, fire and
+    // zoom by.
+    static bool PlayRuns();
     // Whether the active scene has a driver whose look is live.
     static bool AnyLookActive();
 
 private:
+    bool DraggingSlider();
     void ReportMissing(const char* what);
 
     bool reported_ = false;  // a missing reference is logged once

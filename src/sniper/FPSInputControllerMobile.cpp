@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "sniper/FPSController.h"
+#include "sniper/FPSInputController.h"
 #include "sniper/GunHanddle.h"
 
 using namespace engine;
@@ -48,13 +49,17 @@ void FPSInputControllerMobile::Update() {
     }
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
-    // Screen y grows downwards, so an upward drag looks up.
+    // Read every frame, so no touch begun on a panel acts once play runs again.
     const Vector2 drag = touchAim.OnDragDirection(true);
-    command.look = Vector2(drag.x, -drag.y) * TouchSensMult;
-    command.move = touchMove.OnTouchDirection(false);
+    const bool fire = touchShoot.OnTouchPress();
+    const bool zoom = touchZoom.OnTouchRelease();
     command.jump = Input::GetButton("Jump");
-    command.fireDown = touchShoot.OnTouchPress();
-    command.zoomToggle = touchZoom.OnTouchRelease();
+    if (FPSInputController::PlayRuns()) {
+        // Screen y grows downwards, so an upward drag looks up.
+        command.look = Vector2(drag.x, -drag.y) * TouchSensMult;
+        command.fireDown = fire;
+        command.zoomToggle = zoom;
+    }
     player->TakeCommand(command);
     holder->TakeCommand(command);
 }

@@ -10,8 +10,9 @@
 class FPSController;
 class GunHanddle;
 
-// The phone input driver: its own touch areas for walking, looking, firing and zooming feed
-// the player controller and the gun holder each frame.
+// The phone input driver: its own touch areas for looking, firing and zooming feed the player
+// controller and the gun holder each frame while play runs (the desktop driver's rule); the
+// sniper does not walk off his post.
 class FPSInputControllerMobile : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -20,7 +21,7 @@ public:
     engine::Ref<GunHanddle> gunHanddle;
     engine::Ref<FPSController> FPSmotor;
     // Designer fields
-    TouchScreenVal touchMove;   // stick: walks the body
+    TouchScreenVal touchMove;   // stick area; not read: the sniper keeps to his post
     TouchScreenVal touchAim;    // drag pad: turns the view
     TouchScreenVal touchShoot;  // fires while a finger rests on it
     TouchScreenVal touchZoom;   // steps the zoom when a finger lifts off it

@@ -20,6 +20,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/RunState.h"
 #include "sniper/FPSController.h"
+#include "sniper/Qk_Bullet.h"
+#include "sniper/RifleUpgrades.h"
 
 using namespace engine;
 
@@ -33,6 +35,7 @@ constexpr float kPoseFade = 0.5f;        // s of cross-fade into the bolt and re
 constexpr float kBoltDone = 0.9f;        // normalised bolt time at which the chamber is full
 constexpr float kReloadDone = 0.8f;      // normalised reload time at which the clip is full
 constexpr float kMinPitch = 0.5f;        // slow motion deepens the rifle's sounds to here
+constexpr float kRangeSpeedGain = 0.5f;  // a full range upgrade: bullets half as fast again
 const Vector3 kBoltRoll{0, 0, 20};       // degrees of view roll while the bolt opens
 const Vector3 kBoltShellRoll{0, 0, -5};  // degrees, as the shell flies
 constexpr float kBoltKick = 0.2f;        // degrees
@@ -91,6 +94,9 @@ void Gun::Fields(FieldVisitor& visitor) {
     FIELD(BoltPose);
     STATE(FPSmotor);
     STATE(vSliderValue);
+    STATE(lastZoomStep);
+    STATE(zoomUpgrade);
+    STATE(rangeUpgrade);
     FIELD(style);
     STATE(w);
     STATE(h);
@@ -121,6 +127,8 @@ void Gun::Start() {
         fovTemp = NormalCamera->fieldOfView;
     }
     AmmoIn = std::min(AmmoIn, BulletNum);
+    zoomUpgrade = BoughtForChosenRifle(game::UpgradeKind::Zoom);
+    rangeUpgrade = BoughtForChosenRifle(game::UpgradeKind::Range);
 }
 
 void Gun::FixedUpdate() {
@@ -137,7 +145,7 @@ void Gun::Update() {
     if (!animation || !Active) {
         return;
     }
-    Zooming = ZoomStepOf(vSliderValue) > 0;
+    FollowZoomStep();
     StepState(*animation);
     ApplySensitivityAndSway();
     ApplyFieldOfView();
@@ -153,6 +161,7 @@ void Gun::OnGUI() {
     }
     GUI::SetSkin(&style);
     if (NormalCamera && NormalCamera->isActiveAndEnabled()) {
+        DrawBreathBar();
         DrawCrosshair();
     }
     DrawZoomSlider();
@@ -164,7 +173,7 @@ void Gun::Shoot() {
     }
     if (AmmoIn >= 1) {
         if (FPSmotor) {
-            FPSmotor->stunY = KickPower;
+            FPSmotor->stunY = KickPower * ViewShare();
         }
         PlaySound(SoundGunFire);
         FireBullets();
@@ -207,41 +216,38 @@ void Gun::SetActive(bool active) {
     }
 }
 
-// The chambered cartridge and those left in the magazine are dropped.
+// A partly full magazine is topped up from the pack; the chambered cartridge stays.
 void Gun::Reload() {
-    if (gunState != kReady) {
+    if (gunState != kReady || Clip >= ClipSize) {
         return;
     }
-    AmmoIn = 0;
-    Clip = 0;
     gunState = kReloadStart;
 }
 
+// Slider, wheel, buttons and the scope toggle all move the one zoom state, the slider.
+
+// The scope goes off, or back on at the last zoom step used (the first, before any).
 void Gun::Zoom() {
-    Zooming = !Zooming;
+    const int step = ZoomStepOf(vSliderValue);
+    if (step > 0) {
+        lastZoomStep = step;
+        SetZoomStep(0);
+    } else {
+        SetZoomStep(std::max(1, lastZoomStep));
+    }
 }
 
+// One step in; past the top the scope goes off.
 void Gun::ZoomToggle() {
-    Zooming = true;
-    if (IndexZoom < static_cast<int>(ZoomFOVLists.size()) - 1) {
-        IndexZoom += 1;
-    } else {
-        IndexZoom = 0;
-        Zooming = false;
-    }
+    const int step = ZoomStepOf(vSliderValue);
+    SetZoomStep(step >= kTopZoomStep ? 0 : step + 1);
 }
 
 void Gun::ZoomDelta(int plus) {
     if (!Active) {
         return;
     }
-    if (plus >= 1) {
-        if (IndexZoom < static_cast<int>(ZoomFOVLists.size()) - 1) {
-            IndexZoom += 1;
-        }
-    } else if (IndexZoom > 0) {
-        IndexZoom -= 1;
-    }
+    StepZoom(plus >= 1 ? 1 : -1);
 }
 
 int Gun::ZoomStepOf(float sliderValue) {
@@ -255,8 +261,32 @@ void Gun::StepZoom(int steps) {
     if (steps == 0) {
         return;
     }
-    const int step = Math::Clamp(ZoomStepOf(vSliderValue) + steps, 0, kTopZoomStep);
+    SetZoomStep(Math::Clamp(ZoomStepOf(vSliderValue) + steps, 0, kTopZoomStep));
+}
+
+// The range upgrade drives the bullet faster: it reaches farther in its life and drops less
+// on the way.
+float Gun::BulletSpeed() const {
+    const Qk_Bullet* flight = Bullets ? Bullets->GetComponent<Qk_Bullet>() : nullptr;
+    const float speed = flight ? flight->MuzzleVelocity : 0;
+    return speed * (1 + kRangeSpeedGain * rangeUpgrade);
+}
+
+// The zoomed view as a share of the unzoomed one: a kick of the same share of the view keeps
+// the target in the scope at every step.
+float Gun::ViewShare() const {
+    const float zoomed = Zooming ? ZoomStepFieldOfView(ZoomStepOf(vSliderValue)) : 0;
+    return zoomed > 0 && fovTemp > 0 ? zoomed / fovTemp : 1;
+}
+
+void Gun::SetZoomStep(int step) {
     vSliderValue = step == 0 || step == kTopZoomStep ? static_cast<float>(step) : step + 0.5f;
+    FollowZoomStep();
+}
+
+void Gun::FollowZoomStep() {
+    IndexZoom = ZoomStepOf(vSliderValue);
+    Zooming = IndexZoom > 0;
 }
 
 void Gun::OffsetAdjust(Vector2 adj) {
@@ -305,6 +335,9 @@ void Gun::FireBullets() {
             continue;
         }
         bullet->transform()->SetRotation(Quaternion::LookRotation(BulletDirection(view)));
+        if (auto* flight = bullet->GetComponent<Qk_Bullet>()) {
+            flight->MuzzleVelocity = BulletSpeed();
+        }
         Destroy(bullet, LifeTimeBullet);
     }
     if (MuzzleFX && MuzzlePoint) {
@@ -442,13 +475,11 @@ void Gun::StepReload(Animation& animation) {
 void Gun::Refill() {
     if (InfinityAmmo) {
         Clip = ClipSize;
-    } else if (AmmoPack < ClipSize) {
-        Clip = AmmoPack;
-        AmmoPack = 0;
-    } else {
-        Clip = ClipSize;
-        AmmoPack -= ClipSize;
+        return;
     }
+    const int taken = std::clamp(ClipSize - Clip, 0, AmmoPack);
+    Clip += taken;
+    AmmoPack -= taken;
 }
 
 void Gun::PublishStatus() {

@@ -13,6 +13,7 @@
 #include "engine/Vector3.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/gui/GUIStyle.h"
+#include "engine/gui/Rect.h"
 #include "game/WeaponStatus.h"
 
 namespace engine {
@@ -65,6 +66,13 @@ public:
     // Moves the zoom slider by whole steps (+ in, - out), landing mid-step so a later drag or
     // step starts from a clear step.
     void StepZoom(int steps);
+    // The field of view of a zoom step 1..10, degrees, deepened by the zoom upgrade; 0 when
+    // SniperZoomList has no entry.
+    float ZoomStepFieldOfView(int step) const;
+    // Whether a pointer (pixels, y from the bottom) is on the zoom slider this rifle draws.
+    bool PointerOnSlider(engine::Vector2 pointer) const;
+    // m/s the bullets leave at: the template's speed, raised by the range upgrade.
+    float BulletSpeed() const;
 
     // What the head-up display shows of this rifle, brought up to date every frame.
     const game::WeaponStatus& Status() const { return status_; }
@@ -80,11 +88,11 @@ public:
     engine::Ref<engine::Camera> NormalCamera;  // the view camera; set by the gun holder
     float FireRate = 0.2f;                     // s, minimum between shots
     float KickPower = 10;                      // degrees of kick given to the player per shot
-    std::vector<float> ZoomFOVLists;           // zoom steps for the zoomed sensitivity
-    int IndexZoom = 0;                         // current entry of ZoomFOVLists
-    engine::Vector2 Offset;                    // aim offset (H, V) in thousandths
-    float CooldownTime = 0.8f;  // s after a bolt-action shot before the bolt may cycle
-    float BoltTime = 0.35f;     // normalised time of the bolt clip at which the shell flies
+    std::vector<float> ZoomFOVLists;  // not read: the zoomed look follows the step's field of view
+    int IndexZoom = 0;                // the zoom step in use, 0 (no zoom) .. 10
+    engine::Vector2 Offset;           // aim offset (H, V) in thousandths
+    float CooldownTime = 0.8f;        // s after a bolt-action shot before the bolt may cycle
+    float BoltTime = 0.35f;           // normalised time of the bolt clip at which the shell flies
     engine::AssetRef<engine::Texture2D> CrosshairImg;   // drawn when not zoomed
     engine::AssetRef<engine::Texture2D> CrosshairZoom;  // scope overlay when zoomed
     bool HideGunWhileZooming = true;
@@ -122,9 +130,12 @@ public:
     engine::Quaternion rotationTemp;               // rest local rotation
     engine::Vector3 positionTemp;                  // rest local position
     engine::Ref<FPSController> FPSmotor;           // the player controller, found at start
-    float vSliderValue = 0;                        // zoom slider, 0..10
-    float w = 0;                                   // pixels, screen width used to place the slider
-    float h = 0;                                   // pixels, screen height
+    float vSliderValue = 0;                        // zoom slider, 0..10: the one zoom state
+    int lastZoomStep = 0;                          // zoom step the scope toggle goes back to
+    float zoomUpgrade = 0;   // bought for the chosen rifle, 0..1, read at start
+    float rangeUpgrade = 0;  // bought for the chosen rifle, 0..1, read at start
+    float w = 0;             // pixels, screen width used to place the slider
+    float h = 0;             // pixels, screen height
 
 private:
     // The rifle's simulation (Gun.cpp): fire, bolt cycle, magazine and reload.
@@ -142,6 +153,9 @@ private:
     void StepReload(engine::Animation& animation);
     void Refill();
     void PublishStatus();
+    void SetZoomStep(int step);
+    void FollowZoomStep();
+    float ViewShare() const;
 
     // Its presentation (GunPresentation.cpp): the rifle's bob and sway in hand, the look
     // sensitivity, the field of view of the zoom step, the crosshair, the scope and the slider.
@@ -150,6 +164,8 @@ private:
     void ApplyFieldOfView();
     void DrawCrosshair();
     void DrawZoomSlider();
+    void DrawBreathBar();
+    engine::Rect SliderRect() const;
 
     bool zoomListReported_ = false;  // a SniperZoomList too short has been logged
     bool restPoseTaken_ = false;     // rotationTemp and positionTemp hold the designed pose

@@ -150,6 +150,12 @@ void GunHanddle::TakeCommand(const game::PlayerCommand& command) {
     if (command.zoomToggle) {
         ZoomToggle();
     }
+    if (command.scopeToggle) {
+        Zoom();
+    }
+    if (command.reload) {
+        Reload();
+    }
     if (Gun* gun = CurrentGun.get()) {
         gun->StepZoom(command.zoomSteps);
     }

@@ -20,14 +20,22 @@
 using namespace engine;
 
 namespace {
-constexpr float kZoomedSensitivity = 0.16f / 10;  // per degree of the zoom step's value
-constexpr float kFovEase = 10;  // the unzoomed view covers 1/10 of the way a frame
+// Zoomed look per degree of the step's field of view: one count turns the same share of the
+// view at every step.
+constexpr float kZoomedSensitivity = 0.16f / 10;
+constexpr float kZoomUpgradeDepth = 0.5f;  // of the top step's view a full upgrade takes off
+constexpr float kFovEase = 10;             // the unzoomed view covers 1/10 of the way a frame
 constexpr float kCrosshairAlpha = 0.8f;
 constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
 constexpr int kOffsetFontSize = 24;
 constexpr float kReadoutDrop = 8;     // pixels from the reticle's horizontal line to the read-out
 constexpr float kReadoutPadding = 6;  // pixels of backing box beside the read-out's text
 constexpr Color kReadoutBacking{0.95f, 0.93f, 0.88f, 0.75f};
+constexpr float kBreathBarWidth = 0.2f;         // per screen height
+constexpr float kBreathBarHeightPlace = 0.78f;  // from the top, per screen height
+constexpr float kBreathBarThickness = 6;        // pixels
+constexpr Color kBreathBarBack{0, 0, 0, 0.4f};
+constexpr Color kBreathBarFill{0.85f, 0.95f, 1, 0.85f};
 }  // namespace
 
 // Weapon bob and sway: the rifle swings by the view's last turn and rolls when walking
@@ -78,22 +86,29 @@ void Gun::ApplyFieldOfView() {
         NormalCamera->fieldOfView += (fovTemp - NormalCamera->fieldOfView) / kFovEase;
         return;
     }
-    if (ZoomFOVLists.empty()) {
-        return;
-    }
-    const int zoomIndex = Math::Clamp(IndexZoom, 0, static_cast<int>(ZoomFOVLists.size()) - 1);
-    MouseSensitiveZoom = MouseSensitive * kZoomedSensitivity * ZoomFOVLists[zoomIndex];
-    const int step = ZoomStepOf(vSliderValue) - 1;
-    if (step < 0 || step >= static_cast<int>(SniperZoomList.size())) {
+    const int step = ZoomStepOf(vSliderValue);
+    const float fieldOfView = ZoomStepFieldOfView(step);
+    if (fieldOfView <= 0) {
         if (zoomListReported_) {
             return;
         }
         zoomListReported_ = true;
-        Log::Warning("Gun on ", gameObject()->Path(), ": SniperZoomList has no entry ", step,
+        Log::Warning("Gun on ", gameObject()->Path(), ": SniperZoomList has no entry ", step - 1,
                      " (it needs ", kTopZoomStep, ")");
         return;
     }
-    NormalCamera->fieldOfView = SniperZoomList[step];
+    MouseSensitiveZoom = MouseSensitive * kZoomedSensitivity * fieldOfView;
+    NormalCamera->fieldOfView = fieldOfView;
+}
+
+// The zoom upgrade deepens the scope: the higher the step, the narrower it gets, down to
+// half the designed view at the top step when fully bought.
+float Gun::ZoomStepFieldOfView(int step) const {
+    if (step < 1 || step > static_cast<int>(SniperZoomList.size())) {
+        return 0;
+    }
+    const float depth = kZoomUpgradeDepth * zoomUpgrade * (step - 1) / (kTopZoomStep - 1);
+    return SniperZoomList[step - 1] * (1 - depth);
 }
 
 void Gun::DrawCrosshair() {
@@ -137,7 +152,34 @@ void Gun::DrawCrosshair() {
     GUI::Label(place, readout.str());
 }
 
+// A thin bar under the scope's centre: the breath still to hold (Left Shift on desktop).
+void Gun::DrawBreathBar() {
+    if (!Zooming || !FPSmotor) {
+        return;
+    }
+    const float width = kBreathBarWidth * Screen::height();
+    const Rect bar((Screen::width() - width) / 2, Screen::height() * kBreathBarHeightPlace, width,
+                   kBreathBarThickness);
+    GUI::SetColor(kBreathBarBack);
+    GUI::DrawTexture(bar, Texture2D::White().get());
+    GUI::SetColor(kBreathBarFill);
+    GUI::DrawTexture(Rect(bar.x, bar.y, width * FPSmotor->BreathShare(), bar.height),
+                     Texture2D::White().get());
+    GUI::SetColor(Color::white());
+}
+
+Rect Gun::SliderRect() const {
+    return Rect(w * 0.05f, h * 0.58f, w * 0.1f, h * 0.4f);
+}
+
+// Pointer positions count y from the bottom, the GUI from the top.
+bool Gun::PointerOnSlider(Vector2 pointer) const {
+    const Rect slider = SliderRect();
+    const float fromTop = static_cast<float>(Screen::height()) - pointer.y;
+    return pointer.x >= slider.x && pointer.x <= slider.xMax() && fromTop >= slider.y &&
+           fromTop <= slider.y + slider.height;
+}
+
 void Gun::DrawZoomSlider() {
-    vSliderValue = GUI::VerticalSlider(Rect(w * 0.05f, h * 0.58f, w * 0.1f, h * 0.4f), vSliderValue,
-                                       kTopZoomStep, 0);
+    vSliderValue = GUI::VerticalSlider(SliderRect(), vSliderValue, kTopZoomStep, 0);
 }

@@ -16,7 +16,17 @@ constexpr int kAboveTheScope = -1;  // GUI depth: the rifle's overlay draws at 0
 }  // namespace
 
 void InputDriverChooser::Awake() {
-    touchChosen_ = platform::OnScreenControl::Shown();
+    Choose(platform::OnScreenControl::Shown());
+}
+
+void InputDriverChooser::Update() {
+    if (platform::OnScreenControl::Shown() != touchChosen_) {
+        Choose(!touchChosen_);
+    }
+}
+
+void InputDriverChooser::Choose(bool touchDriver) {
+    touchChosen_ = touchDriver;
     if (auto* touch = GetComponent<FPSInputControllerMobile>()) {
         touch->SetEnabled(touchChosen_);
     }
@@ -32,8 +42,7 @@ void InputDriverChooser::OnGUI() {
         return;
     }
     GUI::SetDepth(kAboveTheScope);
-    for (TouchScreenVal* area :
-         {&touch->touchMove, &touch->touchAim, &touch->touchShoot, &touch->touchZoom}) {
+    for (TouchScreenVal* area : {&touch->touchAim, &touch->touchShoot, &touch->touchZoom}) {
         area->Draw();
     }
 }

@@ -140,15 +140,13 @@ void Qk_Bullet::Start() {
     }
 }
 
-// The body moves after FixedUpdate, so this measures the distance of one physics step.
-void Qk_Bullet::Update() {
+// The body moves after FixedUpdate, so the distance from `latestPosition` is the path of the
+// step just run. It is measured here, not once a frame: a frame may hold several steps.
+void Qk_Bullet::FixedUpdate() {
     runningmMagnitude = Vector3::Distance(transform()->position(), latestPosition);
     if (runningmMagnitude <= 0) {
         runningmMagnitude = kStillDistance;
     }
-}
-
-void Qk_Bullet::FixedUpdate() {
     if (rigidBodyComp) {
         Vector3 velocity = rigidBodyComp->velocity();
         if (targetLocked && Homing) {
@@ -182,8 +180,13 @@ bool Qk_Bullet::RayShoot(bool first) {
         if (hitcount >= HitCountMax) {
             break;
         }
-        ProcessHit(hits[candidate.index], ray.direction, first);
+        const RaycastHit& hit = hits[candidate.index];
+        TellTargets(hit);
+        ProcessHit(hit, ray.direction, first);
         processed = true;
+        if (destroyed) {
+            break;  // what lies behind the hit that stopped the bullet is covered by it
+        }
     }
     if (destroyed && !wasDestroyed) {
         Finish();
@@ -223,8 +226,8 @@ void Qk_Bullet::DrawDebugLine(const HitRay& ray) {
     Destroy(line, kDebugLineLifeTime);
 }
 
-// In the order the ray reports them: the targets hear of every hit inside the cone, also
-// behind a stopping surface; candidates are the hits this bullet may still process.
+// The hits inside the forward cone this bullet may still process, in the order the ray
+// reports them.
 std::vector<casthit> Qk_Bullet::CollectCandidates(const std::vector<RaycastHit>& hits) {
     std::vector<casthit> candidates;
     for (size_t i = 0; i < hits.size(); ++i) {
@@ -240,7 +243,6 @@ std::vector<casthit> Qk_Bullet::CollectCandidates(const std::vector<RaycastHit>&
             candidates.push_back(
                 {static_cast<int>(i), Vector3::Distance(initialPosition, hit.point), struck->name});
         }
-        TellTargets(hit);
     }
     return candidates;
 }
@@ -253,20 +255,22 @@ bool Qk_Bullet::Ignored(const std::string& tag) const {
     return std::find(IgnoreTag.begin(), IgnoreTag.end(), tag) != IgnoreTag.end();
 }
 
+// Only the shot that kills a terrorist marks a head shot: a head struck after the body shot
+// pays nothing.
 void Qk_Bullet::TellTargets(const RaycastHit& hit) {
     GameObject* struck = hit.collider->gameObject();
-    if (struck->CompareTag(kCivillianTag)) {
-        if (auto* civilian = struck->GetComponent<game::HitReceiver>()) {
-            civilian->OnHit(hit);
-        }
-    } else if (struck->CompareTag(kTerroristTag)) {
-        if (auto* terrorist = struck->GetComponent<game::HitReceiver>()) {
-            terrorist->OnHit(hit);
-        }
-        if (struck->GetComponent<Hit_Head>()) {
-            game::RunFlags::HeadShot = kHeadShotMark;
-        }
+    if (!IsTarget(*struck)) {
+        return;
     }
+    auto* receiver = struck->GetComponent<game::HitReceiver>();
+    const bool killed = receiver && receiver->OnHit(hit);
+    if (killed && struck->CompareTag(kTerroristTag) && struck->GetComponent<Hit_Head>()) {
+        game::RunFlags::HeadShot = kHeadShotMark;
+    }
+}
+
+bool Qk_Bullet::IsTarget(const GameObject& struck) {
+    return struck.CompareTag(kTerroristTag) || struck.CompareTag(kCivillianTag);
 }
 
 void Qk_Bullet::ProcessHit(const RaycastHit& hit, Vector3 direction, bool first) {
@@ -311,12 +315,17 @@ void Qk_Bullet::ProcessHit(const RaycastHit& hit, Vector3 direction, bool first)
 
     ++hitcount;
     if (!DestroyWhenHit && hitcount < HitCountMax) {
-        const bool stops = std::find(DestroyerTag.begin(), DestroyerTag.end(), struck->tag()) !=
-                           DestroyerTag.end();
-        destroyed = destroyed || stops;
+        destroyed = destroyed || Stops(*struck);
     } else {
         destroyed = true;
     }
+}
+
+// A target part stops a bullet that passes through other things, as a stopping surface does.
+bool Qk_Bullet::Stops(const GameObject& struck) const {
+    const bool destroyer =
+        std::find(DestroyerTag.begin(), DestroyerTag.end(), struck.tag()) != DestroyerTag.end();
+    return destroyer || IsTarget(struck);
 }
 
 Qk_BulletHiter* Qk_Bullet::DetectableHiter(const RaycastHit& hit) const {

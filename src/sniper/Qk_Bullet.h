@@ -27,10 +27,11 @@ struct casthit {
 };
 
 // The sniper bullet: a rigid body that flies at its muzzle velocity, drifts with the wind,
-// and finds what it hits by rays over the path flown since the previous physics step. Hits on
-// "Terrorist" and "Civillian" parts tell those targets directly; hits are then processed
-// nearest first (push, impact effects, damage) and the bullet is finished at its first hit or
-// on a stopping surface. An optional camera preset hears of its flight.
+// and finds what it hits by rays over the path flown since the previous physics step. Hits are
+// taken nearest first (a "Terrorist" or "Civillian" part tells its target; push, impact
+// effects, damage) up to the first that finishes the bullet: its first hit, or a stopping
+// surface or target part; nothing behind that one hears of the shot. An optional camera preset
+// hears of its flight.
 class Qk_Bullet : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -39,7 +40,6 @@ public:
     void Awake() override;
     void Start() override;
     void FixedUpdate() override;
-    void Update() override;
 
     // Casts the first ray (from the firing point) or a running ray (over the last step's
     // path) and processes its hits; true when a hit was processed.
@@ -99,6 +99,8 @@ private:
     bool InForwardCone(engine::Vector3 point) const;
     bool Ignored(const std::string& tag) const;
     static void TellTargets(const engine::RaycastHit& hit);
+    static bool IsTarget(const engine::GameObject& struck);
+    bool Stops(const engine::GameObject& struck) const;
     void ProcessHit(const engine::RaycastHit& hit, engine::Vector3 direction, bool first);
     Qk_BulletHiter* DetectableHiter(const engine::RaycastHit& hit) const;
     void RunningDetection();

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ScenarioRunner.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -24,10 +25,7 @@ using namespace engine;
 namespace {
 
 constexpr float kDefaultMuzzleVelocity = 790;  // m/s, when the rifle has no bullet to read
-// The shot leaves in the frame after the step and the bullet's first ray follows a frame
-// later; the target walks on meanwhile.
-constexpr int kFramesBeforeFlight = 2;
-constexpr int kAimPasses = 4;  // corrections for a view camera off the turning axis
+constexpr int kAimPasses = 4;                  // corrections for a view camera off the turning axis
 
 struct AimRequest {
     std::string tag;
@@ -96,10 +94,10 @@ Flight FlightOf(const Gun* gun) {
         return flight;
     }
     if (const auto* settings = bullet->GetComponent<Qk_Bullet>()) {
-        flight.speed = settings->MuzzleVelocity;
+        flight.speed = gun->BulletSpeed();
         // A new bullet takes the level's wind when an environment is set, as Qk_Bullet does.
-        flight.drift = Qk_Globals::Environment ? Qk_Globals::Environment->WindSpeed
-                                               : settings->WindSpeed;
+        flight.drift =
+            Qk_Globals::Environment ? Qk_Globals::Environment->WindSpeed : settings->WindSpeed;
     }
     if (const auto* body = bullet->GetComponent<Rigidbody>(); body && body->useGravity) {
         flight.drift += Physics::gravity();
@@ -116,13 +114,32 @@ const Gun* GunInHand(const FPSController& player) {
     return nullptr;
 }
 
+constexpr float kFirstRayReach = 20;  // m the bullet's first ray covers at once
+constexpr double kRounding = 1e-4;    // a step due at a frame's end falls in the next frame
+
+// How long the target walks before the bullet meets it. The shot leaves in the next frame,
+// after whose walk the bullet starts. The step whose ray finds the target is the one after the
+// step that carried the bullet past it, and its ray meets the target where the physics world
+// last placed it: at the step before, which saw the walks of the frames before that step's.
+float LeadTime(float distance, float speed, double frameSeconds) {
+    const float step = Time::fixedDeltaTime();
+    const double frame = frameSeconds * Time::timeScale();
+    if (step <= 0 || frame <= 0 || speed <= 0) {
+        return distance / std::max(speed, 1.0f);
+    }
+    const float stepsBeforeHit =
+        distance <= kFirstRayReach ? 0 : std::ceil(distance / (speed * step));
+    const double walks = std::max(1.0, std::ceil(stepsBeforeHit * step / frame + kRounding));
+    return static_cast<float>(frame * walks);
+}
+
 // Where to look so that the bullet meets the target: ahead of a walker by its walk during
 // the flight, and above and upwind of the target by the drift of the bullet.
 Vector3 AimPoint(const GameObject& target, Vector3 from, const Flight& flight,
                  double frameSeconds) {
     const Vector3 point = TargetPoint(target);
     const float flightTime = Vector3::Distance(from, point) / std::max(flight.speed, 1.0f);
-    const float leadTime = flightTime + static_cast<float>(kFramesBeforeFlight * frameSeconds);
+    const float leadTime = LeadTime(Vector3::Distance(from, point), flight.speed, frameSeconds);
     return point + TargetVelocity(target) * leadTime -
            0.5f * flight.drift * flightTime * flightTime;
 }

@@ -87,8 +87,8 @@ TEST_F(LifecycleTest, LoadWakesParentsBeforeChildrenAndStartsBeforeTheFirstFixed
 }
 
 TEST_F(LifecycleTest, StartRunsBeforeAFixedStepThatComesFirst) {
-    Time::SetFixedDeltaTime(0.01f);
     Load([](Scene& scene) { scene.CreateHeldObject("A")->AddComponent<Recorder>(); });
+    Time::SetFixedDeltaTime(0.01f);  // after the load, which starts every scene at 0.02
     Take();
     Frames(1);
     const Calls frame = Take();

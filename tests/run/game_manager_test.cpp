@@ -197,26 +197,66 @@ TEST_F(RunTest, WinningLevelFifteenUnlocksTwentyOne) {
     EXPECT_TRUE(Log::Contains("InSide if Playerpref"));
 }
 
-TEST_F(RunTest, WinThenFailWithinTwoSecondsOpensBothPanelsOnceAndPaysOnce) {
-    Preferences::SetInt("LevelsUnlocked", 3);
-    Play(3);
-    manager->LetGo();
-    Flags::islevelWin = true;
-    Seconds(1);
-    Flags::islevelfailed = true;
-    Seconds(1.1f);
-    EXPECT_TRUE(Panel(2)->activeSelf());
-    EXPECT_FALSE(Panel(1)->activeSelf());
-    Seconds(1);
-    EXPECT_TRUE(Panel(1)->activeSelf());
-    EXPECT_EQ(Preferences::GetInt("Score"), 200);
-    EXPECT_EQ(Preferences::GetInt("LevelsUnlocked"), 4);
-    Seconds(2.3f);
-    EXPECT_EQ(BreakAds(), 1) << "the win's ad break froze time before the fail's fell due";
-    Seconds(5);
-    EXPECT_EQ(Preferences::GetInt("Score"), 200);
+// The first flag decides the run: the second, raised before the first's panel opened, opens
+// nothing and pays nothing.
+TEST_F(RunTest, TheFirstOutcomeDecidesTheRun) {
+    for (const bool winFirst : {true, false}) {
+        SCOPED_TRACE(winFirst ? "win, then fail" : "fail, then win");
+        Preferences::SetInt("LevelsUnlocked", 3);
+        Preferences::SetInt("Score", 0);
+        platform::AdService::Instance().ClearCalls();
+        Play(3);
+        manager->LetGo();
+        (winFirst ? Flags::islevelWin : Flags::islevelfailed) = true;
+        Seconds(1);
+        (winFirst ? Flags::islevelfailed : Flags::islevelWin) = true;
+        Seconds(3.1f);
+        EXPECT_EQ(Panel(2)->activeSelf(), winFirst);
+        EXPECT_EQ(Panel(1)->activeSelf(), !winFirst);
+        EXPECT_EQ(Preferences::GetInt("Score"), winFirst ? 200 : 0);
+        EXPECT_EQ(Preferences::GetInt("LevelsUnlocked"), winFirst ? 4 : 3);
+        Seconds(2.3f);
+        EXPECT_EQ(BreakAds(), 1);
+    }
 }
 
+// A timed level's own clock and objective; the untimed level on the same slot keeps its own.
+TEST_F(RunTest, ATimedLevelHasItsOwnClockAndObjective) {
+    const auto timed = [this](engine::Scene&) {
+        manager->timedseconds = {0, 0, 35};
+        manager->timedobjectivemessage = {"", "", "Timed 2"};
+    };
+    Play(23, timed);
+    EXPECT_FLOAT_EQ(manager->m_mins, 0);
+    EXPECT_FLOAT_EQ(manager->m_seconds, 35);
+    EXPECT_EQ(manager->objective->text, "Timed 2");
+    manager->LetGo();
+    Seconds(34.9f);
+    EXPECT_FALSE(Flags::islevelfailed);
+    Seconds(0.2f);
+    EXPECT_TRUE(Flags::islevelfailed);
+    EXPECT_EQ(clock->text, "0:0:00");
+
+    Play(3, timed);
+    EXPECT_EQ(manager->objective->text, "Objective 2");
+    Play(22, timed);
+    EXPECT_FLOAT_EQ(manager->m_mins, 1) << "no clock of its own: m_startingMinutes";
+    EXPECT_EQ(manager->objective->text, "Objective 1");
+}
+
+TEST_F(RunTest, TheClockStopsWithTheOutcome) {
+    Play(23);
+    manager->LetGo();
+    Seconds(1);
+    Flags::islevelWin = true;
+    Frames(1);
+    const float left = manager->m_totalmiliseconds;
+    Seconds(1.5f);
+    EXPECT_FLOAT_EQ(manager->m_totalmiliseconds, left);
+}
+
+// The world stops at once on the pause panel; Escape there resumes, and a pause left before
+// its ad break has none, so no break ad ever comes without its panel.
 TEST_F(RunTest, PauseAndResume) {
     Preferences::SetInt("Score", 800);
     Play(5);
@@ -226,6 +266,7 @@ TEST_F(RunTest, PauseAndResume) {
     EXPECT_TRUE(Log::Contains("Inside Btn Input"));
     EXPECT_TRUE(manager->ispause);
     EXPECT_FALSE(Flags::isgamestart);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
     EXPECT_TRUE(Panel(0)->activeSelf());
     EXPECT_TRUE(advertise->activeSelf());
     EXPECT_TRUE(alltext->activeSelf());
@@ -234,26 +275,29 @@ TEST_F(RunTest, PauseAndResume) {
     EXPECT_EQ(PanelText(0), "0");
     EXPECT_EQ(PanelText(1), "800");
 
-    PressBack();  // a paused run does not look at the back key; the panel's button resumes
-    EXPECT_TRUE(manager->ispause);
-
     Seconds(1);
-    manager->Resume();
+    PressBack();
     EXPECT_FALSE(manager->ispause);
     EXPECT_TRUE(Flags::isgamestart);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(Panel(0)->activeSelf());
     EXPECT_FALSE(alltext->activeSelf());
+    EXPECT_FALSE(advertise->activeSelf());
     EXPECT_TRUE(Hud(0)->activeSelf());
     EXPECT_EQ(PanelText(0), "");
     EXPECT_EQ(PanelText(1), "");
-
-    // The pause's ad break still falls 2 s after the pause and freezes time.
-    Seconds(0.9f);
+    Seconds(2);
+    EXPECT_EQ(BreakAds(), 0);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
-    Seconds(0.2f);
+
+    // A pause held 2 s of real time gets its break on the panel, which stays open.
+    manager->Pause();
+    Seconds(2.1f);
     EXPECT_EQ(BreakAds(), 1);
     EXPECT_FALSE(advertise->activeSelf());
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(Panel(0)->activeSelf());
+    manager->Resume();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
 // The on-screen back button of the touch kit pauses too.
@@ -281,11 +325,15 @@ TEST_F(RunTest, AfterAWinTheBackKeyStillPausesAndResumeShowsTheHudOverThePanel) 
     Seconds(2.1f);
     ASSERT_TRUE(Panel(2)->activeSelf());
     EXPECT_FALSE(Hud(0)->activeSelf());
+    const std::string headShot = PanelText(0);
+    const std::string score = PanelText(1);
     PressBack();
     EXPECT_TRUE(manager->ispause);
     manager->Resume();
     EXPECT_TRUE(Hud(0)->activeSelf());
     EXPECT_TRUE(Panel(2)->activeSelf());
+    EXPECT_EQ(PanelText(0), headShot);
+    EXPECT_EQ(PanelText(1), score);
 }
 
 TEST_F(RunTest, WinAndFailTogetherStopTheBackKey) {
@@ -363,25 +411,26 @@ TEST_F(RunTest, MissingReferencesLogOneLineEachAndTheRunGoesOn) {
     Play(23);
     EXPECT_FALSE(Flags::islevelWin);
     manager->LetGo();
-    Frames(3);
-    Flags::islevelWin = true;
     Seconds(2.5f);
     EXPECT_LT(manager->m_seconds, 59) << "the clock runs";
     manager->Pause();
+    Seconds(2.1f);  // the pause's break comes on the panel
     manager->Resume();
     manager->Pause();
     manager->Resume();
     EXPECT_TRUE(Flags::isgamestart);
+    EXPECT_EQ(BreakAds(), 1);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    Flags::islevelWin = true;
     Seconds(2.1f);
-    EXPECT_EQ(BreakAds(), 2);
-    EXPECT_FLOAT_EQ(Time::timeScale(), 0);
     for (const char* line :
          {"Awake: panel[2] is not set", "Awake: alltext is not set",
           "ShowPlayerOnStart: objective is not set", "ShowPlayerOnStart: player[2] is not set",
           "LetGo: panel[3] is not set", "Update: m_timerLabel is not set",
           "Pause: Advertise is not set", "Pause: panel[0] is not set",
           "Pause: paneltext[0] is not set", "Resume: alltext is not set",
-          "WinLevel: panel[2] is not set", "AdsClose: Advertise is not set"}) {
+          "WinLevel: panel[2] is not set", "PauseAdBreak: Advertise is not set",
+          "Resume: Advertise is not set"}) {
         EXPECT_EQ(Log::CountContaining(line), 1u) << line;
     }
 }

@@ -108,17 +108,18 @@ TEST_F(TargetsTest, ATerroristHitKillsItOnceAndWinsTheLevel) {
     for (bool withEnter : {true, false}) {
         PlayLevel3(withEnter);
         Ref<GameObject> root = terrorist;
-        body->OnHit(HitAt({0, 1, 10}));
+        EXPECT_TRUE(body->OnHit(HitAt({0, 1, 10})));
         EXPECT_TRUE(Flags::islevelWin);
         EXPECT_TRUE(body->isdead);
-        EXPECT_FALSE(head->isdead) << "each part has its own flag";
+        EXPECT_TRUE(head->isdead) << "the terrorist is dead on every part";
         EXPECT_TRUE(terroristMover->stopped());
         EXPECT_TRUE(root->GetComponent<Animation>()->IsPlaying("death"));
         EXPECT_EQ(goal->activeSelf(), !withEnter);
 
         Flags::islevelWin = false;
-        body->OnHit(HitAt({0, 1, 10}));
-        EXPECT_FALSE(Flags::islevelWin) << "a second hit on the same part changes nothing";
+        EXPECT_FALSE(body->OnHit(HitAt({0, 1, 10})));
+        EXPECT_FALSE(head->OnHit(HitAt({0, 1.8f, 10})));
+        EXPECT_FALSE(Flags::islevelWin) << "a second hit on any part changes nothing";
         Flags::islevelWin = true;
 
         Seconds(2.05f);

@@ -137,23 +137,34 @@ TEST_F(BulletTest, TheFirstRayWinsOnAPartWithinTwentyUnits) {
     }
 }
 
-TEST_F(BulletTest, RunningRaysCoverEveryStepOfTheFlight) {
-    const Terrorist far = AddTerrorist<Hit_Body>(300);
-    far.part->GetComponent<BoxCollider>()->size = {1, 1, 0.05f};  // thinner than one step
-    Steps(1);
-    Qk_Bullet* bullet = Fire();
-    Steps(1);
-    EXPECT_FALSE(bullet->firsthited);
-    EXPECT_NEAR(bullet->runningmMagnitude, 790 * Time::fixedDeltaTime(), 0.01f);
-    int steps = 1;
-    while (!GameManager::islevelWin && steps < 40) {
-        Steps(1);
-        ++steps;
+// A thin target far out is found whether a frame holds one physics step or five (a slow or
+// hitching frame): each step scans the path flown in that step.
+TEST_F(BulletTest, RunningRaysCoverEveryStepOfTheFlightAtAnyFrameTime) {
+    for (const int stepsPerFrame : {1, 3, 5}) {
+        SCOPED_TRACE(testing::Message() << stepsPerFrame << " steps a frame");
+        GameManager::islevelWin = false;
+        for (const float z : {25.0f, 33.0f, 300.0f}) {
+            const Terrorist target = AddTerrorist<Hit_Body>(z);
+            target.part->GetComponent<BoxCollider>()->size = {1, 1, 0.05f};  // thinner than a step
+            Steps(1);
+            Qk_Bullet* bullet = Fire();
+            for (int frame = 0; frame < 40 && !GameManager::islevelWin; ++frame) {
+                engine.RunFrame(stepsPerFrame * Time::fixedDeltaTime() + 1e-6);
+            }
+            EXPECT_TRUE(GameManager::islevelWin) << "target at " << z << " m";
+            EXPECT_EQ(bullet->hitcount, 1);
+            GameManager::islevelWin = false;
+            scene->Destroy(*target.root);
+            scene->Destroy(*bullet->gameObject());
+            Steps(1);
+        }
     }
-    EXPECT_TRUE(GameManager::islevelWin);
-    EXPECT_TRUE(bullet->hited);
-    EXPECT_NEAR(steps, 300 / (790 * Time::fixedDeltaTime()), 2);
-    EXPECT_EQ(bullet->hitcount, 1);
+}
+
+TEST_F(BulletTest, TheRunningRayIsThePathOfOneStep) {
+    Qk_Bullet* bullet = Fire();
+    engine.RunFrame(3 * Time::fixedDeltaTime() + 1e-6);
+    EXPECT_NEAR(bullet->runningmMagnitude, 790 * Time::fixedDeltaTime(), 0.01f);
 }
 
 TEST_F(BulletTest, HitsOutsideTheForwardConeAreIgnoredTargetsIncluded) {
@@ -190,15 +201,81 @@ TEST_F(BulletTest, ThePlayerIsNeverHit) {
     EXPECT_EQ(bullet->hitcount, 1);
 }
 
-TEST_F(BulletTest, AWallInFrontStillTellsTheTerroristAndTheCivilian) {
-    AddWall(8, "scene");
+// Hits are taken nearest first, and the one that stops the bullet covers what lies behind it on
+// the same ray: no target behind it is told, no impact appears behind it.
+TEST_F(BulletTest, TheFirstStoppingHitCoversWhatLiesBehindIt) {
+    struct Case {
+        const char* what;
+        bool wall;           // a "scene" wall at 8 m
+        bool terrorist;      // a terrorist at 12 m
+        bool passesThrough;  // DestroyWhenHit off
+        bool win;
+        bool fail;  // the civilian at 16 m was told
+    };
+    for (const Case c : {Case{"wall in front", true, true, false, false, false},
+                         Case{"wall in front, passing through", true, true, true, false, false},
+                         Case{"civilian behind the terrorist", false, true, false, true, false},
+                         Case{"civilian behind, passing through", false, true, true, true, false},
+                         Case{"civilian alone", false, false, false, false, true}}) {
+        SCOPED_TRACE(c.what);
+        GameManager::islevelWin = GameManager::islevelfailed = false;
+        settings->DestroyWhenHit = !c.passesThrough;
+        std::vector<GameObject*> placed;
+        if (c.wall) {
+            placed.push_back(AddWall(8, "scene"));
+        }
+        if (c.terrorist) {
+            placed.push_back(AddTerrorist<Hit_Body>(12).root);
+        }
+        placed.push_back(AddCivilian(16));
+        Steps(1);
+        Qk_Bullet* bullet = Fire();
+        Steps(1);
+        EXPECT_EQ(GameManager::islevelWin, c.win);
+        EXPECT_EQ(GameManager::islevelfailed, c.fail);
+        EXPECT_TRUE(bullet->destroyed);
+        EXPECT_EQ(bullet->hitcount, 1);
+        for (GameObject* object : placed) {
+            scene->Destroy(*object);
+        }
+        scene->Destroy(*bullet->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(BulletTest, NoImpactAppearsBehindATarget) {
     AddTerrorist<Hit_Body>(12);
-    AddCivilian(16);
-    Qk_Bullet* bullet = Fire();
+    GameObject* wall = AddWall(14, "scene");
+    GameObject* impact = scene->CreateTemplate("Impact");
+    impact->SetTag("Impact");
+    wall->GetComponent<Hit_Normal>()->ParticleHit.Reset(impact);
     Steps(1);
+    Fire();
+    Steps(2);
     EXPECT_TRUE(GameManager::islevelWin);
-    EXPECT_TRUE(GameManager::islevelfailed);
-    EXPECT_TRUE(bullet->destroyed);
+    EXPECT_EQ(scene->FindWithTag("Impact"), nullptr);
+    GameObject* sound = scene->FindPath("SoundHit");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_LT(sound->transform()->position().z, 13);  // the body's, not the wall's
+}
+
+// Only the shot that kills pays the head-shot mark: the head of a terrorist already shot in the
+// body pays nothing.
+TEST_F(BulletTest, AHeadStruckAfterTheKillingBodyShotPaysNoHeadShot) {
+    const Terrorist target = AddTerrorist<Hit_Body>(12);
+    GameObject* head = Object("Head", {0, 1.5f, 12}, target.root->transform());
+    head->SetTag("Terrorist");
+    head->AddComponent<BoxCollider>();
+    head->AddComponent<TerroristHit>()->anim.Reset(target.root->GetComponent<Animation>());
+    head->AddComponent<Hit_Head>();
+    Steps(1);
+    Fire();
+    Steps(1);
+    ASSERT_TRUE(GameManager::islevelWin);
+    Fire({0, 1.5f, 0});
+    Steps(1);
+    EXPECT_EQ(GameManager::HeadShot, 0);
+    EXPECT_TRUE(head->GetComponent<TerroristHit>()->isdead);
 }
 
 TEST_F(BulletTest, WithoutDestroyWhenHitItPassesThroughUpToTenHits) {

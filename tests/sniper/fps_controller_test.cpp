@@ -9,15 +9,15 @@ namespace {
 
 TEST_F(PlayerTest, StabilityUpgradeAndChosenRifleSetTheSwayAmplitude) {
     struct Case {
-        float stability;   // "stabilityslider"
-        float stability1;  // "stabilityslider1": the second rifle's key plays no part
+        float stability;   // "stabilityslider", rifle 1's
+        float stability1;  // "stabilityslider1", rifle 2's
         int rifle;
         float noise;
     };
     const Case cases[] = {
-        {0.66f, 0, 1, 0},    {0.66f, 0, 2, 0},    {0.99f, 0, 2, 0},
-        {0.33f, 0, 2, 0.3f}, {0.33f, 0, 1, 0.4f}, {0, 0.66f, 1, 0.4f},
-        {0, 0.66f, 2, 0.3f}, {0.33f, 0, 0, 0.1f},  // no choice yet: the designer's value
+        {0.66f, 0, 1, 0},    {0, 0.66f, 2, 0},    {0, 0.99f, 2, 0},
+        {0, 0.33f, 2, 0.3f}, {0.33f, 0, 1, 0.4f}, {0, 0.66f, 1, 0.4f},
+        {0.66f, 0, 2, 0.3f}, {0.33f, 0, 0, 0.1f},  // no choice yet: the designer's value
     };
     for (const Case& c : cases) {
         Preferences::SetFloat("stabilityslider", c.stability);
@@ -98,7 +98,7 @@ TEST_F(PlayerTest, PitchStopsAtItsLimitAndDoesNotDriftBackOnRelease) {
     EXPECT_FLOAT_EQ(controller->rotationYtemp, 45) << "the way down starts at the limit";
 }
 
-TEST_F(PlayerTest, AtTimeScaleZeroTheViewStandsStillWhileTheKickDecays) {
+TEST_F(PlayerTest, AtTimeScaleZeroTheViewAndTheKickStandStill) {
     MakePlayer();
     controller->Noise = true;
     Steps(60);
@@ -112,19 +112,28 @@ TEST_F(PlayerTest, AtTimeScaleZeroTheViewStandsStillWhileTheKickDecays) {
     EXPECT_EQ(controller->rotationX, yaw);
     EXPECT_EQ(controller->noisedeltaX, swayX);
     EXPECT_EQ(controller->noisedeltaY, swayY);
-    EXPECT_NEAR(controller->stunY, 10 * std::pow(0.95f, 3), 1e-4f);
+    EXPECT_FLOAT_EQ(controller->stunY, 10);
 }
 
-TEST_F(PlayerTest, KickLiftsTheViewAndDecaysByATwentiethPerFrame) {
-    MakePlayer();
-    Steps(1);
-    controller->Stun(10);
-    Steps(1);
-    EXPECT_FLOAT_EQ(controller->stunY, 9.5f);
-    const Vector3 forward = player->transform()->forward();
-    EXPECT_NEAR(std::asin(forward.y) * Math::Rad2Deg, 9.5f, 1e-3f);
-    Steps(99);
-    EXPECT_NEAR(controller->stunY, 10 * std::pow(0.95f, 100), 1e-4f);
+// The kick lifts the view and falls back by the clock, not by frames, well within the 0.05 s
+// to 0.2 s a shot flies.
+TEST_F(PlayerTest, KickLiftsTheViewAndRecoversWithinTheFlightOfAShot) {
+    for (const int framesPerStep : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << framesPerStep << " frames a physics step");
+        MakePlayer();
+        Steps(1);
+        controller->Stun(10);
+        const double frame = Time::fixedDeltaTime() / framesPerStep;
+        engine.RunFrame(frame);
+        const float first = 10 * std::exp(-static_cast<float>(frame) / 0.03f);
+        EXPECT_NEAR(controller->stunY, first, 1e-3f);
+        const Vector3 forward = player->transform()->forward();
+        EXPECT_NEAR(std::asin(forward.y) * Math::Rad2Deg, first, 1e-3f);
+        for (int i = 1; i < 5 * framesPerStep; ++i) {
+            engine.RunFrame(frame);
+        }
+        EXPECT_NEAR(controller->stunY, 10 * std::exp(-0.1f / 0.03f), 1e-3f);  // after 0.1 s
+    }
 }
 
 TEST_F(PlayerTest, HeldBreathFadesTheSwayFactorByATenthPerFrameAndBack) {

@@ -137,7 +137,7 @@ TEST_F(GunHanddleTest, CommandsGoToTheRifleInHand) {
     EXPECT_EQ(controller->breathHolderValtarget, 1);
 }
 
-TEST_F(GunHanddleTest, ReloadOnlyWhileReadyDropsTheLoadedCartridges) {
+TEST_F(GunHanddleTest, ReloadOnlyWhileReady) {
     MakePost(1);
     Gun& barret = *guns[0];
     barret.Clip = 12;
@@ -148,8 +148,7 @@ TEST_F(GunHanddleTest, ReloadOnlyWhileReadyDropsTheLoadedCartridges) {
     barret.gunState = Gun::kReady;
     holder->Reload();
     EXPECT_EQ(barret.gunState, Gun::kReloadStart);
-    EXPECT_EQ(barret.Clip, 0);
-    EXPECT_EQ(barret.AmmoIn, 0);
+    EXPECT_EQ(barret.Clip, 12) << "topped up, not dropped";
 }
 
 TEST_F(GunHanddleTest, DesignerButtonsReachTheCommandsByName) {

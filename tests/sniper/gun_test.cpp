@@ -3,10 +3,12 @@
 #include "SniperFixture.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Preferences.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUI.h"
 #include "engine/physics/Rigidbody.h"
+#include "menus/MainMenuManager.h"
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 #include "sniper/Qk_Bullet.h"
@@ -170,14 +172,15 @@ TEST_F(GunTest, TheLastCartridgeStartsTheReloadWithoutABoltCycle) {
     EXPECT_EQ(gun->Clip, 29);
 }
 
-TEST_F(GunTest, ReloadDropsTheMagazineAndRefillsFromThePack) {
+// A reload tops a partly full magazine up from the pack; the chambered cartridge stays.
+TEST_F(GunTest, ReloadTopsTheMagazineUpFromThePack) {
     struct Case {
         bool infinity;
         int pack;
         int clipAfter;
         int packAfter;
     };
-    const Case cases[] = {{true, 90, 30, 90}, {false, 10, 10, 0}, {false, 90, 30, 60}};
+    const Case cases[] = {{true, 90, 30, 90}, {false, 10, 22, 0}, {false, 90, 30, 72}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "InfinityAmmo " << c.infinity << ", pack " << c.pack);
         gun->gunState = Gun::kReady;
@@ -185,15 +188,17 @@ TEST_F(GunTest, ReloadDropsTheMagazineAndRefillsFromThePack) {
         gun->AmmoPack = c.pack;
         gun->Clip = 12;
         gun->Reload();
-        EXPECT_EQ(gun->Clip, 0);  // the twelve are lost
-        EXPECT_EQ(gun->AmmoIn, 0);
+        EXPECT_EQ(gun->Clip, 12);
+        EXPECT_EQ(gun->AmmoIn, 1);
         Steps(1);
         EXPECT_EQ(gun->gunState, Gun::kReloading);
         StepsUntilReady();
         EXPECT_EQ(gun->Clip, c.clipAfter);
         EXPECT_EQ(gun->AmmoPack, c.packAfter);
-        StepsUntilReady();  // the bolt chambers one of them
+        EXPECT_EQ(gun->AmmoIn, 1);
     }
+    gun->Reload();
+    EXPECT_EQ(gun->gunState, Gun::kReady) << "a full magazine takes no reload";
 }
 
 TEST_F(GunTest, WithNothingLeftTheRifleCannotFire) {
@@ -240,16 +245,21 @@ TEST_F(GunTest, AtOneOrBelowTheViewEasesBackATenthPerFrame) {
     EXPECT_NEAR(camera->fieldOfView, 60, 1e-3);
 }
 
+// Zoomed, one count of look turns the same share of the view at every step: the
+// sensitivity follows the step's field of view.
 TEST_F(GunTest, ZoomSwitchesSensitivityAndSway) {
     gun->MouseSensitive = 2;
-    gun->IndexZoom = 1;  // ZoomFOVLists 50
-    SetSlider(4);
-    Steps(1);
-    const float zoomed = 2 * 0.016f * 50;
-    EXPECT_NEAR(gun->MouseSensitiveZoom, zoomed, 1e-5);
-    EXPECT_NEAR(controller->sensitivityXMult, zoomed, 1e-5);
-    EXPECT_NEAR(controller->sensitivityYMult, zoomed, 1e-5);
-    EXPECT_TRUE(controller->Noise);
+    for (const int step : {2, 4, 10}) {
+        SetSlider(step + 0.5f);
+        Steps(1);
+        const float view = gun->SniperZoomList[step - 1];
+        const float zoomed = 2 * 0.016f * view;
+        EXPECT_NEAR(gun->MouseSensitiveZoom, zoomed, 1e-5) << "step " << step;
+        EXPECT_NEAR(controller->sensitivityXMult, zoomed, 1e-5);
+        EXPECT_NEAR(controller->sensitivityYMult, zoomed, 1e-5);
+        EXPECT_NEAR(controller->sensitivityXMult / camera->fieldOfView, 2 * 0.016f, 1e-6);
+        EXPECT_TRUE(controller->Noise);
+    }
 
     SetSlider(0);
     EXPECT_FLOAT_EQ(controller->sensitivityXMult, 2);
@@ -258,7 +268,7 @@ TEST_F(GunTest, ZoomSwitchesSensitivityAndSway) {
 }
 
 TEST_F(GunTest, AnEmptyZoomListKeepsTheViewButSwaysWhileZoomed) {
-    gun->ZoomFOVLists.clear();
+    gun->SniperZoomList.clear();
     SetSlider(6);
     EXPECT_TRUE(gun->Zooming);
     EXPECT_TRUE(controller->Noise);
@@ -314,19 +324,68 @@ TEST_F(GunTest, AtRestTheRifleRisesIntoPlaceJustAboveItsRestPose) {
     EXPECT_NEAR(Vector3::Distance(gun->transform()->localPosition(), rest), 0, 1e-3);
 }
 
-TEST_F(GunTest, ZoomStepsStayWithinTheList) {
+// Upgrades bought for the chosen rifle bite in play: zoom narrows the higher steps, range
+// drives the bullet faster; rifle 2's keys count only for rifle 2.
+TEST_F(GunTest, UpgradesForTheChosenRifleBite) {
+    struct Case {
+        int rifle;
+        float zoom;   // bought for rifle 1 ("zoomslider") / rifle 2 ("zoomslider1")
+        float range;  // likewise "rangeslider" / "rangeslider1"
+        float topView;
+        float firstView;
+        float speed;
+    };
+    const Case cases[] = {{1, 0, 0, 4, 40, 790},
+                          {1, 0.99f, 0.99f, 4 * (1 - 0.5f * 0.99f), 40, 790 * (1 + 0.5f * 0.99f)},
+                          {2, 0.99f, 0.99f, 4, 40, 790}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rifle " << c.rifle << ", zoom " << c.zoom);
+        Preferences::Store().DeleteAll();
+        Preferences::SetFloat("zoomslider", c.zoom);
+        Preferences::SetFloat("rangeslider", c.range);
+        MainMenuManager::GunSelected = c.rifle;
+        gun->Start();  // reads what was bought, as at the level's start
+        EXPECT_NEAR(gun->ZoomStepFieldOfView(10), c.topView, 1e-4);
+        EXPECT_NEAR(gun->ZoomStepFieldOfView(1), c.firstView, 1e-4);
+        gun->SemiAuto = true;
+        Steps(30);
+        gun->Shoot();
+        const auto bullets = scene->FindObjectsOfType<Qk_Bullet>();
+        ASSERT_FALSE(bullets.empty());
+        EXPECT_NEAR(bullets.back()->MuzzleVelocity, c.speed, 1e-2);
+        EXPECT_NEAR(gun->BulletSpeed(), c.speed, 1e-2);
+    }
+    MainMenuManager::GunSelected = 0;
+    Preferences::Store().DeleteAll();
+}
+
+// Wheel, buttons and the scope toggle move the one zoom state the slider shows.
+TEST_F(GunTest, EveryZoomControlMovesTheSliderStep) {
+    const auto step = [this] { return Gun::ZoomStepOf(gun->vSliderValue); };
     gun->ZoomDelta(1);
     gun->ZoomDelta(1);
     gun->ZoomDelta(1);
-    EXPECT_EQ(gun->IndexZoom, 2);
+    EXPECT_EQ(step(), 3);
     gun->ZoomDelta(0);
-    EXPECT_EQ(gun->IndexZoom, 1);
+    EXPECT_EQ(step(), 2);
     gun->ZoomToggle();
-    EXPECT_EQ(gun->IndexZoom, 2);
+    EXPECT_EQ(step(), 3);
+    EXPECT_EQ(gun->IndexZoom, 3);
     EXPECT_TRUE(gun->Zooming);
-    gun->ZoomToggle();
-    EXPECT_EQ(gun->IndexZoom, 0);
+    Steps(1);
+    EXPECT_NEAR(camera->fieldOfView, gun->SniperZoomList[2], 1e-4) << "the view follows it";
+
+    gun->Zoom();  // the scope off, then back at step 3
+    EXPECT_EQ(step(), 0);
     EXPECT_FALSE(gun->Zooming);
+    gun->Zoom();
+    EXPECT_EQ(step(), 3);
+
+    SetSlider(10);
+    gun->ZoomToggle();
+    EXPECT_EQ(step(), 0) << "past the top the scope goes off";
+    gun->ZoomDelta(0);
+    EXPECT_EQ(step(), 0);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include "PlayerFixture.h"
 #include "engine/Input.h"
+#include "engine/KeyCode.h"
 #include "engine/Log.h"
+#include "platform/OnScreenControls.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
+#include "sniper/InputDriverChooser.h"
 
 using namespace engine;
 
@@ -41,18 +44,17 @@ protected:
     FPSInputController* driver = nullptr;
 };
 
-TEST_F(DesktopDriverTest, MouseAxesLookJumpIsHeldAndTheBreathTargetStaysAtZero) {
+TEST_F(DesktopDriverTest, MouseAxesLookInTheSameFrameAndJumpIsHeld) {
     EXPECT_EQ(driver->FPSmotor.get(), controller);
     EXPECT_EQ(driver->gunHanddle.get(), holder);
     Input::SetAxisOverride("Mouse X", 0.5f);
     Input::SetAxisOverride("Mouse Y", -0.25f);
     Input::SetButtonOverride("Jump", true);
-    controller->Holdbreath(1);
-    Steps(2);  // the controller runs before the driver, so it turns a frame later
+    Steps(1);
     EXPECT_EQ(controller->mouseDirection, Vector2(0.5f, -0.25f));
     EXPECT_FLOAT_EQ(controller->rotationXtemp, 7.5f);
     EXPECT_TRUE(motor->inputJump);
-    EXPECT_EQ(controller->breathHolderValtarget, 0);
+    EXPECT_EQ(controller->breathHolderValtarget, 1) << "breathing until Left Shift holds it";
     Input::ClearAxisOverrides();
     Input::ClearButtonOverrides();
     Steps(1);
@@ -99,16 +101,77 @@ TEST_F(DesktopDriverTest, LookAndFireRestWhilePlayIsNotRunning) {
     EXPECT_FALSE(FPSInputController::AnyLookActive()) << "the player is hidden at the end";
 }
 
-TEST_F(DesktopDriverTest, TheScopeNeverSwaysWithThisDriver) {
-    controller->Noise = true;  // rifle 1 without upgrade: amplitude 0.4
-    Steps(60);
+// The scope sways by the rifle's stability; Left Shift holds the breath for 4 s, after which it
+// must recover fully (4 s) before it holds again.
+TEST_F(DesktopDriverTest, TheScopeSwaysAndLeftShiftHoldsTheBreathForALimitedTime) {
+    const auto run = [this](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / Time::fixedDeltaTime()); ++i) {
+            controller->Noise = true;
+            Steps(1);
+        }
+    };
+    run(1);
     const float aim = controller->rotationXtemp;
-    for (int i = 0; i < 240; ++i) {
-        controller->Noise = true;
-        Steps(1);
-    }
-    EXPECT_LT(std::abs(controller->rotationXtemp - aim), 0.02f);
+    run(4);
+    EXPECT_GT(std::abs(controller->rotationXtemp - aim), 0.02f) << "rifle 1 sways at 0.4";
+
+    Input::PressKey(KeyCode::LeftShift);
+    run(3.9f);
+    EXPECT_EQ(controller->breathHolderValtarget, 0);
     EXPECT_LT(controller->breathHolderVal, 1e-3f);
+    EXPECT_NEAR(controller->BreathShare(), 0.1f / 4, 0.01f);
+    run(0.2f);
+    EXPECT_EQ(controller->breathHolderValtarget, 1) << "held out";
+    EXPECT_TRUE(controller->breathRecovering);
+    run(2);
+    EXPECT_EQ(controller->breathHolderValtarget, 1) << "still held down, still recovering";
+    Input::ReleaseKey(KeyCode::LeftShift);
+    run(2.1f);
+    EXPECT_FALSE(controller->breathRecovering);
+    Input::PressKey(KeyCode::LeftShift);
+    run(0.1f);
+    EXPECT_EQ(controller->breathHolderValtarget, 0);
+    Input::ReleaseKey(KeyCode::LeftShift);
+}
+
+// A left press that begins on the zoom slider drags it and never fires; one beside it fires.
+TEST_F(DesktopDriverTest, DraggingTheSliderNeverFires) {
+    struct Case {
+        Vector2 pointer;  // pixels, y from the bottom, on a 1280 x 720 screen
+        bool fires;
+    };
+    for (const Case c : {Case{{128, 200}, false}, Case{{640, 360}, true}}) {
+        SCOPED_TRACE(testing::Message() << "pointer at " << c.pointer);
+        Steps(60);  // the bolt cycles after a shot
+        const int before = barret().AmmoIn;
+        Input::MoveMouse(c.pointer);
+        Input::PressMouseButton(0);
+        Steps(1);
+        Input::MoveMouse(c.pointer + Vector2(0, 60));  // dragged up the slider
+        Steps(2);
+        Input::ReleaseMouseButton(0);
+        Steps(1);
+        EXPECT_EQ(barret().AmmoIn < before, c.fires);
+    }
+}
+
+TEST_F(DesktopDriverTest, RReloadsAndTheRightButtonTogglesTheScope) {
+    barret().Clip = 2;
+    Input::PressKey(KeyCode::R);
+    Steps(1);
+    Input::ReleaseKey(KeyCode::R);
+    EXPECT_NE(barret().gunState, Gun::kReady) << "reloading";
+
+    barret().StepZoom(4);
+    Input::PressMouseButton(1);
+    Steps(1);
+    Input::ReleaseMouseButton(1);
+    Steps(1);
+    EXPECT_FALSE(barret().Zooming);
+    Input::PressMouseButton(1);
+    Steps(1);
+    Input::ReleaseMouseButton(1);
+    EXPECT_EQ(Gun::ZoomStepOf(barret().vSliderValue), 4) << "back at the last step used";
 }
 
 TEST_F(DesktopDriverTest, TheWheelMovesTheZoomSliderOneStepAtATime) {
@@ -186,13 +249,25 @@ TEST_F(MobileDriverTest, DraggingTheAimPadLooksAndAnUpwardDragLooksUp) {
     EXPECT_NEAR(controller->mouseDirection.y, 20 * 0.05f, 1e-5f);
 }
 
-TEST_F(MobileDriverTest, TheStickWalksTheBody) {
+TEST_F(MobileDriverTest, TheStickNeverWalksTheSniperOffHisPost) {
     Finger(1, {150, 570}, TouchPhase::Began);
     Steps(1);
     Finger(1, {150, 470}, TouchPhase::Moved);  // straight up the screen: forwards
     Steps(1);
-    EXPECT_EQ(controller->direction, Vector3(0, 0, 1));
-    EXPECT_NEAR(motor->inputMoveDirection.z, 1, 1e-5f);
+    EXPECT_EQ(controller->direction, Vector3::zero());
+    EXPECT_EQ(motor->inputMoveDirection, Vector3::zero());
+}
+
+TEST_F(MobileDriverTest, NothingFiresLooksOrZoomsWhilePlayIsNotRunning) {
+    GameManager::isgamestart = false;
+    Finger(2, {1150, 600}, TouchPhase::Began);
+    Finger(0, {900, 200}, TouchPhase::Began);
+    Steps(1);
+    Finger(0, {940, 160}, TouchPhase::Moved);
+    Steps(1);
+    EXPECT_EQ(barret().AmmoIn, 1);
+    EXPECT_EQ(controller->mouseDirection, Vector2::zero());
+    GameManager::isgamestart = true;
 }
 
 TEST_F(MobileDriverTest, ARestingFingerOnShootFiresAndALiftOffZoomStepsTheZoom) {
@@ -206,6 +281,30 @@ TEST_F(MobileDriverTest, ARestingFingerOnShootFiresAndALiftOffZoomStepsTheZoom) 
     Finger(3, {950, 600}, TouchPhase::Ended);
     Steps(1);
     EXPECT_EQ(barret().IndexZoom, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A touch screen found after the post woke (once the window is open, or at the first finger)
+// hands the post to the touch driver, and back when the on-screen controls go.
+TEST_F(InputDriverTest, TheChooserFollowsTheOnScreenControls) {
+    auto* desktop = player->AddComponent<FPSInputController>();
+    auto* touch = player->AddComponent<FPSInputControllerMobile>();
+    platform::OnScreenControl::SetShown(false);
+    auto* chooser = player->AddComponent<InputDriverChooser>();
+    EXPECT_FALSE(chooser->touchChosen());
+    EXPECT_TRUE(desktop->enabled());
+    platform::OnScreenControl::SetShown(true);
+    Steps(1);
+    EXPECT_TRUE(chooser->touchChosen());
+    EXPECT_TRUE(touch->enabled());
+    EXPECT_FALSE(desktop->enabled());
+    platform::OnScreenControl::SetShown(false);
+    Steps(1);
+    EXPECT_TRUE(desktop->enabled());
+    EXPECT_FALSE(touch->enabled());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
+#include "game/LevelNumbers.h"
 
 using namespace scenejson;
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr const char* kTool = "longshot_make_scenes";
 constexpr int kSlots = 15;
+// The timed levels play the first slots again.
+constexpr int kTimedSlots =
+    game::LevelNumbers::LastTimedLevel - game::LevelNumbers::FirstTimedLevel + 1;
 constexpr int kIgnoreRaycastLayer = 2;
 
 json Mesh(const std::string& shape, Vec color, bool shadows = true) {
@@ -535,7 +539,16 @@ struct LevelPlan {
     std::vector<json> cover;
     Vec wind;  // m/s²
     std::string objective;
+    // The timed level on the slot (level n + 20): the terrorist lingers on a stretch of his
+    // path short of the door until the clock, shorter than his whole walk, runs out.
+    std::vector<Vec> timedPath;
+    float timedSeconds = 0;
+    std::string timedObjective;
 };
+
+constexpr float kClockShareOfWalk = 0.7f;  // a timed level's clock against the untimed walk
+constexpr float kShortestClock = 10;       // s
+constexpr float kLingerShare = 0.6f;       // of the path a lingering terrorist walks
 
 // Level n (slot n - 1): the terrorist stands farther off, walks faster and shorter to its
 // goal, cover grows along its path, civilians cross the line of fire and the wind rises.
@@ -567,16 +580,23 @@ LevelPlan Plan(int slot) {
                                    {3, 2.5f, 0.4f}, {0.8f, 0.74f, 0.64f}, "textures/stonework"));
     }
     plan.wind = {slot < 1 ? 0 : side * (0.5f + 6 * t), 0, 0};
-    plan.objective = "Level " + std::to_string(slot + 1) +
-                     ": kill the terrorist before he reaches " + "the marked door, " +
-                     std::to_string(int(distance)) + " m out.";
+    std::string rest;
     if (!plan.civilians.empty()) {
-        plan.objective += " Do not hit civilians.";
+        rest += " Do not hit civilians.";
     }
     if (plan.wind.x != 0) {
-        plan.objective += " Wind " + std::to_string(int(std::abs(plan.wind.x) + 0.5f)) +
-                          (plan.wind.x > 0 ? " to the right." : " to the left.");
+        rest += " Wind " + std::to_string(int(std::abs(plan.wind.x) + 0.5f)) +
+                (plan.wind.x > 0 ? " to the right." : " to the left.");
     }
+    plan.objective = "Level " + std::to_string(slot + 1) +
+                     ": kill the terrorist before he reaches the marked door, " +
+                     std::to_string(int(distance)) + " m out." + rest;
+    const float walk = pathLength / plan.terrorist.speed;  // s to his door
+    plan.timedSeconds = std::round(std::max(kShortestClock, kClockShareOfWalk * walk));
+    plan.timedPath = {start, {start.x + side * pathLength * kLingerShare, 0, distance}};
+    plan.timedObjective = "Level " + std::to_string(slot + 21) + ": the terrorist lingers " +
+                          std::to_string(int(distance)) + " m out; kill him before the clock " +
+                          "runs out in " + std::to_string(int(plan.timedSeconds)) + " s." + rest;
     return plan;
 }
 
@@ -791,7 +811,9 @@ json Level(int slot) {
     json terrorist{{"instance", "Terrorist"},
                    {"name", "Terrorist"},
                    {"position", Array(plan.terrorist.path.front())}};
-    terrorist["components"] = json::array({Mover(plan.terrorist, "Once")});
+    terrorist["components"] =
+        json::array({Mover(plan.terrorist, "Once"),
+                     json{{"type", "TimedLevelWalk"}, {"waypoints", Points(plan.timedPath)}}});
     children.push_back(terrorist);
     json goal = Object("Goal", plan.goal);
     goal["tag"] = "Enter";
@@ -906,10 +928,15 @@ json Canvas() {
 json GameManager() {
     json manager = Object("GameManager");
     json players = json::array(), levels = json::array(), messages = json::array();
+    json clocks = json::array(), timedMessages = json::array();
     for (int slot = 0; slot < kSlots; ++slot) {
         players.push_back("Player" + std::to_string(slot));
         levels.push_back("Level" + std::to_string(slot));
-        messages.push_back(Plan(slot).objective);
+        const LevelPlan plan = Plan(slot);
+        messages.push_back(plan.objective);
+        const bool timed = slot < kTimedSlots;
+        clocks.push_back(timed ? plan.timedSeconds : 0);
+        timedMessages.push_back(timed ? plan.timedObjective : "");
     }
     const std::string canvas = "Canvas/";
     manager["components"] =
@@ -931,7 +958,9 @@ json GameManager() {
                           {"objectivemessage", messages},
                           {"objective", canvas + "ObjectivePanel/Text"},
                           {"alltext", canvas + "AllText"},
-                          {"Advertise", canvas + "Advertise"}}});
+                          {"Advertise", canvas + "Advertise"},
+                          {"timedseconds", clocks},
+                          {"timedobjectivemessage", timedMessages}}});
     return manager;
 }
 
