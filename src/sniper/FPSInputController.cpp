@@ -44,6 +44,9 @@ void FPSInputController::Update() {
     // Look and fire only while play runs: with a panel open the pointer is free for its
     // buttons, and a click on them must neither turn the view nor fire.
     const bool live = LookActive();
+    if (live) {
+        Input::SetPointerCaptureWanted(true);  // the window holds the pointer while play runs
+    }
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
     command.jump = Input::GetButton("Jump");
@@ -85,18 +88,6 @@ bool FPSInputController::LookActive() const {
 
 bool FPSInputController::PlayRuns() {
     return game::RunFlags::isgamestart && Time::timeScale() >= kPausedTimeScale;
-}
-
-bool FPSInputController::AnyLookActive() {
-    if (!Engine::Current()) {
-        return false;
-    }
-    for (const FPSInputController* driver : FindObjectsOfType<FPSInputController>()) {
-        if (driver->LookActive()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void FPSInputController::ReportMissing(const char* what) {

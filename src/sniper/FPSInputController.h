@@ -30,8 +30,6 @@ public:
     // The level run is playing with time going: the rule both sniper drivers look, fire and
     // zoom by.
     static bool PlayRuns();
-    // Whether the active scene has a driver whose look is live.
-    static bool AnyLookActive();
 
 private:
     bool DraggingSlider();

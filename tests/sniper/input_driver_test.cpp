@@ -88,7 +88,7 @@ TEST_F(DesktopDriverTest, LookAndFireRestWhilePlayIsNotRunning) {
         Input::SetAxisOverride("Mouse X", 1);
         Steps(1);
         EXPECT_EQ(driver->LookActive(), c.live) << c.what;
-        EXPECT_EQ(FPSInputController::AnyLookActive(), c.live) << c.what;
+        EXPECT_EQ(Input::pointerCaptureWanted(), c.live) << "the pointer is held: " << c.what;
         EXPECT_EQ(controller->mouseDirection.x, c.live ? 1 : 0) << c.what;
     }
     Time::SetTimeScale(1);
@@ -98,7 +98,8 @@ TEST_F(DesktopDriverTest, LookAndFireRestWhilePlayIsNotRunning) {
     EXPECT_EQ(barret().AmmoIn, 1) << "a click on a panel button does not fire";
     player->SetActive(false);
     GameManager::isgamestart = true;
-    EXPECT_FALSE(FPSInputController::AnyLookActive()) << "the player is hidden at the end";
+    Steps(1);
+    EXPECT_FALSE(Input::pointerCaptureWanted()) << "the player is hidden at the end";
 }
 
 // The scope sways by the rifle's stability; Left Shift holds the breath for 4 s, after which it
