@@ -81,7 +81,8 @@ int Game::Run() {
     }
     RegisterAllComponents(engine::ComponentRegistry::Instance());
     RegisterGeneratedContent();  // textures and sounds that scene files name by path
-    platform::OnScreenControl::SetShown(options_.touch || SDL_GetNumTouchDevices() > 0);
+    platform::OnScreenControl::SetShown(
+        options_.touch);  // and a touch screen, once the window opens
     AddScenes(engine_);
     audio_ = engine::AudioSystem::Open(options_.headless);
     engine_.AddSystem(physics_);

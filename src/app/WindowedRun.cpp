@@ -19,6 +19,7 @@
 #include "engine/backend/SdlEvents.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "platform/OnScreenControls.h"
 
 namespace app {
 namespace {
@@ -145,6 +146,10 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(engine::Engine& engine, const eng
     if (!devices->window) {
         return nullptr;
     }
+    // Touch devices are known once the video system runs, that is once the window is open.
+    if (SDL_GetNumTouchDevices() > 0) {
+        platform::OnScreenControl::SetShown(true);
+    }
     devices->device = engine::GlRenderer::Create(error);
     if (!devices->device) {
         return nullptr;
@@ -206,6 +211,9 @@ int WindowedRun::Play() {
         }
         if (events.toggleFullscreen) {
             window.ToggleFullscreen();
+        }
+        if (events.fingerDown) {
+            platform::OnScreenControl::SetShown(true);  // a touch screen no device list told of
         }
         // Both in one pump: the order is lost, and a game frozen while the player is looking
         // at it is worse than one running a moment in the background.

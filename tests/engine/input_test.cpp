@@ -482,7 +482,8 @@ TEST_F(SdlEventsTest, MouseAndFingersArriveInPixelsFromTheBottom) {
     event.wheel.preciseY = 1;
     SDL_PushEvent(&event);
 
-    engine::PumpSdlEvents();
+    EXPECT_TRUE(engine::PumpSdlEvents().fingerDown)
+        << "a real finger tells the app of a touch screen";
     Input::BeginFrame();
     EXPECT_FLOAT_EQ(Input::mousePosition().x, 20);
     EXPECT_FLOAT_EQ(Input::mousePosition().y, 70);
@@ -496,7 +497,7 @@ TEST_F(SdlEventsTest, MouseAndFingersArriveInPixelsFromTheBottom) {
     EXPECT_FLOAT_EQ(touch.position.y, 75);
 
     PushFinger(SDL_FINGERUP, 0.5f, 0.5f);
-    engine::PumpSdlEvents();
+    EXPECT_FALSE(engine::PumpSdlEvents().fingerDown);
     Input::BeginFrame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 50);

@@ -397,6 +397,8 @@ void Feed(const SDL_Event& event, PlatformEvents& out) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             FeedFinger(event.tfinger);
+            out.fingerDown = out.fingerDown || (event.type == SDL_FINGERDOWN &&
+                                                event.tfinger.touchId != SDL_MOUSE_TOUCHID);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             GamepadAdded(event.cdevice.which);

@@ -10,6 +10,7 @@ struct PlatformEvents {
     bool focusLost = false;
     bool focusGained = false;
     bool toggleFullscreen = false;  // F11 or Alt+Enter
+    bool fingerDown = false;        // a real finger (not the mouse) touched the screen
     int resizedWidth = 0;           // pixels of the new window size; 0 when not resized
     int resizedHeight = 0;
 };
