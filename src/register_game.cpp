@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "hud/register_components.h"
+#include "infantry/register_components.h"
 #include "menus/register_components.h"
 #include "run/register_components.h"
 #include "sniper/register_bullet_components.h"
@@ -14,4 +15,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterSniperComponents(registry);
     RegisterBulletComponents(registry);
     RegisterHudComponents(registry);
+    RegisterInfantryComponents(registry);
 }

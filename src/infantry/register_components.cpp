@@ -1,0 +1,7 @@
+#include "infantry/register_components.h"
+
+#include "engine/ComponentRegistry.h"
+
+void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
+    (void)registry;
+}
