@@ -1,0 +1,77 @@
+#include "infantry/player/FPSinput.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyCode.h"
+#include "engine/Transform.h"
+#include "game/PlayerCommand.h"
+#include "platform/TouchInput.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kCrouchKey = 'c';
+constexpr int kProneKey = 'z';
+
+float AxisValue(const char* name) {
+    return std::clamp(platform::TouchInput::GetAxis(name), -1.0f, 1.0f);
+}
+
+}  // namespace
+
+void FPSinput::Fields(FieldVisitor& visitor) {
+    STATE(motor);
+}
+
+void FPSinput::Awake() {
+    motor = GetComponent<FPScontroller>();
+}
+
+// The walking axes come through the touch input kit: an on-screen stick that maps "Horizontal"
+// and "Vertical" answers them, else the keyboard does.
+void FPSinput::Update() {
+    game::PlayerCommand& command = game::PlayerCommand::Current();
+    command.Clear();
+    command.look = {platform::TouchInput::GetAxis("Mouse X"),
+                    platform::TouchInput::GetAxis("Mouse Y")};
+    command.move = {AxisValue("Horizontal"), AxisValue("Vertical")};
+    command.jump = platform::TouchInput::GetButton("Jump");
+    command.run = Input::GetKey(KeyCode::LeftShift);
+    command.crouch = platform::TouchInput::GetKeyDown(kCrouchKey);
+    command.prone = platform::TouchInput::GetKeyDown(kProneKey);
+    // TODO(issue 12): ask the engine's input for pointer capture while the soldier is
+    // controllable, once Input offers it.
+}
+
+void FPSinput::LateUpdate() {
+    if (!motor) {
+        missing_.Report(*this, "LateUpdate", "motor (an FPScontroller on the soldier)");
+        return;
+    }
+    const game::PlayerCommand& command = game::PlayerCommand::Current();
+    // On a ladder the ladder takes the walking axes; the motor is asked for no walk.
+    const Vector3 raw =
+        motor->onLadder ? Vector3::zero() : Vector3{command.move.x, 0, command.move.y};
+    motor->inputMoveDirection = transform()->rotation() * ShapeMove(raw);
+    motor->inputJump = command.jump;
+    motor->inputRun = command.run;
+    // The toggles are pulses: the motor uses each up in the physics step that acts on it.
+    if (command.crouch) {
+        motor->inputCrouch = true;
+    }
+    if (command.prone) {
+        motor->inputProne = true;
+    }
+}
+
+Vector3 FPSinput::ShapeMove(Vector3 raw) {
+    const float length = raw.magnitude();
+    if (length == 0) {
+        return Vector3::zero();
+    }
+    const float share = std::min(1.0f, length);
+    return raw / length * (share * share);
+}
