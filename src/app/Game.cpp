@@ -39,7 +39,7 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Start", 0, "scenes/Start.json"},       {"MainMenu", 1, "scenes/MainMenu.json"},
     {"GamePlay", 2, "scenes/GamePlay.json"}, {"Showcase", 3, "scenes/Showcase.json"},
-    {"Sample", 4, "scenes/Sample.json"},
+    {"Sample", 4, "scenes/Sample.json"},     {"Infantry", 5, "scenes/Infantry.json"},
 };
 
 // Every run starts at the splash unless --scene names another.

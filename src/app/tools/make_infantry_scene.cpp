@@ -1,0 +1,638 @@
+// Writes the soldier's training ground (assets/scenes/Infantry.json) and the clips its body
+// plays (assets/animations/Soldier*.json).
+// Usage: longshot_make_infantry_scene ASSETS_FOLDER
+//
+// The soldier starts at the origin looking along +z; every station of the course lies ahead of
+// it within 40 m, left to right: the dark hangar, the stairs, the low passage, the prone gap,
+// the steep ramp, the crates, the watchtower with its ladder and the ferry between two decks;
+// the armory stands in the middle, the firing range it leads to far behind it.
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/tools/WidgetJson.h"
+
+using namespace scenejson;
+
+namespace {
+
+constexpr const char* kTool = "longshot_make_infantry_scene";
+constexpr int kIgnoreRaycastLayer = 2;  // zones that must not stop bullets
+
+// The soldier's capsule: its origin at the feet, its eyes at the top.
+constexpr float kStandingHeight = 1.8f;  // m
+constexpr float kCapsuleRadius = 0.4f;   // m
+constexpr float kStepOffset = 0.4f;      // m, the stairs' steps stay under it
+constexpr float kSlopeLimit = 45;        // degrees, the ramp is steeper
+constexpr float kCrouchHeight = 1.5f;    // m, the motor's default crouched height
+constexpr float kProneHeight = 0.7f;     // m, the motor's default prone height
+
+constexpr float kDegrees = 180 / 3.14159265f;
+
+// ---- pieces ------------------------------------------------------------------------------
+
+json Look(const std::string& shape, Vec color, bool shadows = true) {
+    json look{{"type", "MeshRenderer"}, {"mesh", shape}, {"color", Array(color)}};
+    if (!shadows) {
+        look["castShadows"] = false;
+    }
+    return look;
+}
+
+// A solid box of the course: `size` metres centred on `position`, turned by `rotation`
+// (degrees), drawn in `color` with an optional picture.
+json Block(const std::string& name, Vec position, Vec size, Vec color,
+           const std::string& texture = "", Vec rotation = {}) {
+    json block = Object(name, position);
+    if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
+        block["rotation"] = Array(rotation);
+    }
+    block["scale"] = Array(size);
+    json look = Look("box", color);
+    if (!texture.empty()) {
+        look["texture"] = texture;
+    }
+    block["components"] = json::array({look, json{{"type", "BoxCollider"}}});
+    return block;
+}
+
+// A piece only for the eye: no collider, no shadow.
+json Trim(const std::string& name, Vec position, Vec size, Vec color,
+          const std::string& shape = "box") {
+    json trim = Object(name, position);
+    trim["scale"] = Array(size);
+    trim["components"] = json::array({Look(shape, color, false)});
+    return trim;
+}
+
+// A box the standing feet rest on: from the ground up to `top`.
+json Pillar(const std::string& name, float x, float z, Vec footprint, float top, Vec color,
+            const std::string& texture = "") {
+    return Block(name, {x, top / 2, z}, {footprint.x, top, footprint.z}, color, texture);
+}
+
+// A trigger volume on the layer bullets pass through.
+json Zone(const std::string& name, Vec position, Vec size) {
+    json zone = Object(name, position);
+    zone["layer"] = kIgnoreRaycastLayer;
+    zone["components"] =
+        json::array({json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Array(size)}}});
+    return zone;
+}
+
+json Station(const std::string& name, std::vector<json> children, Vec position = {}) {
+    json group = Object(name, position);
+    group["children"] = json::array();
+    for (json& child : children) {
+        group["children"].push_back(std::move(child));
+    }
+    return group;
+}
+
+// The station's name floating over it, drawn by DrawPlayerName from the object's own name.
+json Sign(const std::string& text, Vec position) {
+    json sign = Object(text, position);
+    sign["components"] = json::array(
+        {json{{"type", "DrawPlayerName"},
+              {"guiSKin", {{"label", {{"fontSize", 22}, {"shadowColor", Rgba(0, 0, 0, 0.8f)}}}}}}});
+    return sign;
+}
+
+// ---- colours -----------------------------------------------------------------------------
+
+constexpr Vec kConcrete{0.72f, 0.7f, 0.66f};
+constexpr Vec kDarkConcrete{0.5f, 0.5f, 0.48f};
+constexpr Vec kTimber{0.55f, 0.4f, 0.26f};
+constexpr Vec kDarkTimber{0.36f, 0.26f, 0.17f};
+constexpr Vec kSteel{0.38f, 0.42f, 0.46f};
+constexpr Vec kOlive{0.4f, 0.44f, 0.3f};
+constexpr Vec kSignal{0.95f, 0.62f, 0.15f};
+
+// ---- the stations ------------------------------------------------------------------------
+
+// Six steps of 0.25 m, each under the capsule's step offset, up to a landing 1.5 m high.
+json Stairs(float x, float z) {
+    std::vector<json> parts;
+    constexpr int kSteps = 6;
+    constexpr float kRise = 0.25f, kRun = 0.5f, kWidth = 3;
+    for (int i = 0; i < kSteps; ++i) {
+        parts.push_back(Block("Step" + std::to_string(i), {x, kRise * (i + 1) / 2, z + kRun * i},
+                              {kWidth, kRise * (i + 1), kRun}, kConcrete, "textures/stonework"));
+    }
+    const float top = kRise * kSteps;
+    parts.push_back(Pillar("Landing", x, z + kRun * kSteps + 1.25f, {kWidth, 0, 3}, top,
+                           kDarkConcrete, "textures/stonework"));
+    parts.push_back(Sign("STAIRS", {x, top + 2.2f, z + 2}));
+    return Station("Stairs", std::move(parts));
+}
+
+// A tunnel 4 m long whose ceiling hangs between the crouched and the standing height: the
+// soldier passes it crouched (C) and cannot stand up inside.
+json LowPassage(float x, float z) {
+    constexpr float kCeiling = 1.65f;  // m, underside
+    constexpr float kTop = 2.4f, kLength = 4, kInner = 1.8f;
+    static_assert(kCeiling > kCrouchHeight + 0.1f && kCeiling < kStandingHeight);
+    const float zc = z + kLength / 2;
+    return Station(
+        "LowPassage",
+        {Block("LeftWall", {x - kInner / 2 - 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kConcrete,
+               "textures/stonework"),
+         Block("RightWall", {x + kInner / 2 + 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kConcrete,
+               "textures/stonework"),
+         Block("Ceiling", {x, (kCeiling + kTop) / 2, zc}, {kInner + 0.8f, kTop - kCeiling, kLength},
+               kDarkConcrete, "textures/stonework"),
+         Trim("Stripe", {x, kCeiling - 0.02f, z - 0.01f}, {kInner, 0.08f, 0.04f}, kSignal),
+         Sign("CROUCH (C)", {x, kTop + 1.4f, zc})});
+}
+
+// A slot under a slab, high enough only for the prone soldier (Z).
+json ProneGap(float x, float z) {
+    constexpr float kCeiling = 0.95f;  // m, underside
+    constexpr float kTop = 1.5f, kLength = 4, kInner = 2.2f;
+    static_assert(kCeiling > kProneHeight + 0.1f && kCeiling < kCrouchHeight);
+    const float zc = z + kLength / 2;
+    return Station(
+        "ProneGap",
+        {Block("LeftWall", {x - kInner / 2 - 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kTimber),
+         Block("RightWall", {x + kInner / 2 + 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kTimber),
+         Block("Slab", {x, (kCeiling + kTop) / 2, zc}, {kInner + 0.8f, kTop - kCeiling, kLength},
+               kDarkTimber),
+         Trim("Stripe", {x, kCeiling - 0.02f, z - 0.01f}, {kInner, 0.08f, 0.04f}, kSignal),
+         Sign("PRONE (Z)", {x, kTop + 1.8f, zc})});
+}
+
+// A slab rising away from the start at 55 degrees, steeper than the capsule's slope limit: a
+// soldier put on it slides back down with no input.
+json Ramp(float x, float z) {
+    constexpr float kAngle = 55;  // degrees
+    static_assert(kAngle > kSlopeLimit + 5);
+    constexpr float kLength = 7, kThickness = 0.4f;
+    const float rise = kLength * std::sin(kAngle / kDegrees);
+    const float run = kLength * std::cos(kAngle / kDegrees);
+    return Station("Ramp", {Block("Slope", {x, rise / 2, z + run / 2}, {3, kThickness, kLength},
+                                  kSteel, "", {-kAngle, 0, 0}),
+                            Pillar("Back", x, z + run + 0.3f, {3, 0, 0.6f}, rise, kDarkConcrete),
+                            Sign("STEEP RAMP", {x, rise + 1.5f, z + run / 2})});
+}
+
+// Loose boxes the soldier shoves by walking into them.
+json Crates(float x, float z) {
+    std::vector<json> parts;
+    const Vec places[] = {
+        {0, 0, 0}, {1.4f, 0, 0.3f}, {-1.3f, 0, 1.1f}, {0.6f, 0, 2.1f}, {2.0f, 0, 1.9f}};
+    int index = 0;
+    for (const Vec place : places) {
+        const float size = index % 2 == 0 ? 0.8f : 0.6f;
+        json crate =
+            Block("Crate" + std::to_string(index++), {x + place.x, size / 2 + 0.01f, z + place.z},
+                  {size, size, size}, kTimber);
+        crate["components"].push_back(json{{"type", "Rigidbody"}, {"mass", 15}, {"drag", 0.5f}});
+        parts.push_back(crate);
+    }
+    parts.push_back(Sign("CRATES", {x + 0.4f, 2.4f, z + 1}));
+    return Station("Crates", std::move(parts));
+}
+
+// A deck 6 m up on four posts; the ladder runs up the face towards the start, the far edge is
+// open to walk off. The ladder's board is flush with the deck's front edge, so a soldier at the
+// top loses the board in front of him and steps straight onto the deck.
+json Watchtower(float x, float z) {
+    constexpr float kDeck = 6, kSize = 4;
+    const float front = z - kSize / 2;
+    std::vector<json> parts;
+    parts.push_back(Block("Deck", {x, kDeck - 0.15f, z}, {kSize, 0.3f, kSize}, kTimber));
+    for (const float dx : {-1.0f, 1.0f}) {
+        for (const float dz : {-1.0f, 1.0f}) {
+            parts.push_back(Block(
+                "Post" + std::to_string(parts.size()),
+                {x + dx * (kSize / 2 - 0.2f), (kDeck - 0.3f) / 2, z + dz * (kSize / 2 - 0.2f)},
+                {0.3f, kDeck - 0.3f, 0.3f}, kDarkTimber));
+        }
+        parts.push_back(Block(dx < 0 ? "LeftRail" : "RightRail",
+                              {x + dx * (kSize / 2 - 0.05f), kDeck + 0.5f, z}, {0.1f, 1, kSize},
+                              kDarkTimber));
+    }
+    constexpr float kBoardDepth = 0.1f;
+    parts.push_back(Block("LadderBoard", {x, kDeck / 2, front + kBoardDepth / 2},
+                          {1.2f, kDeck, kBoardDepth}, kDarkTimber));
+    for (int rung = 0; rung < 20; ++rung) {
+        parts.push_back(Trim("Rung" + std::to_string(rung), {x, 0.3f * (rung + 1), front - 0.03f},
+                             {1.1f, 0.06f, 0.06f}, kSteel));
+    }
+    // The soldier stands against the board while it climbs: the volume reaches a step out.
+    const float zoneDepth = 1.0f;
+    json ladder = Zone("Ladder", {x, kDeck / 2, front - zoneDepth / 2}, {1.2f, kDeck, zoneDepth});
+    ladder["components"].push_back(json{{"type", "Ladder"},
+                                        {"ladderBottom", "Watchtower/Ladder/Bottom"},
+                                        {"ladderTop", "Watchtower/Ladder/Top"}});
+    ladder["children"] =
+        json::array({Object("Bottom", {0, -kDeck / 2, 0}), Object("Top", {0, kDeck / 2, 0})});
+    parts.push_back(ladder);
+    parts.push_back(Sign("LADDER", {x, kDeck + 2.5f, z}));
+    return Station("Watchtower", std::move(parts));
+}
+
+// Two decks a metre high with a trench between them, and a raft that crosses it to and fro,
+// turning round at each end: it carries the soldier and turns it with it.
+json Ferry(float x, float z) {
+    constexpr float kDeckTop = 1, kDeckSize = 6, kCrossing = 10, kRaft = 3.6f;
+    const float nearZ = z, farZ = z + kDeckSize + kCrossing;
+    std::vector<json> parts;
+    parts.push_back(Pillar("NearDeck", x, nearZ, {kDeckSize, 0, kDeckSize}, kDeckTop, kConcrete,
+                           "textures/pavement"));
+    parts.push_back(Pillar("FarDeck", x, farZ, {kDeckSize, 0, kDeckSize}, kDeckTop, kConcrete,
+                           "textures/pavement"));
+    for (int step = 0; step < 3; ++step) {  // up to the near deck from the start's side
+        const float top = 0.25f * (step + 1);
+        parts.push_back(Pillar("Step" + std::to_string(step),
+                               x - kDeckSize / 2 - 1.5f + 0.5f * step, nearZ, {0.5f, 0, 2}, top,
+                               kConcrete));
+    }
+    const float from = nearZ + kDeckSize / 2 + kRaft / 2 + 0.05f;
+    const float to = farZ - kDeckSize / 2 - kRaft / 2 - 0.05f;
+    json raft = Block("Raft", {x, kDeckTop - 0.15f, from}, {kRaft, 0.3f, kRaft}, kSignal);
+    raft["components"].push_back(
+        json{{"type", "PathMover"},
+             {"waypoints",
+              json::array({Array({x, kDeckTop - 0.15f, from}), Array({x, kDeckTop - 0.15f, to})})},
+             {"speed", 1.2f},
+             {"mode", "PingPong"},
+             {"turnSpeed", 45},
+             {"walkClip", ""}});
+    parts.push_back(raft);
+    parts.push_back(Trim("Water", {x, 0.02f, (from + to) / 2}, {kDeckSize, 0.04f, kCrossing},
+                         {0.2f, 0.35f, 0.45f}));
+    parts.push_back(Sign("FERRY", {x, 3.5f, nearZ}));
+    return Station("Ferry", std::move(parts));
+}
+
+// A closed shed with a door towards the start and no window: dark inside, where the
+// flashlight (G) shows the way past a few obstacles.
+json Hangar(float x, float z) {
+    constexpr float kWidth = 14, kDepth = 12, kHeight = 6, kWall = 0.4f, kDoor = 3.6f;
+    const float front = z - kDepth / 2;
+    const Vec wall{0.3f, 0.34f, 0.3f};
+    const float side = (kWidth - kDoor) / 2;
+    std::vector<json> parts{
+        Block("FrontLeft", {x - kDoor / 2 - side / 2, kHeight / 2, front}, {side, kHeight, kWall},
+              wall),
+        Block("FrontRight", {x + kDoor / 2 + side / 2, kHeight / 2, front}, {side, kHeight, kWall},
+              wall),
+        Block("Lintel", {x, kHeight - 0.9f, front}, {kDoor, 1.8f, kWall}, wall),
+        Block("Back", {x, kHeight / 2, z + kDepth / 2}, {kWidth, kHeight, kWall}, wall),
+        Block("LeftSide", {x - kWidth / 2, kHeight / 2, z}, {kWall, kHeight, kDepth}, wall),
+        Block("RightSide", {x + kWidth / 2, kHeight / 2, z}, {kWall, kHeight, kDepth}, wall),
+        Block("Roof", {x, kHeight + kWall / 2, z}, {kWidth + 0.6f, kWall, kDepth + 0.6f},
+              {0.22f, 0.24f, 0.22f}),
+        Block("Barrier0", {x - 3, 0.6f, z - 1}, {4, 1.2f, 0.5f}, kSteel),
+        Block("Barrier1", {x + 3, 0.6f, z + 2}, {4, 1.2f, 0.5f}, kSteel),
+        Block("Barrel", {x - 4, 0.6f, z + 4}, {0.8f, 1.2f, 0.8f}, {0.5f, 0.2f, 0.15f}),
+        Trim("DoorFrame", {x, kHeight - 1.85f, front - kWall / 2 - 0.02f},
+             {kDoor + 0.3f, 0.12f, 0.04f}, kSignal),
+        Sign("DARK HANGAR (G: light)", {x, kHeight + 1.8f, front})};
+    return Station("Hangar", std::move(parts));
+}
+
+// The armory: a bunker with its door towards the start. In the zone before the door F takes
+// the soldier to the range behind it and ends the training.
+json Armory(float x, float z, const std::string& teleportPoint, const std::string& weapons) {
+    constexpr float kWidth = 8, kDepth = 6, kHeight = 3.5f;
+    const float front = z - kDepth / 2;
+    std::vector<json> parts{
+        Block("Bunker", {x, kHeight / 2, z}, {kWidth, kHeight, kDepth}, kOlive,
+              "textures/stonework"),
+        Block("BunkerRoof", {x, kHeight + 0.2f, z}, {kWidth + 0.6f, 0.4f, kDepth + 0.6f},
+              {0.28f, 0.3f, 0.22f}),
+        Trim("Door", {x, 1.1f, front - 0.03f}, {1.6f, 2.2f, 0.06f}, {0.16f, 0.16f, 0.15f}),
+        Trim("DoorLamp", {x, 2.5f, front - 0.08f}, {0.5f, 0.16f, 0.14f}, {1, 0.85f, 0.4f}),
+        Sign("ARMORY (F)", {x, kHeight + 1.6f, front})};
+    json zone = Zone("ArmoryDoor", {x, 1, front - 1.1f}, {2.4f, 2, 2});
+    zone["components"].push_back(json{{"type", "TriggerActivate"},
+                                      {"guiStyle", {{"box", {{"fontSize", 22}}}}},
+                                      {"weaps", weapons},
+                                      {"teleportPoint", teleportPoint},
+                                      {"mm", "Level/MainMenu"}});
+    parts.push_back(zone);
+    return Station("Armory", std::move(parts));
+}
+
+// Where the armory leads: a lane of target boards between two earth banks, the soldier set
+// down at its near end.
+json Range(float z) {
+    std::vector<json> parts{
+        Object("Arrival", {0, 0, z}),
+        Block("LeftBank", {-9, 1.25f, z + 22}, {3, 2.5f, 44}, {0.42f, 0.36f, 0.26f}),
+        Block("RightBank", {9, 1.25f, z + 22}, {3, 2.5f, 44}, {0.42f, 0.36f, 0.26f}),
+        Block("Backstop", {0, 3, z + 46}, {21, 6, 2}, {0.42f, 0.36f, 0.26f}),
+        Trim("Line", {0, 0.02f, z + 2}, {15, 0.04f, 0.15f}, {0.95f, 0.95f, 0.9f})};
+    for (int i = 0; i < 4; ++i) {
+        const float tx = -5.0f + 3.3f * i;
+        const float tz = z + 15 + 8.0f * i;
+        parts.push_back(Block("Target" + std::to_string(i), {tx, 1.2f, tz}, {1, 1.4f, 0.1f},
+                              {0.92f, 0.9f, 0.84f}));
+        parts.push_back(Trim("Bullseye" + std::to_string(i), {tx, 1.3f, tz - 0.06f},
+                             {0.35f, 0.35f, 0.02f}, {0.8f, 0.12f, 0.1f}, "sphere"));
+        parts.push_back(Block("TargetPost" + std::to_string(i), {tx, 0.25f, tz},
+                              {0.12f, 0.5f, 0.12f}, kDarkTimber));
+    }
+    parts.push_back(Sign("RANGE", {0, 3.5f, z + 10}));
+    return Station("Range", std::move(parts));
+}
+
+// ---- the body's clips --------------------------------------------------------------------
+
+// A pose of the generated humanoid: where its root sits and how it is turned (lowered when
+// crouched, laid face down when prone), and the swing of each limb about its joint, degrees;
+// a negative x swings a leg or an arm forwards.
+struct Pose {
+    Vec root, rootTurn, leftLeg, rightLeg, leftArm, rightArm;
+};
+
+struct Key {
+    float time;  // s
+    Pose pose;
+};
+
+// Every clip drives the root and the four limbs, so a cross-fade never leaves a limb where an
+// earlier clip put it.
+json BodyClip(const std::string& name, float length, const std::string& wrap,
+              const std::vector<Key>& keys) {
+    auto track = [&keys](Vec Pose::*part) {
+        json values = json::array();
+        for (const Key& key : keys) {
+            values.push_back(json{{"time", key.time}, {"value", Array(key.pose.*part)}});
+        }
+        return values;
+    };
+    json curves = json::array({json{
+        {"path", ""}, {"position", track(&Pose::root)}, {"rotation", track(&Pose::rootTurn)}}});
+    const std::pair<const char*, Vec Pose::*> limbs[] = {{"LeftLeg", &Pose::leftLeg},
+                                                         {"RightLeg", &Pose::rightLeg},
+                                                         {"LeftArm", &Pose::leftArm},
+                                                         {"RightArm", &Pose::rightArm}};
+    for (const auto& [path, part] : limbs) {
+        curves.push_back(json{{"path", path}, {"rotation", track(part)}});
+    }
+    return json{{"name", name}, {"length", length}, {"wrapMode", wrap}, {"curves", curves}};
+}
+
+// A looped stride: the limbs swing by `legs` and `arms` (degrees, each side of `base`) and
+// back in one period, the legs against each other and each arm against its leg.
+json Stride(const std::string& name, float period, Pose base, Vec legs, Vec arms, float bob = 0) {
+    auto at = [&](float share) {
+        const float swing = std::sin(share * 2 * 3.14159265f);
+        Pose pose = base;
+        auto add = [swing](Vec rest, Vec amount, float sign) {
+            return Vec{rest.x + amount.x * swing * sign, rest.y + amount.y * swing * sign,
+                       rest.z + amount.z * swing * sign};
+        };
+        pose.leftLeg = add(base.leftLeg, legs, 1);
+        pose.rightLeg = add(base.rightLeg, legs, -1);
+        pose.leftArm = add(base.leftArm, arms, -1);
+        pose.rightArm = add(base.rightArm, arms, 1);
+        pose.root.y += bob * std::abs(swing);
+        return Key{share * period, pose};
+    };
+    return BodyClip(name, period, "Loop", {at(0), at(0.25f), at(0.5f), at(0.75f), at(1)});
+}
+
+json Still(const std::string& name, Pose pose, const std::string& wrap = "Loop") {
+    return BodyClip(name, 1, wrap, {{0, pose}, {1, pose}});
+}
+
+constexpr Vec kForward{-1, 0, 0};  // a limb's swing forwards and back
+constexpr Vec kAside{0, 0, 1};     // a leg's swing out to the side
+
+// Standing: arms a little forward holding the weapon. Crouched: on the heels, the root 0.4 m
+// down. Prone: face down along the view, arms reaching forward past the head.
+const Pose kStand{{}, {}, {}, {}, {-10, 0, 0}, {-10, 0, 0}};
+const Pose kCrouch{{0, -0.4f, 0}, {}, {-60, 0, 0}, {-60, 0, 0}, {-35, 0, 0}, {-35, 0, 0}};
+const Pose kProne{{0, 0.15f, -1.3f}, {90, 0, 0}, {}, {}, {-165, 0, 0}, {-165, 0, 0}};
+
+struct BodyClipFile {
+    const char* field;  // of CharacterAnimation's `Animations` record
+    json clip;
+};
+
+Vec Times(Vec v, float factor) {
+    return {v.x * factor, v.y * factor, v.z * factor};
+}
+
+std::vector<BodyClipFile> BodyClips() {
+    Pose jump = kStand;
+    jump.leftLeg = {-35, 0, 0};
+    jump.rightLeg = {15, 0, 0};
+    jump.leftArm = jump.rightArm = {-40, 0, -20};
+    Pose run = kStand;
+    run.rootTurn = {10, 0, 0};  // leaning into the run
+    Pose pistol = kStand, knife = kStand, gun = kStand;
+    pistol.rightArm = {-90, 0, 0};
+    knife.rightArm = {-50, 0, 10};
+    gun.leftArm = {-75, 0, 25};
+    gun.rightArm = {-80, 0, -10};
+    return {
+        {"jumpPose", Still("SoldierJump", jump, "ClampForever")},
+        {"stayIdle", Stride("SoldierIdle", 3, kStand, {}, {3, 0, 0})},
+        {"crouchIdle", Stride("SoldierCrouchIdle", 3, kCrouch, {}, {2, 0, 0})},
+        {"proneIdle", Still("SoldierProneIdle", kProne)},
+        {"walkFront",
+         Stride("SoldierWalkFront", 0.9f, kStand, Times(kForward, 28), {22, 0, 0}, 0.03f)},
+        {"walkBack",
+         Stride("SoldierWalkBack", 0.9f, kStand, Times(kForward, -22), {-15, 0, 0}, 0.03f)},
+        {"walkLeft", Stride("SoldierWalkLeft", 0.9f, kStand, Times(kAside, -14), {}, 0.02f)},
+        {"walkRight", Stride("SoldierWalkRight", 0.9f, kStand, Times(kAside, 14), {}, 0.02f)},
+        {"runFront", Stride("SoldierRunFront", 0.6f, run, Times(kForward, 45), {40, 0, 0}, 0.06f)},
+        {"crouchFront",
+         Stride("SoldierCrouchFront", 1.1f, kCrouch, Times(kForward, 15), {6, 0, 0})},
+        {"crouchLeft", Stride("SoldierCrouchLeft", 1.1f, kCrouch, Times(kAside, -10), {})},
+        {"crouchRight", Stride("SoldierCrouchRight", 1.1f, kCrouch, Times(kAside, 10), {})},
+        {"crouchBack",
+         Stride("SoldierCrouchBack", 1.1f, kCrouch, Times(kForward, -12), {-5, 0, 0})},
+        {"proneFront", Stride("SoldierProneFront", 1.4f, kProne, Times(kAside, 12), {20, 0, 0})},
+        {"proneLeft", Stride("SoldierProneLeft", 1.4f, kProne, Times(kAside, -8), {10, 0, 10})},
+        {"proneRight", Stride("SoldierProneRight", 1.4f, kProne, Times(kAside, 8), {10, 0, -10})},
+        {"proneBack", Stride("SoldierProneBack", 1.4f, kProne, Times(kAside, -12), {-20, 0, 0})},
+        {"pistolIdle", Still("SoldierPistolIdle", pistol)},
+        {"knifeIdle", Still("SoldierKnifeIdle", knife)},
+        {"gunIdle", Still("SoldierGunIdle", gun)},
+    };
+}
+
+std::string ClipFile(const BodyClipFile& file) {
+    return "animations/" + file.clip["name"].get<std::string>() + ".json";
+}
+
+// ---- the soldier -------------------------------------------------------------------------
+
+constexpr const char* kPlayer = "Player";
+constexpr const char* kCameraHolder = "Player/CameraHolder";
+constexpr const char* kWeaponHolder = "Player/CameraHolder/WalkSway/WeaponHolder";
+
+json MouseLook(const std::string& axes) {
+    return json{{"type", "FPSMouseLook"}, {"axes", axes}};
+}
+
+// The body seen in the third-person view and in the soldier's shadow: the generated humanoid
+// with a clip for every field of CharacterAnimation's record.
+json Body() {
+    json clips = json::array();
+    json record = json::object();
+    for (const BodyClipFile& file : BodyClips()) {
+        clips.push_back(ClipFile(file));
+        record[file.field] = ClipFile(file);
+    }
+    json body = Object("Body");
+    body["components"] =
+        json::array({json{{"type", "GeneratedModel"},
+                          {"model", "Humanoid"},
+                          {"primaryColor", Array({0.33f, 0.38f, 0.26f})},
+                          {"secondaryColor", Array({0.24f, 0.26f, 0.2f})}},
+                     json{{"type", "Animation"}, {"clip", record["stayIdle"]}, {"clips", clips}},
+                     json{{"type", "CharacterAnimation"},
+                          {"weaponManager", kWeaponHolder},
+                          {"Animations", record}}});
+    return body;
+}
+
+// The camera rig: the holder pitches (and sits at the stance's eye height), the bob object
+// carries the camera, the sway object the weapons, and the torch shines along the view.
+json CameraHolder() {
+    json holder = Object("CameraHolder", {0, kStandingHeight, 0});
+    holder["components"] = json::array({MouseLook("MouseY")});
+    json camera = Object("MainCamera");
+    camera["tag"] = "MainCamera";
+    camera["components"] = json::array({json{{"type", "Camera"},
+                                             {"fieldOfView", 65},
+                                             {"nearClipPlane", 0.05f},
+                                             {"farClipPlane", 400}},
+                                        json{{"type", "AudioListener"}}});
+    json bob = Object("Bob");
+    bob["components"] = json::array({json{{"type", "CameraBob"}}});
+    bob["children"] = json::array({camera});
+    json weapons = Object("ArmoryWeapons");
+    weapons["active"] = false;  // the armory switches it on; the weapons come with their issue
+    json weaponHolder = Object("WeaponHolder", {0.25f, -0.3f, 0.4f});
+    weaponHolder["children"] = json::array({weapons});
+    json sway = Object("WalkSway");
+    sway["components"] = json::array({json{{"type", "WalkSway"}}});
+    sway["children"] = json::array({weaponHolder});
+    json torch = Object("Flashlight", {0.2f, -0.25f, 0.1f});
+    torch["components"] =
+        json::array({json{{"type", "Light"},
+                          {"lightType", "Spot"},
+                          {"color", Array({1, 0.95f, 0.85f})},
+                          {"intensity", 2.5f},
+                          {"range", 30},
+                          {"spotAngle", 45}},
+                     json{{"type", "AudioSource"}, {"spatialBlend", 0}},
+                     json{{"type", "Flashlight"},
+                          {"flashLight", std::string(kCameraHolder) + "/Flashlight"},
+                          {"OnOffAudio", "sounds/flashlight_click"}}});
+    holder["children"] = json::array({bob, sway, torch});
+    return holder;
+}
+
+json Player() {
+    json steps = json::array();
+    for (int i = 1; i <= 4; ++i) {
+        steps.push_back("sounds/soldier_step_" + std::to_string(i));
+    }
+    json player = Object(kPlayer);
+    player["tag"] = "Player";
+    player["components"] = json::array(
+        {json{{"type", "CharacterController"},
+              {"height", kStandingHeight},
+              {"radius", kCapsuleRadius},
+              {"center", Array({0, kStandingHeight / 2, 0})},
+              {"stepOffset", kStepOffset},
+              {"slopeLimit", kSlopeLimit}},
+         json{{"type", "FPScontroller"}, {"lookObj", kCameraHolder}}, json{{"type", "FPSinput"}},
+         json{{"type", "LadderPlayer"}},
+         json{{"type", "AudioSource"}, {"spatialBlend", 0}, {"volume", 0.6f}},
+         json{{"type", "FPSSoundController"}, {"walkSounds", steps}}, MouseLook("MouseX")});
+    player["children"] = json::array({CameraHolder(), Body()});
+    return player;
+}
+
+// The soldier's touch controls: the walking stick at the bottom left with jump, crouch and
+// prone beside it, the look pad over the right half, pause at the top.
+json Control(const std::string& name, const std::string& type, Vec anchor, Vec offset, Vec size,
+             const std::string& icon) {
+    json control = Object(name);
+    control["components"] = json::array({json{{"type", type},
+                                              {"anchor", Array2(anchor)},
+                                              {"offset", Array2(offset)},
+                                              {"size", Array2(size)},
+                                              {"icon", icon}}});
+    return control;
+}
+
+json TouchControls() {
+    json stick = Control("MoveStick", "OnScreenMoveStick", {0, 1}, {190, -190}, {240, 240},
+                         "textures/touch_look");
+    stick["components"][0]["knob"] = "textures/touch_knob";
+    json look = Control("LookPad", "OnScreenLookPad", {1, 0.5f}, {-330, 60}, {660, 600},
+                        "textures/touch_look");
+    json jump =
+        Control("Jump", "OnScreenButton", {0, 1}, {400, -110}, {120, 120}, "textures/touch_jump");
+    jump["components"][0]["button"] = "Jump";
+    json crouch = Control("Crouch", "OnScreenButton", {0, 1}, {400, -250}, {100, 100},
+                          "textures/touch_crouch");
+    crouch["components"][0]["key"] = 'c';
+    json prone =
+        Control("Prone", "OnScreenButton", {0, 1}, {520, -110}, {100, 100}, "textures/touch_prone");
+    prone["components"][0]["key"] = 'z';
+    json pause =
+        Control("Pause", "OnScreenButton", {0.5f, 0}, {0, 60}, {90, 90}, "textures/touch_pause");
+    pause["components"][0]["key"] = 27;
+    return Station("TouchControls", {stick, look, jump, crouch, prone, pause});
+}
+
+// ---- the scene ---------------------------------------------------------------------------
+
+constexpr float kRangeZ = 70;
+
+json Scene() {
+    json look = Object("Look");
+    // A late afternoon: low warm sun, long shadows, a dim sky light, so shaded insides read
+    // dark.
+    look["components"] = json::array({json{{"type", "RenderSettings"},
+                                           {"ambientLight", Rgba(0.3f, 0.31f, 0.34f)},
+                                           {"fogDensity", 0.004f},
+                                           {"shadowDistance", 70},
+                                           {"shadowStrength", 0.85f}}});
+    json sun = Object("Sun");
+    sun["rotation"] = Array({35, -40, 0});
+    sun["components"] = json::array({json{{"type", "Light"},
+                                          {"lightType", "Directional"},
+                                          {"color", Array({1, 0.9f, 0.75f})},
+                                          {"intensity", 1.15f}}});
+    json ground =
+        Block("Ground", {0, -0.5f, 30}, {160, 1, 160}, {0.5f, 0.55f, 0.38f}, "textures/field");
+    json startPad = Trim("StartPad", {0, 0.02f, 0}, {3, 0.04f, 3}, {0.8f, 0.78f, 0.74f});
+    json course = Station(
+        "Course",
+        {Hangar(-26, 30), Stairs(-16, 10), LowPassage(-9, 12), ProneGap(-3, 14), Ramp(4, 16),
+         Crates(11, 9), Watchtower(18, 20), Ferry(30, 8),
+         Armory(0, 36, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
+    course["children"].push_back(Range(kRangeZ));
+    return json{
+        {"objects", json::array({look, sun, ground, startPad, course, Player(), TouchControls()})}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: " << kTool << " ASSETS_FOLDER\n";
+        return 2;
+    }
+    const std::filesystem::path assets = argv[1];
+    for (const BodyClipFile& file : BodyClips()) {
+        Write(assets / ClipFile(file), file.clip, kTool);
+    }
+    Write(assets / "scenes/Infantry.json", Scene(), kTool);
+    return 0;
+}
