@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Fields.h"
+#include "engine/MissingReference.h"
+#include "engine/Object.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
+
+// The in-game menu of an infantry level: the objective panel that is up when the level starts
+// (its GO button calls LetGo), the running clock, the pause panel that Escape opens (resume,
+// restart, controls help, main menu), the controls panel listing every key, and the finish
+// panel with the time taken and the best time, opened once the armory trigger sets
+// finishedGame. The best time of each level is kept by BestTimes.
+//
+// While any panel is up the soldier stands frozen: the object tagged "EnableHelper" is
+// switched off, so EnableHelper takes away control, weapons and look in the next physics
+// step; once that step has run the time scale goes to 0, which stops the soldier's motor,
+// clips, clock and timed calls as a pause does. Closing the panels restores both. The menu
+// sits on the level's canvas object; the scene gives it the panels (switched off except the
+// objective panel), their texts and the head-up objects hidden while a panel is up.
+class MainMenu final : public engine::Behaviour {
+public:
+    void Fields(engine::FieldVisitor& visitor) override;
+    static void Operations(engine::OperationList<MainMenu>& operations);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Buttons on the panels (and the head-up pause button).
+    void LetGo();
+    void Pause();
+    void Resume();  // closes the pause, controls or finish panel and plays on
+    void Restart();
+    void ShowControls();
+    void HideControls();  // back to the pause panel
+    void BackToMenu();
+
+    // Designer fields
+    engine::Ref<engine::GameObject> objectivePanel;  // up at the start; GO calls LetGo
+    engine::Ref<engine::GameObject> pausePanel;
+    engine::Ref<engine::GameObject> controlsPanel;
+    engine::Ref<engine::GameObject> finishPanel;
+    engine::Ref<engine::Text> clockText;                      // the running clock, "m:ss.s"
+    engine::Ref<engine::Text> controlsText;                   // filled with the list of keys
+    engine::Ref<engine::Text> finishTimeText;                 // the time taken
+    engine::Ref<engine::Text> bestTimeText;                   // the best time
+    std::vector<engine::Ref<engine::GameObject>> hudObjects;  // hidden while a panel is up
+    // The object tagged "EnableHelper"; unset: the first object so tagged at creation.
+    engine::Ref<engine::GameObject> enablerObject;
+
+    // Runtime state
+    bool finishedGame = false;  // the objective is done (set by TriggerActivate)
+    bool isgamestart = false;   // the clock runs: from GO to the finish
+    bool ispause = false;       // the pause or controls panel is up
+    float playTime = 0;         // s of game time played since GO, panels excluded
+    float bestTime = 0;         // s, the level's best finish; 0 with none yet
+    bool newBest = false;       // the last finish beat the best time
+
+    // The keys of the infantry soldier, as the controls panel lists them.
+    static constexpr const char* kControls =
+        "W A S D or arrows - walk\nLeft Shift - run\nSpace - jump\nC - crouch\nZ - prone\n"
+        "G - flashlight\nV - third-person view\nF - use\nEscape - pause";
+
+private:
+    void Finish();
+    void OpenPanel(engine::Ref<engine::GameObject>& panel, const char* operation);
+    void ClosePanel(engine::Ref<engine::GameObject>& panel, const char* operation);
+    void Freeze(const char* operation);
+    void Unfreeze(const char* operation);
+    void SetSoldierFree(bool free, const char* operation);
+    void FreezeTimeAfterStep();
+    void LookAtBackKey();
+    void SetText(engine::Ref<engine::Text>& text, const std::string& value, const char* field,
+                 const char* operation);
+    void ReleaseTime();
+
+    bool freezePending_ = false;  // time stops once a physics step has run after this
+    float freezeFrom_ = 0;        // fixed time when the panel went up, s
+    bool froze_ = false;          // this menu set the time scale to 0
+    engine::MissingReference missing_{"MainMenu"};
+};
