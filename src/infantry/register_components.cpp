@@ -1,17 +1,37 @@
 #include "infantry/register_components.h"
 
 #include "engine/ComponentRegistry.h"
-#include "infantry/player/FPSMouseLook.h"
+#include "infantry/level/MainMenu.h"
+#include "infantry/player/CameraBob.h"
+#include "infantry/player/CharacterAnimation.h"
+#include "infantry/player/DrawPlayerName.h"
+#include "infantry/player/EnableHelper.h"
+#include "infantry/player/Flashlight.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/player/FPSinput.h"
+#include "infantry/player/FPSMouseLook.h"
+#include "infantry/player/FPSSoundController.h"
 #include "infantry/player/Ladder.h"
 #include "infantry/player/LadderPlayer.h"
+#include "infantry/player/TriggerActivate.h"
+#include "infantry/player/ViewToggle.h"
+#include "infantry/player/WalkSway.h"
 
 void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     (void)registry;
+    registry.Register<CameraBob>("CameraBob");
+    registry.Register<CharacterAnimation>("CharacterAnimation");
+    registry.Register<DrawPlayerName>("DrawPlayerName");
+    registry.Register<EnableHelper>("EnableHelper");
     registry.Register<FPSMouseLook>("FPSMouseLook");
+    registry.Register<FPSSoundController>("FPSSoundController");
     registry.Register<FPScontroller>("FPScontroller");
     registry.Register<FPSinput>("FPSinput");
+    registry.Register<Flashlight>("Flashlight");
     registry.Register<Ladder>("Ladder");
     registry.Register<LadderPlayer>("LadderPlayer");
+    registry.Register<MainMenu>("MainMenu");
+    registry.Register<TriggerActivate>("TriggerActivate");
+    registry.Register<ViewToggle>("ViewToggle");
+    registry.Register<WalkSway>("WalkSway");
 }
