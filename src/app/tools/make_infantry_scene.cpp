@@ -31,9 +31,11 @@ constexpr float kProneHeight = 0.7f;     // m, the motor's default prone height
 
 constexpr float kDegrees = 180 / 3.14159265f;
 
+constexpr const char* kMenu = "Canvas";  // the level's in-game menu sits on its canvas
+
 // ---- pieces ------------------------------------------------------------------------------
 
-json Look(const std::string& shape, Vec color, bool shadows = true) {
+json Renderer(const std::string& shape, Vec color, bool shadows = true) {
     json look{{"type", "MeshRenderer"}, {"mesh", shape}, {"color", Array(color)}};
     if (!shadows) {
         look["castShadows"] = false;
@@ -50,7 +52,7 @@ json Block(const std::string& name, Vec position, Vec size, Vec color,
         block["rotation"] = Array(rotation);
     }
     block["scale"] = Array(size);
-    json look = Look("box", color);
+    json look = Renderer("box", color);
     if (!texture.empty()) {
         look["texture"] = texture;
     }
@@ -63,7 +65,7 @@ json Trim(const std::string& name, Vec position, Vec size, Vec color,
           const std::string& shape = "box") {
     json trim = Object(name, position);
     trim["scale"] = Array(size);
-    trim["components"] = json::array({Look(shape, color, false)});
+    trim["components"] = json::array({Renderer(shape, color, false)});
     return trim;
 }
 
@@ -225,8 +227,8 @@ json Watchtower(float x, float z) {
     const float zoneDepth = 1.0f;
     json ladder = Zone("Ladder", {x, kDeck / 2, front - zoneDepth / 2}, {1.2f, kDeck, zoneDepth});
     ladder["components"].push_back(json{{"type", "Ladder"},
-                                        {"ladderBottom", "Watchtower/Ladder/Bottom"},
-                                        {"ladderTop", "Watchtower/Ladder/Top"}});
+                                        {"ladderBottom", "Course/Watchtower/Ladder/Bottom"},
+                                        {"ladderTop", "Course/Watchtower/Ladder/Top"}});
     ladder["children"] =
         json::array({Object("Bottom", {0, -kDeck / 2, 0}), Object("Top", {0, kDeck / 2, 0})});
     parts.push_back(ladder);
@@ -313,7 +315,7 @@ json Armory(float x, float z, const std::string& teleportPoint, const std::strin
                                       {"guiStyle", {{"box", {{"fontSize", 22}}}}},
                                       {"weaps", weapons},
                                       {"teleportPoint", teleportPoint},
-                                      {"mm", "Level/MainMenu"}});
+                                      {"mm", kMenu}});
     parts.push_back(zone);
     return Station("Armory", std::move(parts));
 }
@@ -469,6 +471,7 @@ std::string ClipFile(const BodyClipFile& file) {
 constexpr const char* kPlayer = "Player";
 constexpr const char* kCameraHolder = "Player/CameraHolder";
 constexpr const char* kWeaponHolder = "Player/CameraHolder/WalkSway/WeaponHolder";
+constexpr int kBodyLayer = 8;  // the first-person camera leaves it out
 
 json MouseLook(const std::string& axes) {
     return json{{"type", "FPSMouseLook"}, {"axes", axes}};
@@ -484,15 +487,15 @@ json Body() {
         record[file.field] = ClipFile(file);
     }
     json body = Object("Body");
+    body["layer"] = kBodyLayer;
     body["components"] =
         json::array({json{{"type", "GeneratedModel"},
                           {"model", "Humanoid"},
                           {"primaryColor", Array({0.33f, 0.38f, 0.26f})},
                           {"secondaryColor", Array({0.24f, 0.26f, 0.2f})}},
                      json{{"type", "Animation"}, {"clip", record["stayIdle"]}, {"clips", clips}},
-                     json{{"type", "CharacterAnimation"},
-                          {"weaponManager", kWeaponHolder},
-                          {"Animations", record}}});
+                     // Its weapon manager is found below the root once the soldier is armed.
+                     json{{"type", "CharacterAnimation"}, {"Animations", record}}});
     return body;
 }
 
@@ -551,8 +554,22 @@ json Player() {
          json{{"type", "FPScontroller"}, {"lookObj", kCameraHolder}}, json{{"type", "FPSinput"}},
          json{{"type", "LadderPlayer"}},
          json{{"type", "AudioSource"}, {"spatialBlend", 0}, {"volume", 0.6f}},
-         json{{"type", "FPSSoundController"}, {"walkSounds", steps}}, MouseLook("MouseX")});
-    player["children"] = json::array({CameraHolder(), Body()});
+         json{{"type", "FPSSoundController"}, {"walkSounds", steps}}, MouseLook("MouseX"),
+         json{{"type", "EnableHelper"},
+              {"fpsController", kPlayer},
+              {"mouseLook1", kPlayer},
+              {"mouseLook2", kCameraHolder}},
+         json{{"type", "ViewToggle"},
+              {"firstPersonCamera", std::string(kCameraHolder) + "/Bob/MainCamera"},
+              {"thirdPersonCamera", std::string(kPlayer) + "/ThirdPersonCamera"},
+              {"bodyLayer", kBodyLayer}}});
+    // Behind and above the head, looking down past it onto the ground ahead.
+    json behind = Object("ThirdPersonCamera", {0.6f, 2.7f, -3.6f});
+    behind["tag"] = "MainCamera";
+    behind["rotation"] = Array({14, 0, 0});
+    behind["components"] = json::array(
+        {json{{"type", "Camera"}, {"enabled", false}, {"fieldOfView", 60}, {"farClipPlane", 400}}});
+    player["children"] = json::array({CameraHolder(), Body(), behind});
     return player;
 }
 
@@ -590,6 +607,86 @@ json TouchControls() {
     return Station("TouchControls", {stick, look, jump, crouch, prone, pause});
 }
 
+// ---- the in-game menu --------------------------------------------------------------------
+
+json MenuButton(const std::string& name, const std::string& caption, const std::string& operation,
+                Vec position, Look look = Look::Secondary) {
+    return PressButton(name, caption, Rect(kMiddle, position, {240, 64}),
+                       Call(kMenu, "MainMenu", operation), look, 28);
+}
+
+json MenuText(const std::string& name, const std::string& text, Vec position, Vec size,
+              int fontSize = 28, const json& color = kWhite) {
+    return Label(name, text, Rect(kMiddle, position, size), fontSize, color);
+}
+
+// A panel over the shaded course: a window of `size` with its title and `items`.
+json MenuPanel(const std::string& name, const std::string& title, bool open, Vec size,
+               std::vector<json> items) {
+    json panel = Panel(name, open, kDim);
+    std::vector<json> children{
+        Window("", size), MenuText("Title", title, {0, size.y / 2 - 55}, {size.x - 40, 70}, 44)};
+    for (json& item : items) {
+        children.push_back(std::move(item));
+    }
+    AddChildren(panel, std::move(children));
+    return panel;
+}
+
+json Canvas() {
+    json objective = MenuPanel(
+        "ObjectivePanel", "FIELD TRAINING", true, {860, 420},
+        {MenuText("Text",
+                  "Walk the course: climb the stairs, crouch through the low passage, crawl "
+                  "under the slab, try the steep ramp, shove the crates, climb the watchtower "
+                  "and ride the ferry. Light up the dark hangar, then press F at the armory door.",
+                  {0, 25}, {780, 180}, 26, kMuted),
+         MenuButton("Go", "GO", "LetGo", {0, -140}, Look::Primary)});
+    json pause = MenuPanel("PausePanel", "PAUSED", false, {520, 470},
+                           {MenuButton("Resume", "RESUME", "Resume", {0, 95}, Look::Primary),
+                            MenuButton("Restart", "RESTART", "Restart", {0, 15}),
+                            MenuButton("Controls", "CONTROLS", "ShowControls", {0, -65}),
+                            MenuButton("Menu", "MAIN MENU", "BackToMenu", {0, -145})});
+    json controls = MenuPanel("ControlsPanel", "CONTROLS", false, {620, 560},
+                              {MenuText("Text", "", {0, 10}, {540, 340}, 26),
+                               MenuButton("Back", "BACK", "HideControls", {0, -215})});
+    json finish = MenuPanel("FinishPanel", "TRAINING COMPLETE", false, {760, 420},
+                            {MenuText("TimeLabel", "Time", {-130, 60}, {240, 44}, 28, kMuted),
+                             MenuText("Time", "", {130, 60}, {240, 44}, 32, kAccent),
+                             MenuText("BestLabel", "Best time", {-130, 5}, {240, 44}, 28, kMuted),
+                             MenuText("Best", "", {130, 5}, {240, 44}, 32, kAccent),
+                             MenuButton("Resume", "PLAY ON", "Resume", {-260, -120}),
+                             MenuButton("Restart", "RESTART", "Restart", {0, -120}, Look::Primary),
+                             MenuButton("Menu", "MAIN MENU", "BackToMenu", {260, -120})});
+    json pauseButton = PressButton("PauseButton", "II", Rect({0, 1}, {60, -40}, {90, 56}),
+                                   Call(kMenu, "MainMenu", "Pause"), Look::Secondary, 28);
+    json clock = Label("Clock", "", Rect({0.5f, 1}, {0, -36}, {220, 50}), 34);
+    json canvas = Object(kMenu);
+    const std::string at = std::string(kMenu) + "/";
+    canvas["components"] = json::array(
+        {json{{"type", "Canvas"}, {"sortingOrder", 1}, {"referenceResolution", {1280, 720}}},
+         json{{"type", "MainMenu"},
+              {"objectivePanel", at + "ObjectivePanel"},
+              {"pausePanel", at + "PausePanel"},
+              {"controlsPanel", at + "ControlsPanel"},
+              {"finishPanel", at + "FinishPanel"},
+              {"clockText", at + "Clock"},
+              {"controlsText", at + "ControlsPanel/Text"},
+              {"finishTimeText", at + "FinishPanel/Time"},
+              {"bestTimeText", at + "FinishPanel/Best"},
+              {"hudObjects", {at + "PauseButton", "TouchControls"}},
+              {"enablerObject", "SoldierControls"}}});
+    canvas["children"] = json::array({pauseButton, clock, objective, pause, controls, finish});
+    return canvas;
+}
+
+// While this object is on the soldier may move; the menu switches it off under its panels.
+json SoldierControls() {
+    json controls = Object("SoldierControls");
+    controls["tag"] = "EnableHelper";
+    return controls;
+}
+
 // ---- the scene ---------------------------------------------------------------------------
 
 constexpr float kRangeZ = 70;
@@ -616,10 +713,10 @@ json Scene() {
         "Course",
         {Hangar(-26, 30), Stairs(-16, 10), LowPassage(-9, 12), ProneGap(-3, 14), Ramp(4, 16),
          Crates(11, 9), Watchtower(18, 20), Ferry(30, 8),
-         Armory(0, 36, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
+         Armory(-10, 38, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
     course["children"].push_back(Range(kRangeZ));
-    return json{
-        {"objects", json::array({look, sun, ground, startPad, course, Player(), TouchControls()})}};
+    return json{{"objects", json::array({look, sun, ground, startPad, course, Player(),
+                                         TouchControls(), SoldierControls(), Canvas()})}};
 }
 
 }  // namespace
