@@ -592,7 +592,7 @@ void FPScontroller::Crouch(float dt) {
     if (std::abs(controller->height - target) < kStanceTolerance) {
         return;
     }
-    EaseStance(target, dt / movement.crouchSmooth);
+    EaseStance(target, target * 0.5f, dt);
     movement.maxForwardSpeed = movement.CrouchSpeed;
     movement.maxSidewaysSpeed = movement.CrouchSpeed;
     movement.maxBackwardsSpeed = movement.CrouchSpeed;
@@ -638,32 +638,25 @@ void FPScontroller::Prone(float dt) {
     if (crouch || controller->height <= movement.proneHeight + kStanceTolerance) {
         return;
     }
-    EaseStance(movement.proneHeight, dt / movement.crouchSmooth);
+    EaseStance(movement.proneHeight, movement.proneHeight * 0.5f, dt);
     movement.maxForwardSpeed = movement.ProneSpeed;
     movement.maxSidewaysSpeed = movement.ProneSpeed;
     movement.maxBackwardsSpeed = movement.ProneSpeed;
 }
 
 void FPScontroller::StandingRecovery(float dt) {
-    if (controller->height >= standartHeight - kStanceTolerance) {
-        return;
-    }
-    const float t = Math::Clamp01(dt / movement.crouchSmooth);
-    controller->height = Math::Lerp(controller->height, standartHeight, t);
-    controller->center.y = Math::Lerp(controller->center.y, centerY, t);
-    if (GameObject* look = missing_.Require(*this, lookObj, "StandingRecovery", "lookObj")) {
-        Vector3 local = look->transform()->localPosition();
-        local.y = Math::Lerp(local.y, standartHeight, t);
-        look->transform()->SetLocalPosition(local);
+    if (controller->height < standartHeight - kStanceTolerance) {
+        EaseStance(standartHeight, centerY, dt);
     }
 }
 
-// Eases the capsule, its centre and the look object towards a lower stance's height.
-void FPScontroller::EaseStance(float height, float t) {
-    t = Math::Clamp01(t);
+// Eases the capsule height, its centre and the look object's height towards a stance's, by
+// dt / crouchSmooth of the way.
+void FPScontroller::EaseStance(float height, float centreY, float dt) {
+    const float t = Math::Clamp01(dt / movement.crouchSmooth);
     controller->height = Math::Lerp(controller->height, height, t);
-    controller->center.y = Math::Lerp(controller->center.y, height * 0.5f, t);
-    if (GameObject* look = missing_.Require(*this, lookObj, "EaseStance", "lookObj")) {
+    controller->center.y = Math::Lerp(controller->center.y, centreY, t);
+    if (GameObject* look = missing_.Require(*this, lookObj, "stance", "lookObj")) {
         Vector3 local = look->transform()->localPosition();
         local.y = Math::Lerp(local.y, height, t);
         look->transform()->SetLocalPosition(local);

@@ -234,7 +234,7 @@ private:
     void Crouch(float dt);
     void Prone(float dt);
     void StandingRecovery(float dt);
-    void EaseStance(float height, float t);
+    void EaseStance(float height, float centreY, float dt);
     bool HeadroomBlocked(float distance) const;
     bool TooSteep() const;
     engine::Vector3 GetDesiredHorizontalVelocity() const;
