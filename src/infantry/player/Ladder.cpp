@@ -24,14 +24,14 @@ void Ladder::Operations(OperationList<Ladder>& operations) {
 }
 
 void Ladder::Start() {
-    if (HasMarkers("Start")) {
+    if (HasMarkers()) {
         climbDirection = ladderTop->transform()->position() - ladderBottom->transform()->position();
     }
 }
 
 void Ladder::OnTriggerEnter(Collider* other) {
     GameObject* root = other->transform()->root()->gameObject();
-    if (!root->CompareTag(kPlayerTag) || !HasMarkers("OnTriggerEnter")) {
+    if (!root->CompareTag(kPlayerTag) || !HasMarkers()) {
         return;
     }
     auto* player = root->GetComponent<LadderPlayer>();
@@ -42,7 +42,9 @@ void Ladder::OnTriggerEnter(Collider* other) {
     player->LatchLadder(this);
 }
 
-bool Ladder::HasMarkers(const char* operation) {
+// Reported once for the ladder's life, whichever step finds a marker missing first.
+bool Ladder::HasMarkers() {
+    constexpr const char* operation = "climbing";
     const bool bottom = missing_.Require(*this, ladderBottom, operation, "ladderBottom");
     const bool top = missing_.Require(*this, ladderTop, operation, "ladderTop");
     return bottom && top;

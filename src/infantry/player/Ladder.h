@@ -26,7 +26,7 @@ public:
     engine::Vector3 ClimbDirection() { return climbDirection; }
 
 private:
-    bool HasMarkers(const char* operation);
+    bool HasMarkers();
 
     engine::MissingReference missing_{"Ladder"};
 };
