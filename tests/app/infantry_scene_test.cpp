@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,9 @@ TEST_F(InfantrySceneTest, LoadsWithNothingReportedMissing) {
 }
 
 // A player finds every station from the start: each station's sign floats in front of the
-// soldier's eye, no farther than 45 m, with nothing solid in between.
+// soldier's eye, no farther than 60 m, with nothing solid in between.
 TEST_F(InfantrySceneTest, EveryStationIsInSightOfTheStart) {
-    const Vector3 eye{0, 1.8f, 0};
+    const Vector3 eye = scene().FindPath("Player/CameraHolder")->transform()->position();
     const std::vector<std::string> signs{"Course/Hangar/DARK HANGAR (G: light)",
                                          "Course/Stairs/STAIRS",
                                          "Course/LowPassage/CROUCH (C)",
@@ -63,9 +64,10 @@ TEST_F(InfantrySceneTest, EveryStationIsInSightOfTheStart) {
         const GameObject* sign = scene().FindPath(path);
         ASSERT_NE(sign, nullptr) << path;
         const Vector3 toSign = sign->transform()->position() - eye;
-        EXPECT_GT(toSign.z, 0) << path << " is behind the start";
+        // Inside the view when the soldier looks straight ahead at the start.
+        EXPECT_LT(std::abs(std::atan2(toSign.x, toSign.z)), 45 / 57.3f) << path;
         if (path != "Course/Range/RANGE") {  // the range is where the armory leads
-            EXPECT_LT(toSign.magnitude(), 45) << path;
+            EXPECT_LT(toSign.magnitude(), 60) << path;
         }
         for (const RaycastHit& hit :
              Physics::RaycastAll(eye, toSign.normalized(), toSign.magnitude())) {

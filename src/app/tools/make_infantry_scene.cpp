@@ -339,7 +339,7 @@ json Range(float z) {
         parts.push_back(Block("TargetPost" + std::to_string(i), {tx, 0.25f, tz},
                               {0.12f, 0.5f, 0.12f}, kDarkTimber));
     }
-    parts.push_back(Sign("RANGE", {0, 3.5f, z + 10}));
+    parts.push_back(Sign("RANGE", {0, 7, z + 10}));
     return Station("Range", std::move(parts));
 }
 
@@ -469,6 +469,8 @@ std::string ClipFile(const BodyClipFile& file) {
 // ---- the soldier -------------------------------------------------------------------------
 
 constexpr const char* kPlayer = "Player";
+// Far enough back that the whole course fits the view, every station in sight.
+constexpr Vec kStart{0, 0, -14};
 constexpr const char* kCameraHolder = "Player/CameraHolder";
 constexpr const char* kWeaponHolder = "Player/CameraHolder/WalkSway/WeaponHolder";
 constexpr int kBodyLayer = 8;  // the first-person camera leaves it out
@@ -542,7 +544,7 @@ json Player() {
     for (int i = 1; i <= 4; ++i) {
         steps.push_back("sounds/soldier_step_" + std::to_string(i));
     }
-    json player = Object(kPlayer);
+    json player = Object(kPlayer, kStart);
     player["tag"] = "Player";
     player["components"] = json::array(
         {json{{"type", "CharacterController"},
@@ -574,7 +576,7 @@ json Player() {
 }
 
 // The soldier's touch controls: the walking stick at the bottom left with jump, crouch and
-// prone beside it, the look pad over the right half, pause at the top.
+// prone beside it, the look pad over the right half; the canvas has the pause button.
 json Control(const std::string& name, const std::string& type, Vec anchor, Vec offset, Vec size,
              const std::string& icon) {
     json control = Object(name);
@@ -601,10 +603,7 @@ json TouchControls() {
     json prone =
         Control("Prone", "OnScreenButton", {0, 1}, {520, -110}, {100, 100}, "textures/touch_prone");
     prone["components"][0]["key"] = 'z';
-    json pause =
-        Control("Pause", "OnScreenButton", {0.5f, 0}, {0, 60}, {90, 90}, "textures/touch_pause");
-    pause["components"][0]["key"] = 27;
-    return Station("TouchControls", {stick, look, jump, crouch, prone, pause});
+    return Station("TouchControls", {stick, look, jump, crouch, prone});
 }
 
 // ---- the in-game menu --------------------------------------------------------------------
@@ -708,12 +707,13 @@ json Scene() {
                                           {"intensity", 1.15f}}});
     json ground =
         Block("Ground", {0, -0.5f, 30}, {160, 1, 160}, {0.5f, 0.55f, 0.38f}, "textures/field");
-    json startPad = Trim("StartPad", {0, 0.02f, 0}, {3, 0.04f, 3}, {0.8f, 0.78f, 0.74f});
+    json startPad =
+        Trim("StartPad", {kStart.x, 0.02f, kStart.z}, {3, 0.04f, 3}, {0.8f, 0.78f, 0.74f});
     json course = Station(
         "Course",
-        {Hangar(-26, 30), Stairs(-16, 10), LowPassage(-9, 12), ProneGap(-3, 14), Ramp(4, 16),
-         Crates(11, 9), Watchtower(18, 20), Ferry(30, 8),
-         Armory(-10, 38, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
+        {Hangar(-26, 30), Stairs(-17, 8), LowPassage(-10, 12), ProneGap(-2, 14), Ramp(5, 16),
+         Crates(11, 9), Watchtower(18, 20), Ferry(26, 14),
+         Armory(12, 42, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
     course["children"].push_back(Range(kRangeZ));
     return json{{"objects", json::array({look, sun, ground, startPad, course, Player(),
                                          TouchControls(), SoldierControls(), Canvas()})}};
