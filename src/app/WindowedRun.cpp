@@ -10,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/FieldJson.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/audio/AudioSystem.h"
@@ -18,7 +19,6 @@
 #include "engine/backend/SdlEvents.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
-#include "sniper/FPSInputController.h"
 
 namespace app {
 namespace {
@@ -179,10 +179,10 @@ WindowedRun::~WindowedRun() {
     engine_.RemoveSystem(devices_->renderer);
 }
 
-// Mouse look keeps the pointer in the window while a mission runs; a panel (pause, win,
-// fail) or a lost focus gives it back.
+// Mouse look keeps the pointer in the window while the live input driver asks for it (a
+// mission runs); a panel (pause, win, fail), another scene or a lost focus gives it back.
 void WindowedRun::CapturePointerWhileLooking(bool focused) {
-    const bool capture = focused && FPSInputController::AnyLookActive();
+    const bool capture = focused && engine::Input::pointerCaptureWanted();
     if (capture != pointerCaptured_) {
         pointerCaptured_ = capture;
         SDL_SetRelativeMouseMode(capture ? SDL_TRUE : SDL_FALSE);

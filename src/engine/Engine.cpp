@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Assert.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -54,7 +55,11 @@ void Engine::RequestLoad(int buildIndex) {
 }
 
 bool Engine::LoadNow(std::string_view name) {
-    return Load(FindScene(name), "\"" + std::string(name) + "\"");
+    // Appended rather than joined with +, which GCC 12 misreads as overlapping copies
+    // (-Wrestrict) in optimised builds.
+    std::string wanted = "\"";
+    wanted.append(name).append("\"");
+    return Load(FindScene(name), wanted);
 }
 
 bool Engine::LoadNow(int buildIndex) {
@@ -62,6 +67,13 @@ bool Engine::LoadNow(int buildIndex) {
 }
 
 bool Engine::Load(const SceneSource* source, const std::string& wanted) {
+    // The frame's loops still walk the current scene; the change waits for the frame's end.
+    if (!LONGSHOT_ASSERT(!inFrame_, "LoadNow during a frame; SceneManager::LoadScene queues")) {
+        if (source) {
+            requestedLoad_ = source->name;
+        }
+        return source != nullptr;
+    }
     if (!source) {
         Log::Error("no scene ", wanted, " is registered; the current scene stays");
         return false;
@@ -101,6 +113,10 @@ void Engine::RemoveSystem(EngineSystem& system) {
 }
 
 void Engine::RunFrame(double realSeconds) {
+    if (!LONGSHOT_ASSERT(!inFrame_, "RunFrame from inside a frame")) {
+        return;
+    }
+    inFrame_ = true;
     Time::State& time = Time::state_;
     realSeconds = std::max(0.0, realSeconds);
     const double frameSeconds = std::min(realSeconds, kMaxFrameSeconds);
@@ -167,6 +183,7 @@ void Engine::RunFrame(double realSeconds) {
     if (endOfFrame) {
         endOfFrame();
     }
+    inFrame_ = false;
     if (requestedLoad_) {
         const auto request = std::move(*requestedLoad_);
         requestedLoad_.reset();

@@ -71,7 +71,7 @@ public:
     bool LoadNow(std::string_view name);
     bool LoadNow(int buildIndex);
 
-    // Runs one frame that lasted `realSeconds` of real time.
+    // Runs one frame that lasted `realSeconds` of real time. Not from inside a frame.
     void RunFrame(double realSeconds);
 
     Scene& activeScene() { return *scene_; }
@@ -95,6 +95,7 @@ private:
     std::vector<EngineSystem*> systems_;
     std::optional<std::variant<std::string, int>> requestedLoad_;
     GuiPass guiPass_ = GuiPass::Layout;
+    bool inFrame_ = false;  // a frame runs: its callbacks must not start another or swap scenes
 };
 
 // The scene-change calls the game makes.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "engine/Component.h"
 #include "engine/ComponentRegistry.h"
@@ -48,38 +49,62 @@ std::string TargetTypeName(const char* mangled) {
     return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
-// Where a failed read went wrong inside the value, and why. The path is put together only
-// while unwinding from a failure, so good values cost nothing for it.
+// Where a failed read went wrong inside the value, and why.
 struct Failure {
     std::string path;
     std::string message;
 
-    void Prefix(std::string_view segment) {
-        const bool joined = path.empty() || path.front() == '[';
-        path = std::string(segment) + (joined ? "" : ".") + path;
-    }
     std::string Text() const { return path.empty() ? message : path + ": " + message; }
+};
+
+// The path inside the value to where the reader stands ("presets[2].speed"); a step is taken
+// back when the scope ends.
+class PathStep {
+public:
+    PathStep(std::string& path, std::string_view name) : path_(path), size_(path.size()) {
+        path_ += (path_.empty() ? "" : ".") + std::string(name);
+    }
+    PathStep(std::string& path, size_t index) : path_(path), size_(path.size()) {
+        path_ += "[" + std::to_string(index) + "]";
+    }
+    ~PathStep() { path_.resize(size_); }
+    PathStep(const PathStep&) = delete;
+    PathStep& operator=(const PathStep&) = delete;
+
+private:
+    std::string& path_;
+    size_t size_;
 };
 
 class Reader {
 public:
-    Reader(const ReferenceResolver& resolver, bool designerOnly)
-        : resolver_(resolver), designerOnly_(designerOnly) {}
+    Reader(const ReferenceResolver& resolver, bool designerOnly,
+           std::vector<FieldWarning>* warnings = nullptr)
+        : resolver_(resolver), designerOnly_(designerOnly), warnings_(warnings) {}
 
     bool Read(const FieldRef& field, const json& value) {
         return std::visit([&](const auto& kind) { return ReadKind(kind, value); }, field);
     }
 
     // Reads a JSON object into the fields that `visit` declares.
-    template <class Visit>
-    bool ReadFields(Visit&& visit, const json& values, std::span<const std::string_view> ignored);
+    template <class VisitFields>
+    bool ReadFields(VisitFields&& visit, const json& values,
+                    std::span<const std::string_view> ignored);
 
     Failure failure;
 
 private:
     bool Fail(std::string message) {
+        failure.path = at_;
         failure.message = std::move(message);
         return false;
+    }
+    // A number outside its declared range loads as it is, with a warning naming it.
+    void CheckLimits(double number, const json& value) {
+        if (limits_ && warnings_ && !limits_->Holds(number)) {
+            warnings_->push_back(
+                FieldWarning{at_, value.dump() + " is outside " + limits_->Describe()});
+        }
     }
     bool Expected(std::string_view what, const json& found) {
         return Fail("expected " + std::string(what) + ", found " + DescribeJson(found));
@@ -97,6 +122,7 @@ private:
             return Expected("integer within 32 bits", value);
         }
         *target = value.get<int>();
+        CheckLimits(*target, value);
         return true;
     }
 
@@ -109,6 +135,7 @@ private:
             return Expected("number within the float range", value);
         }
         *target = static_cast<float>(number);
+        CheckLimits(number, value);
         return true;
     }
 
@@ -135,8 +162,8 @@ private:
             return Expected(what, value);
         }
         for (size_t i = 0; i < value.size(); ++i) {
+            const PathStep step(at_, i);
             if (!ReadKind(&out[i], value[i])) {
-                failure.Prefix("[" + std::to_string(i) + "]");
                 return false;
             }
         }
@@ -276,8 +303,8 @@ private:
         }
         field.resize(field.target, value.size());
         for (size_t i = 0; i < value.size(); ++i) {
+            const PathStep step(at_, i);
             if (!Read(field.element(field.target, i), value[i])) {
-                failure.Prefix("[" + std::to_string(i) + "]");
                 return false;
             }
         }
@@ -288,15 +315,23 @@ private:
         if (!value.is_object()) {
             return Expected("object", value);
         }
-        return ReadFields([&](FieldVisitor& v) { field.visit(field.target, v); }, value, {});
+        // The record's own fields carry their own limits, not those of the record.
+        const FieldLimits* outer = std::exchange(limits_, nullptr);
+        const bool read =
+            ReadFields([&](FieldVisitor& v) { field.visit(field.target, v); }, value, {});
+        limits_ = outer;
+        return read;
     }
 
     const ReferenceResolver& resolver_;
     bool designerOnly_;
+    std::vector<FieldWarning>* warnings_;  // null: limits are not checked
+    std::string at_;                       // where in the value the reader stands
+    const FieldLimits* limits_ = nullptr;  // of the field being read
 };
 
-template <class Visit>
-bool Reader::ReadFields(Visit&& visit, const json& values,
+template <class VisitFields>
+bool Reader::ReadFields(VisitFields&& visit, const json& values,
                         std::span<const std::string_view> ignored) {
     // One walk over the declared fields, one keyed look-up each; the keys are checked
     // against the fields only when some key went unused.
@@ -306,6 +341,10 @@ bool Reader::ReadFields(Visit&& visit, const json& values,
         size_t matched = 0;
         bool failed = false;
         void Visit(std::string_view name, FieldRole role, const FieldRef& field) override {
+            VisitLimited(name, role, field, FieldLimits{});
+        }
+        void VisitLimited(std::string_view name, FieldRole role, const FieldRef& field,
+                          const FieldLimits& limits) override {
             if (failed) {
                 return;
             }
@@ -314,14 +353,14 @@ bool Reader::ReadFields(Visit&& visit, const json& values,
                 return;
             }
             ++matched;
+            const PathStep step(reader->at_, name);
             if (reader->designerOnly_ && role == FieldRole::State) {
                 failed = !reader->Fail("runtime state, not set from data");
-            } else {
-                failed = !reader->Read(field, *found);
+                return;
             }
-            if (failed) {
-                reader->failure.Prefix(name);
-            }
+            reader->limits_ = &limits;
+            failed = !reader->Read(field, *found);
+            reader->limits_ = nullptr;
         }
     } matcher;
     matcher.reader = this;
@@ -343,11 +382,12 @@ bool Reader::ReadFields(Visit&& visit, const json& values,
         }
     } declared;
     visit(declared);
-    for (const auto& [key, unused] : values.items()) {
+    for (const auto& item : values.items()) {
+        const std::string& key = item.key();
         const auto named = [&](std::string_view name) { return name == key; };
         if (std::none_of(declared.names.begin(), declared.names.end(), named) &&
             std::none_of(ignored.begin(), ignored.end(), named)) {
-            failure.Prefix(key);
+            const PathStep step(at_, key);
             return Fail("unknown field");
         }
     }
@@ -453,12 +493,13 @@ bool ReadField(const FieldRef& field, const json& value, const ReferenceResolver
 
 bool ReadDesignerFields(Component& component, const json& values,
                         std::span<const std::string_view> ignored,
-                        const ReferenceResolver& resolver, std::string& error) {
+                        const ReferenceResolver& resolver, std::string& error,
+                        std::vector<FieldWarning>* warnings) {
     if (!values.is_object()) {
         error = "expected object, found " + DescribeJson(values);
         return false;
     }
-    Reader reader(resolver, true);
+    Reader reader(resolver, true, warnings);
     if (reader.ReadFields([&](FieldVisitor& v) { component.Fields(v); }, values, ignored)) {
         return true;
     }

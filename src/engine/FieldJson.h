@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Fields.h"
 
@@ -36,12 +37,20 @@ public:
 bool ReadField(const FieldRef& field, const nlohmann::json& value,
                const ReferenceResolver& resolver, std::string& error);
 
+// A value that loaded but lies outside its field's declared range.
+struct FieldWarning {
+    std::string path;     // inside the component's object: "FOVTarget", "presets[2].speed"
+    std::string message;  // "500 is outside 1 to 179 degrees"
+};
+
 // Reads a component's designer fields from a JSON object of "field": value pairs, skipping the
 // keys in `ignored`. A runtime state field or a key that names no field is an error, so typos
 // in data are caught. `error` starts with the field's name ("m_speed: expected number, ...").
+// With `warnings`, each number outside its field's range adds one; the value loads all the same.
 bool ReadDesignerFields(Component& component, const nlohmann::json& values,
                         std::span<const std::string_view> ignored,
-                        const ReferenceResolver& resolver, std::string& error);
+                        const ReferenceResolver& resolver, std::string& error,
+                        std::vector<FieldWarning>* warnings = nullptr);
 
 // The field's value as JSON: numbers, booleans, strings, arrays for vectors, rotations (Euler
 // degrees) and colours, enum names where the enum has them, references as the target's path

@@ -1,6 +1,7 @@
 #include "engine/Fields.h"
 
 #include <functional>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -95,6 +96,30 @@ void ForEachDesignerReference(Component& component,
             ForEachReferenceIn(field.field, each);
         }
     }
+}
+
+bool FieldLimits::Holds(double value) const {
+    return (!min || value >= *min) && (!max || value <= *max);
+}
+
+std::string FieldLimits::Describe() const {
+    const auto number = [](double value) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    };
+    std::string text;
+    if (min && max) {
+        text = number(*min) + " to " + number(*max);
+    } else if (min) {
+        text = number(*min) + " or more";
+    } else if (max) {
+        text = number(*max) + " or less";
+    }
+    if (!unit.empty()) {
+        text += (text.empty() ? "" : " ") + std::string(unit);
+    }
+    return text;
 }
 
 std::string FieldTypeName(const FieldRef& field) {

@@ -84,15 +84,58 @@ struct AssetField {
     const char* kind;  // "asset"; the asset type's name for messages
 };
 
+// What a number field's declaration says of its values: a range (either end may be open) and
+// a unit. The loader warns on a value outside the range and still loads it.
+struct FieldLimits {
+    std::optional<double> min;
+    std::optional<double> max;
+    std::string_view unit;  // "degrees", "m", ...; empty when none was given
+
+    bool Holds(double value) const;
+    // "1 to 179 degrees", "0 or more", "m"; empty for no limits.
+    std::string Describe() const;
+};
+
+// The limits FIELD's optional arguments give: FIELD(x), FIELD(x, 1, 179), FIELD(x, 1, 179,
+// "degrees"), FIELD(x, "m"), FIELD(x, AtLeast(0)), FIELD(x, AtLeast(0), "m").
+inline FieldLimits MakeFieldLimits() {
+    return {};
+}
+inline FieldLimits MakeFieldLimits(double min, double max, std::string_view unit = {}) {
+    return {min, max, unit};
+}
+inline FieldLimits MakeFieldLimits(std::string_view unit) {
+    return {std::nullopt, std::nullopt, unit};
+}
+inline FieldLimits MakeFieldLimits(FieldLimits limits, std::string_view unit = {}) {
+    limits.unit = unit;
+    return limits;
+}
+inline FieldLimits AtLeast(double min) {
+    return {min, std::nullopt, {}};
+}
+inline FieldLimits AtMost(double max) {
+    return {std::nullopt, max, {}};
+}
+
 class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
     virtual void Visit(std::string_view name, FieldRole role, const FieldRef& field) = 0;
+    // What FIELD calls: the field with the limits of its declaration. Visitors that check
+    // values (the loader) override it; the others see the plain Visit.
+    virtual void VisitLimited(std::string_view name, FieldRole role, const FieldRef& field,
+                              const FieldLimits& /*limits*/) {
+        Visit(name, role, field);
+    }
 };
 
-// Declares one field inside `void Fields(FieldVisitor& visitor)`: the identifier is the key.
-#define FIELD(member) \
-    visitor.Visit(#member, ::engine::FieldRole::Designer, ::engine::MakeFieldRef(member))
+// Declares one field inside `void Fields(FieldVisitor& visitor)`: the identifier is the key;
+// a range and a unit may follow (see MakeFieldLimits).
+#define FIELD(member, ...)                                                              \
+    visitor.VisitLimited(#member, ::engine::FieldRole::Designer,                        \
+                         ::engine::MakeFieldRef(member),                                \
+                         ::engine::MakeFieldLimits(__VA_ARGS__))
 #define STATE(member) \
     visitor.Visit(#member, ::engine::FieldRole::State, ::engine::MakeFieldRef(member))
 
@@ -223,8 +266,8 @@ struct FoundField {
 };
 
 // Finds a field by name among those that `visit` (a call of some Fields method) declares.
-template <class Visit>
-std::optional<FoundField> FindField(Visit&& visit, std::string_view name) {
+template <class VisitFields>
+std::optional<FoundField> FindField(VisitFields&& visit, std::string_view name) {
     struct Finder : FieldVisitor {
         std::string_view wanted;
         std::optional<FoundField> found;

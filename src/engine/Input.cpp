@@ -1,7 +1,10 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -98,6 +101,35 @@ constexpr KeyAxis kKeyAxes[] = {
 // "Mouse X" / "Mouse Y" per pixel of mouse motion: a brisk flick of ~100 px reads as 10.
 constexpr float kMouseAxisPerPixel = 0.1f;
 
+// ---- Gamepad names, in the enums' order
+
+constexpr std::string_view kGamepadButtonNames[] = {
+    "A",         "B",          "X",      "Y",        "Back",     "Start",    "LeftShoulder",
+    "RightShoulder", "LeftStick", "RightStick", "DPadUp", "DPadDown", "DPadLeft", "DPadRight",
+};
+static_assert(std::size(kGamepadButtonNames) == KeyCode::GamepadButtonCount);
+
+constexpr std::string_view kGamepadAxisNames[] = {"LeftX",  "LeftY",       "RightX",
+                                                  "RightY", "TriggerLeft", "TriggerRight"};
+static_assert(std::size(kGamepadAxisNames) == kGamepadAxisCount);
+
+template <class Enum, size_t Count>
+std::optional<Enum> FromName(const std::string_view (&names)[Count], std::string_view name) {
+    const auto found = std::ranges::find(names, name);
+    if (found == std::end(names)) {
+        return std::nullopt;
+    }
+    return static_cast<Enum>(found - std::begin(names));
+}
+
+int GamepadKey(GamepadButton button) {
+    return KeyCode::GamepadButton0 + static_cast<int>(button);
+}
+
+bool IsTrigger(GamepadAxis axis) {
+    return axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
+}
+
 // ---- State
 
 struct KeyEvent {
@@ -124,6 +156,7 @@ struct InputState {
     Vector2 pendingScroll;  // wheel steps, summed
     NameMap<float> axisOverrides;
     NameMap<bool> buttonOverrides;
+    std::array<float, kGamepadAxisCount> pendingGamepadAxes{};
 
     // This frame
     std::set<int> held;
@@ -137,6 +170,8 @@ struct InputState {
     Vector2 scroll;
     std::vector<Touch> fingers;  // real touches, kept across frames
     std::vector<Touch> touches;  // what the game sees: the fingers, or the mouse as touch 0
+    std::array<float, kGamepadAxisCount> gamepadAxes{};
+    bool pointerCaptureWanted = false;  // set by the live input driver during the frame
 };
 
 InputState& State() {
@@ -305,7 +340,15 @@ std::vector<Touch> MouseTouch(const InputState& state) {
 
 }  // namespace
 
-// ---- Key names
+// ---- Names
+
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
+    return FromName<GamepadButton>(kGamepadButtonNames, name);
+}
+
+std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name) {
+    return FromName<GamepadAxis>(kGamepadAxisNames, name);
+}
 
 std::optional<int> KeyCodeFromName(std::string_view name) {
     for (const NamedKey& key : kNamedKeys) {
@@ -339,6 +382,8 @@ void Input::BeginFrame() {
     ApplyPointerAndAxes(state);
     ApplyFingerEvents(state);
     state.touches = state.fingers.empty() ? MouseTouch(state) : state.fingers;
+    state.gamepadAxes = state.pendingGamepadAxes;
+    state.pointerCaptureWanted = false;
 }
 
 // ---- Queries
@@ -414,6 +459,32 @@ const std::vector<Touch>& Input::touches() {
     return State().touches;
 }
 
+bool Input::GetGamepadButton(GamepadButton button) {
+    return GetKey(GamepadKey(button));
+}
+
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+    return GetKeyDown(GamepadKey(button));
+}
+
+bool Input::GetGamepadButtonUp(GamepadButton button) {
+    return GetKeyUp(GamepadKey(button));
+}
+
+float Input::GetGamepadAxis(GamepadAxis axis) {
+    return State().gamepadAxes[static_cast<size_t>(axis)];
+}
+
+// ---- Output
+
+void Input::SetPointerCaptureWanted(bool wanted) {
+    State().pointerCaptureWanted = wanted;
+}
+
+bool Input::pointerCaptureWanted() {
+    return State().pointerCaptureWanted;
+}
+
 // ---- Injection
 
 void Input::PressKey(int code) {
@@ -458,6 +529,20 @@ void Input::AddScroll(Vector2 steps) {
 
 void Input::TouchEvent(int fingerId, Vector2 position, TouchPhase phase) {
     State().pendingFingers.push_back(FingerEvent{fingerId, position, phase});
+}
+
+void Input::PressGamepadButton(GamepadButton button) {
+    PressKey(GamepadKey(button));
+}
+
+void Input::ReleaseGamepadButton(GamepadButton button) {
+    ReleaseKey(GamepadKey(button));
+}
+
+void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+    const float least = IsTrigger(axis) ? 0.0f : -1.0f;
+    State().pendingGamepadAxes[static_cast<size_t>(axis)] =
+        std::isnan(value) ? 0.0f : std::clamp(value, least, 1.0f);
 }
 
 void Input::SetAxisOverride(std::string_view name, float value) {

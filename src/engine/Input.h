@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,33 @@ struct Touch {
     int tapCount = 1;  // every touch counts as one tap; the game counts no multi-taps
 };
 
-// Keyboard, mouse and touch input as the game reads it: one consistent state per frame.
+// The first gamepad's buttons and axes, named as the scenario runner names them.
+enum class GamepadButton {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    LeftStick,
+    RightStick,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+};
+// Sticks in -1..1, positive right and up; triggers in 0..1, 1 pulled all the way.
+enum class GamepadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight };
+inline constexpr int kGamepadAxisCount = 6;
+
+// "A", "LeftShoulder", "DPadUp", ... / "LeftX", "TriggerRight", ... (exact case); none when
+// unknown.
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
+std::optional<GamepadAxis> GamepadAxisFromName(std::string_view name);
+
+// Keyboard, mouse, touch and gamepad input as the game reads it: one consistent state per frame.
 //
 // Events from the SDL source, the scenario runner and tests arrive through the injection
 // methods at any time and take effect at the next BeginFrame. A key, button or finger
@@ -63,6 +90,20 @@ public:
     static Touch GetTouch(int index);  // out of range: logs and reads as a cancelled touch
     static const std::vector<Touch>& touches();
 
+    // The first gamepad: held, went down this frame, went up this frame; axes as this frame
+    // holds them (0 with no gamepad).
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static bool GetGamepadButtonUp(GamepadButton button);
+    static float GetGamepadAxis(GamepadAxis axis);
+
+    // Output: whether the game wants the pointer kept in the window and hidden for looking
+    // around. The live input driver asks for it in every Update; each frame starts without
+    // the wish, so a frame whose driver is off (a panel, another scene) lets the pointer go.
+    // The app reads it after the frame.
+    static void SetPointerCaptureWanted(bool wanted);
+    static bool pointerCaptureWanted();
+
     // Injection: the SDL source, the scenario runner and tests feed events here.
     static void PressKey(int code);
     static void ReleaseKey(int code);
@@ -72,6 +113,9 @@ public:
     static void AddMouseMotion(float dx, float dy);  // pixels, positive right and up
     static void AddScroll(Vector2 steps);            // wheel steps, y positive away
     static void TouchEvent(int fingerId, Vector2 position, TouchPhase phase);
+    static void PressGamepadButton(GamepadButton button);
+    static void ReleaseGamepadButton(GamepadButton button);
+    static void SetGamepadAxis(GamepadAxis axis, float value);  // clamped to the axis's range
 
     // Overrides replace an axis value or a button's held state from the next frame on until
     // cleared; they also make up names the tables do not know.
@@ -80,7 +124,8 @@ public:
     static void SetButtonOverride(std::string_view name, bool held);
     static void ClearButtonOverrides();
 
-    // Forgets every event, held key, touch and override. Scene loads do not call this.
+    // Forgets every event, held key, touch, gamepad value, override and the capture wish.
+    // Scene loads do not call this.
     static void Reset();
 };
 

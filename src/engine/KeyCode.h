@@ -97,6 +97,11 @@ inline constexpr int Mouse3 = 323;
 inline constexpr int Mouse4 = 324;
 inline constexpr int MouseButtonCount = 5;
 
+// The first gamepad's buttons as keys, so each goes down and up at most once per frame as keys
+// do; Input names them by GamepadButton.
+inline constexpr int GamepadButton0 = 330;
+inline constexpr int GamepadButtonCount = 14;
+
 }  // namespace KeyCode
 
 // "Escape", "Space", "LeftShift", "UpArrow", "F5", "Mouse0" (any letter case), or one

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
@@ -95,6 +97,86 @@ void Set(ScenarioContext& context, const json& step) {
     }
 }
 
+// An expected {"min": a, "max": b}, either bound left out: a number, or for a vector one number
+// for every component or an array of one per component.
+class Range {
+public:
+    Range(const json* min, const json* max) : min_(min), max_(max) {
+        for (const json* bound : {min_, max_}) {
+            if (bound && !bound->is_number() && !IsNumberArray(*bound)) {
+                ScenarioContext::Refuse("a range bound is a number or an array of numbers, found " +
+                                        DescribeJson(*bound));
+            }
+        }
+    }
+
+    bool Holds(const ScenarioReading& found, std::string_view address) const {
+        const json& value = found.value;
+        if (value.is_number()) {
+            return Within(value.get<double>(), 0, address);
+        }
+        if (!IsNumberArray(value)) {
+            ScenarioContext::Refuse(Quoted(address) + " holds " + DescribeReading(found) +
+                                    ", which a range of numbers cannot hold");
+        }
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (!Within(value[i].get<double>(), i, address, value.size())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::string Describe() const {
+        const auto text = [](const json* bound) { return DescribeReading(ScenarioReading{*bound}); };
+        if (min_ && max_) {
+            return text(min_) + " to " + text(max_);
+        }
+        return min_ ? "at least " + text(min_) : "at most " + text(max_);
+    }
+
+private:
+    static bool IsNumberArray(const json& value) {
+        return value.is_array() && !value.empty() &&
+               std::ranges::all_of(value, [](const json& n) { return n.is_number(); });
+    }
+
+    // The bound for component `index` of a value of `size` components (1 for a number).
+    static double Bound(const json& bound, size_t index, std::string_view address, size_t size) {
+        if (bound.is_number()) {
+            return bound.get<double>();
+        }
+        if (bound.size() != size) {
+            ScenarioContext::Refuse(Quoted(address) + " holds " + std::to_string(size) +
+                                    " numbers; the range bound " + bound.dump() + " has " +
+                                    std::to_string(bound.size()));
+        }
+        return bound[index].get<double>();
+    }
+
+    bool Within(double value, size_t index, std::string_view address, size_t size = 1) const {
+        return (!min_ || value >= Bound(*min_, index, address, size)) &&
+               (!max_ || value <= Bound(*max_, index, address, size));
+    }
+
+    const json* min_;
+    const json* max_;
+};
+
+// The range an expected value asks for: an object of "min", "max" or both, nothing else.
+std::optional<Range> RangeOf(const json& expected) {
+    if (!expected.is_object() || expected.empty() ||
+        !std::ranges::all_of(expected.items(),
+                             [](const auto& item) { return item.key() == "min" || item.key() == "max"; })) {
+        return std::nullopt;
+    }
+    const auto bound = [&](const char* key) {
+        const auto found = expected.find(key);
+        return found == expected.end() ? nullptr : &*found;
+    };
+    return Range(bound("min"), bound("max"));
+}
+
 void Expect(ScenarioContext& context, const json& step) {
     for (const auto& [address, expected] : Object(step["expect"], "expect").items()) {
         const ScenarioReading found = context.Resolve(address).read();
@@ -111,6 +193,13 @@ void Expect(ScenarioContext& context, const json& step) {
                 context.ExpectationFailed(address + ": expected the same as " + other + " (" +
                                           DescribeReading(wanted) + "), found " +
                                           DescribeReading(found));
+            }
+            continue;
+        }
+        if (const std::optional<Range> range = RangeOf(expected)) {
+            if (!range->Holds(found, address)) {
+                context.ExpectationFailed(address + ": expected " + range->Describe() +
+                                          ", found " + DescribeReading(found));
             }
             continue;
         }
@@ -205,8 +294,8 @@ void Seconds(ScenarioContext& context, const json& step) {
 
 // Input --------------------------------------------------------------------------------------
 
-int KeyCodeOf(const json& value) {
-    const std::string& name = Text(value, "key");
+int KeyCodeOf(const json& value, std::string_view what = "key") {
+    const std::string& name = Text(value, what);
     const std::optional<int> code = KeyCodeFromName(name);
     if (!code) {
         ScenarioContext::Refuse("unknown key name " + Quoted(name));
@@ -214,28 +303,43 @@ int KeyCodeOf(const json& value) {
     return *code;
 }
 
-// A key changes state at most once per frame, so a key still down from the step before gets
-// one frame to come up before it can go down again.
-void PressFresh(ScenarioContext& context, int code) {
-    if (Input::GetKey(code)) {
+// "w" or ["LeftShift", "w"]: the keys a hold presses together.
+std::vector<int> KeyCodesOf(const json& value) {
+    if (!value.is_array()) {
+        return {KeyCodeOf(value, "hold")};
+    }
+    if (value.empty()) {
+        ScenarioContext::Refuse("hold: expected a key name or a list of them, found an empty list");
+    }
+    std::vector<int> codes;
+    for (size_t i = 0; i < value.size(); ++i) {
+        codes.push_back(KeyCodeOf(value[i], "hold[" + std::to_string(i) + "]"));
+    }
+    return codes;
+}
+
+// Keys (gamepad buttons among them) are held for `frames` frames from this frame on, then go
+// up in the next. A key changes state at most once per frame, so when one is still down from
+// the step before, one frame runs first for it to come up.
+void PressFor(ScenarioContext& context, const std::vector<int>& codes, int frames) {
+    if (std::ranges::any_of(codes, Input::GetKey)) {
         context.RunFrames(1);
     }
-    Input::PressKey(code);
+    for (int code : codes) {
+        Input::PressKey(code);
+    }
+    context.RunFrames(frames);
+    for (int code : codes) {
+        Input::ReleaseKey(code);
+    }
 }
 
 void Key(ScenarioContext& context, const json& step) {
-    const int code = KeyCodeOf(step["key"]);
-    PressFresh(context, code);
-    context.RunFrames(1);
-    Input::ReleaseKey(code);  // up in the next frame
+    PressFor(context, {KeyCodeOf(step["key"])}, 1);
 }
 
 void Hold(ScenarioContext& context, const json& step) {
-    const int code = KeyCodeOf(step["hold"]);
-    const int frames = FramesParameter(step);
-    PressFresh(context, code);
-    context.RunFrames(frames);
-    Input::ReleaseKey(code);
+    PressFor(context, KeyCodesOf(step["hold"]), FramesParameter(step));
 }
 
 void Button(ScenarioContext& context, const json& step) {
@@ -255,6 +359,50 @@ void Axis(ScenarioContext& context, const json& step) {
     }
     context.RunFrames(frames);
     Input::ClearAxisOverrides();
+}
+
+// {"button": "A"} presses the first gamepad's button for "frames" frames (1 by default);
+// {"axis": {"LeftX": 0.5}} holds stick or trigger values for that long, then lets go.
+void Pad(ScenarioContext& context, const json& step) {
+    const json& pad = Object(step["pad"], "pad");
+    if (pad.size() != 1 || (!pad.contains("button") && !pad.contains("axis"))) {
+        context.Refuse("pad takes one of {\"button\": NAME} and {\"axis\": {NAME: value}}, found " +
+                       pad.dump());
+    }
+    const int frames = FramesParameter(step);
+    if (pad.contains("button")) {
+        const std::string& name = Text(pad["button"], "pad.button");
+        const std::optional<GamepadButton> button = GamepadButtonFromName(name);
+        if (!button) {
+            context.Refuse("pad.button: unknown gamepad button " + Quoted(name) +
+                           "; the buttons are A, B, X, Y, Back, Start, LeftShoulder, "
+                           "RightShoulder, LeftStick, RightStick, DPadUp, DPadDown, DPadLeft, "
+                           "DPadRight");
+        }
+        PressFor(context, {KeyCode::GamepadButton0 + static_cast<int>(*button)}, frames);
+        return;
+    }
+    std::vector<GamepadAxis> moved;
+    for (const auto& [name, value] : Object(pad["axis"], "pad.axis").items()) {
+        const std::optional<GamepadAxis> axis = GamepadAxisFromName(name);
+        if (!axis) {
+            context.Refuse("pad.axis: unknown gamepad axis " + Quoted(name) +
+                           "; the axes are LeftX, LeftY, RightX, RightY (-1 to 1), TriggerLeft "
+                           "and TriggerRight (0 to 1)");
+        }
+        const double number = Number(value, "pad.axis." + name);
+        const bool trigger = *axis == GamepadAxis::TriggerLeft || *axis == GamepadAxis::TriggerRight;
+        if (number < (trigger ? 0 : -1) || number > 1) {
+            context.Refuse("pad.axis." + name + ": " + value.dump() + " is outside " +
+                           (trigger ? "0 to 1" : "-1 to 1"));
+        }
+        moved.push_back(*axis);
+        Input::SetGamepadAxis(*axis, static_cast<float>(number));
+    }
+    context.RunFrames(frames);
+    for (GamepadAxis axis : moved) {
+        Input::SetGamepadAxis(axis, 0);
+    }
 }
 
 const std::map<std::string, TouchPhase, std::less<>> kTouchPhases = {
@@ -317,6 +465,7 @@ std::vector<ScenarioStepKind>& StepTable() {
         {"button", Button, {}},
         {"axis", Axis, {"frames"}},
         {"touch", Touch, {}},
+        {"pad", Pad, {"frames"}},
         {"expect", Expect, {}},
         {"expect_log", ExpectLog, {}},
         {"gui", Unavailable("gui needs the GUI, which this build does not have yet"), {"value"}},

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +13,8 @@
 #include "engine/Assets.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldJson.h"
+#include "engine/JsonDocument.h"
+#include "engine/Log.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -95,6 +96,8 @@ std::string_view DescribedName(const json& description) {
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\") == std::string_view::npos;
 }
+
+void WarnOnce(const std::string& place, const std::string& message);
 
 class Loader {
 public:
@@ -247,37 +250,25 @@ GameObject* Loader::FindScenePath(std::string_view path) const {
 const SourceFile* Loader::ReadFile(const std::filesystem::path& path) {
     SourceFile& file = files_.emplace_back();
     file.display = AssetDisplayPath(path);
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ignored;
-    if (!in || std::filesystem::is_directory(path, ignored)) {
-        error_ = file.display + ": cannot read the file";
-        return nullptr;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    try {
-        file.root = json::parse(text);
-    } catch (const json::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." reads as
-        // "line 3, column 5: ..." after the file name; a number too large to hold has no
-        // position and keeps its own words.
-        const std::string what = e.what();
-        const size_t at = what.find("at line ");
-        const size_t tag = what.find("] ");
-        error_ = file.display + ": " +
-                 (at != std::string::npos    ? what.substr(at + 3)
-                  : tag != std::string::npos ? what.substr(tag + 2)
-                                             : what);
+    std::string why;
+    if (!ReadJsonDocument(path, file.root, why)) {
+        error_ = file.display + ": " + why;
         return nullptr;
     }
     return &file;
 }
 
 bool Loader::Load(const std::filesystem::path& path, std::string& error) {
-    if (!LoadScene(path)) {
-        error = std::move(error_);
-        return false;
+    try {
+        if (LoadScene(path)) {
+            return true;
+        }
+    } catch (const json::exception& unreadable) {
+        // The checks above ask each value its type first; this is the net below them.
+        error_ = AssetDisplayPath(path) + ": " + DescribeJsonError(unreadable);
     }
-    return true;
+    error = std::move(error_);
+    return false;
 }
 
 bool Loader::LoadScene(const std::filesystem::path& path) {
@@ -661,13 +652,27 @@ bool Loader::ReadPendingFields() {
         if (dynamic_cast<Behaviour*>(item.component)) {
             notFields = kBehaviourKeys;
         }
-        if (!ReadDesignerFields(*item.component, *item.description, notFields, *item.scope, why)) {
-            const Place place{item.objectPlace, "components", item.index};
+        std::vector<FieldWarning> warnings;
+        const Place place{item.objectPlace, "components", item.index};
+        if (!ReadDesignerFields(*item.component, *item.description, notFields, *item.scope, why,
+                                &warnings)) {
             error_ = Location(place) + "." + why + InstanceNote(place);
             return false;
         }
+        for (const FieldWarning& warning : warnings) {
+            WarnOnce(Location(place) + "." + warning.path, warning.message + InstanceNote(place));
+        }
     }
     return true;
+}
+
+// A value outside its field's range is reported once per place in a file, however often a
+// template holding it is instanced or a scene reloaded.
+void WarnOnce(const std::string& place, const std::string& message) {
+    static std::set<std::string, std::less<>> warned;
+    if (warned.insert(place).second) {
+        Log::Warning(place, ": ", message, "; loaded as it is");
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Assert.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -30,6 +31,10 @@ TaskId Scheduler::Allocate(Kind kind) {
 }
 
 void Scheduler::Free(TaskId id) {
+    // A second free would put the slot on the free list twice and hand it to two tasks.
+    if (!LONGSHOT_ASSERT(Live(id) != nullptr, "a task freed twice")) {
+        return;
+    }
     Task& task = tasks_[id.slot];
     Coroutine::Handle routine = task.routine;
     const uint32_t generation = task.generation + 1;

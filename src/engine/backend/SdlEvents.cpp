@@ -223,6 +223,124 @@ void FeedFinger(const SDL_TouchFingerEvent& finger) {
     }
 }
 
+// The first gamepad connected feeds Input; others wait until it goes.
+struct Gamepad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+};
+
+Gamepad& OpenGamepad() {
+    static Gamepad gamepad;
+    return gamepad;
+}
+
+std::optional<GamepadButton> GamepadButtonFromSdl(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return GamepadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return GamepadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return GamepadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return GamepadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return GamepadButton::DPadRight;
+        default:
+            return std::nullopt;
+    }
+}
+
+struct AxisMapping {
+    GamepadAxis axis;
+    float sign;  // SDL's sticks read positive downwards; the game's read positive up
+};
+
+std::optional<AxisMapping> GamepadAxisFromSdl(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return AxisMapping{GamepadAxis::LeftX, 1};
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return AxisMapping{GamepadAxis::LeftY, -1};
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return AxisMapping{GamepadAxis::RightX, 1};
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return AxisMapping{GamepadAxis::RightY, -1};
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return AxisMapping{GamepadAxis::TriggerLeft, 1};
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return AxisMapping{GamepadAxis::TriggerRight, 1};
+        default:
+            return std::nullopt;
+    }
+}
+
+void GamepadAdded(int deviceIndex) {
+    Gamepad& gamepad = OpenGamepad();
+    if (gamepad.controller) {
+        return;
+    }
+    gamepad.controller = SDL_GameControllerOpen(deviceIndex);
+    if (gamepad.controller) {
+        gamepad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad.controller));
+    }
+}
+
+// A gamepad that goes lets go of everything it held.
+void GamepadRemoved(SDL_JoystickID id) {
+    Gamepad& gamepad = OpenGamepad();
+    if (!gamepad.controller || gamepad.id != id) {
+        return;
+    }
+    SDL_GameControllerClose(gamepad.controller);
+    gamepad = Gamepad{};
+    for (int button = 0; button < KeyCode::GamepadButtonCount; ++button) {
+        Input::ReleaseGamepadButton(static_cast<GamepadButton>(button));
+    }
+    for (int axis = 0; axis < kGamepadAxisCount; ++axis) {
+        Input::SetGamepadAxis(static_cast<GamepadAxis>(axis), 0);
+    }
+}
+
+void FeedGamepadButton(const SDL_ControllerButtonEvent& event) {
+    const std::optional<GamepadButton> button = GamepadButtonFromSdl(event.button);
+    if (event.which != OpenGamepad().id || !button) {
+        return;
+    }
+    if (event.state == SDL_PRESSED) {
+        Input::PressGamepadButton(*button);
+    } else {
+        Input::ReleaseGamepadButton(*button);
+    }
+}
+
+void FeedGamepadAxis(const SDL_ControllerAxisEvent& event) {
+    const std::optional<AxisMapping> mapping = GamepadAxisFromSdl(event.axis);
+    if (event.which != OpenGamepad().id || !mapping) {
+        return;
+    }
+    constexpr float kFullScale = 32767.0f;  // SDL's axis values run -32768..32767
+    Input::SetGamepadAxis(mapping->axis, mapping->sign * static_cast<float>(event.value) / kFullScale);
+}
+
 void FeedWindowEvent(const SDL_WindowEvent& window, PlatformEvents& out) {
     switch (window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -279,6 +397,19 @@ void Feed(const SDL_Event& event, PlatformEvents& out) {
         case SDL_FINGERUP:
             FeedFinger(event.tfinger);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            GamepadAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            GamepadRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            FeedGamepadButton(event.cbutton);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            FeedGamepadAxis(event.caxis);
+            break;
         default:
             break;
     }
@@ -287,6 +418,10 @@ void Feed(const SDL_Event& event, PlatformEvents& out) {
 }  // namespace
 
 PlatformEvents PumpSdlEvents() {
+    // Once the controller part of SDL runs, every gamepad plugged in arrives as an added event,
+    // those already there too. Without it (no driver) the game plays on keys and mouse.
+    static const bool gamepadsWatched = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    (void)gamepadsWatched;
     PlatformEvents out;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {

@@ -14,7 +14,7 @@ struct PlatformEvents {
     int resizedHeight = 0;
 };
 
-// Drains SDL's event queue and feeds keys, mouse and touches to Input (positions in pixels,
+// Drains SDL's event queue and feeds keys, mouse, touches and the first gamepad to Input (positions in pixels,
 // y from the bottom). SDL must be initialised by the caller. Called once per frame, before
 // Input::BeginFrame.
 PlatformEvents PumpSdlEvents();
