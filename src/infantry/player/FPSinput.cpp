@@ -16,8 +16,10 @@ namespace {
 constexpr int kCrouchKey = 'c';
 constexpr int kProneKey = 'z';
 
-float AxisValue(const char* name) {
-    return std::clamp(platform::TouchInput::GetAxis(name), -1.0f, 1.0f);
+// The keyboard's (or an on-screen stick's) walking axis and the gamepad's left stick as one.
+float MoveAxis(const char* name, GamepadAxis stick) {
+    return std::clamp(platform::TouchInput::GetAxis(name) + Input::GetGamepadAxis(stick), -1.0f,
+                      1.0f);
 }
 
 }  // namespace
@@ -31,19 +33,21 @@ void FPSinput::Awake() {
 }
 
 // The walking axes come through the touch input kit: an on-screen stick that maps "Horizontal"
-// and "Vertical" answers them, else the keyboard does.
+// and "Vertical" answers them, else the keyboard does; a gamepad's left stick adds to them.
 void FPSinput::Update() {
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
     command.look = {platform::TouchInput::GetAxis("Mouse X"),
                     platform::TouchInput::GetAxis("Mouse Y")};
-    command.move = {AxisValue("Horizontal"), AxisValue("Vertical")};
+    command.move = {MoveAxis("Horizontal", GamepadAxis::LeftX),
+                    MoveAxis("Vertical", GamepadAxis::LeftY)};
     command.jump = platform::TouchInput::GetButton("Jump");
     command.run = Input::GetKey(KeyCode::LeftShift);
     command.crouch = platform::TouchInput::GetKeyDown(kCrouchKey);
     command.prone = platform::TouchInput::GetKeyDown(kProneKey);
-    // TODO(issue 12): ask the engine's input for pointer capture while the soldier is
-    // controllable, once Input offers it.
+    // The pointer stays captured for looking while the soldier is controllable; a frame with
+    // this driver switched off (a panel is up) lets it go.
+    Input::SetPointerCaptureWanted(motor && motor->canControl);
 }
 
 void FPSinput::LateUpdate() {

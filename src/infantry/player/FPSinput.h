@@ -6,8 +6,9 @@
 #include "infantry/player/FPScontroller.h"
 
 // The soldier's live input driver, on its root beside the motor. Each frame it fills the
-// player command from the keyboard, the on-screen controls and (through the touch input kit)
-// any stick that answers the walking axes; late in the frame it hands the command to the motor.
+// player command from the keyboard, the on-screen controls (through the touch input kit) and a
+// gamepad's left stick, and asks for the pointer while the soldier is controllable; late in
+// the frame it hands the command to the motor.
 // Keys: W/A/S/D and the arrows walk, Space held jumps, Left Shift held runs, C and Z toggle
 // crouch and prone.
 class FPSinput : public engine::Behaviour {

@@ -54,6 +54,29 @@ TEST_F(InputTest, WalkingAxesBecomeAWorldDirectionAlongTheSoldiersYaw) {
     EXPECT_EQ(motor->inputMoveDirection, Vector3::zero());
 }
 
+// The gamepad's left stick adds to the keys, each axis held within -1..1.
+TEST_F(InputTest, GamepadStickJoinsTheKeys) {
+    MakeSoldier();
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftX, -0.5f);
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 0.75f);
+    engine::Input::PressKey('w');
+    Steps(1);
+    EXPECT_EQ(game::PlayerCommand::Current().move, engine::Vector2(-0.5f, 1));
+}
+
+TEST_F(InputTest, PointerIsCapturedOnlyWhileTheSoldierIsControllable) {
+    MakeSoldier();
+    Steps(1);
+    EXPECT_TRUE(engine::Input::pointerCaptureWanted());
+    motor->SetControllable(false);
+    Steps(1);
+    EXPECT_FALSE(engine::Input::pointerCaptureWanted());
+    motor->SetControllable(true);
+    input->SetEnabled(false);
+    Steps(1);
+    EXPECT_FALSE(engine::Input::pointerCaptureWanted());
+}
+
 TEST_F(InputTest, HeldKeysAndPulsesReachTheMotor) {
     MakeSoldier();
     engine::Input::PressKey(engine::KeyCode::Space);
