@@ -80,14 +80,14 @@ void MainMenu::Awake() {
     bestTime = BestTimes::Current().Best(SceneManager::GetActiveScene().name()).value_or(0);
     SetText(controlsText, kControls, "controlsText", kAwake);
     SetText(clockText, ClockText(0), "clockText", kAwake);
-    OpenPanel(objectivePanel, kAwake);
+    OpenPanel(objectivePanel, "objectivePanel", kAwake);
 }
 
 void MainMenu::Update() {
-    if (finishedGame && isgamestart) {
+    if (finishedGame && isgamestart && !finishShown_) {
         Finish();
     }
-    if (isgamestart && !ispause) {
+    if (isgamestart && !finishedGame && !ispause) {
         playTime += Time::deltaTime();
         SetText(clockText, ClockText(playTime), "clockText", kUpdate);
     }
@@ -101,20 +101,20 @@ void MainMenu::OnDestroy() {
 }
 
 void MainMenu::LetGo() {
-    ClosePanel(objectivePanel, kLetGo);
+    ClosePanel(objectivePanel, "objectivePanel", kLetGo);
     isgamestart = true;
     Unfreeze(kLetGo);
 }
 
 void MainMenu::Pause() {
     ispause = true;
-    OpenPanel(pausePanel, kPause);
+    OpenPanel(pausePanel, "pausePanel", kPause);
 }
 
 void MainMenu::Resume() {
-    ClosePanel(pausePanel, kResume);
-    ClosePanel(controlsPanel, kResume);
-    ClosePanel(finishPanel, kResume);
+    ClosePanel(pausePanel, "pausePanel", kResume);
+    ClosePanel(controlsPanel, "controlsPanel", kResume);
+    ClosePanel(finishPanel, "finishPanel", kResume);
     ispause = false;
     Unfreeze(kResume);
 }
@@ -125,13 +125,13 @@ void MainMenu::Restart() {
 }
 
 void MainMenu::ShowControls() {
-    ClosePanel(pausePanel, kShowControls);
-    OpenPanel(controlsPanel, kShowControls);
+    ClosePanel(pausePanel, "pausePanel", kShowControls);
+    OpenPanel(controlsPanel, "controlsPanel", kShowControls);
 }
 
 void MainMenu::HideControls() {
-    ClosePanel(controlsPanel, kHideControls);
-    OpenPanel(pausePanel, kHideControls);
+    ClosePanel(controlsPanel, "controlsPanel", kHideControls);
+    OpenPanel(pausePanel, "pausePanel", kHideControls);
 }
 
 void MainMenu::BackToMenu() {
@@ -141,7 +141,7 @@ void MainMenu::BackToMenu() {
 
 // The clock stops at the finish; the time counts when it beats the level's best.
 void MainMenu::Finish() {
-    isgamestart = false;
+    finishShown_ = true;
     BestTimes& times = BestTimes::Current();
     const std::string& level = SceneManager::GetActiveScene().name();
     newBest = times.Record(level, playTime);
@@ -149,18 +149,18 @@ void MainMenu::Finish() {
     SetText(finishTimeText, "TIME " + ClockText(playTime), "finishTimeText", kUpdate);
     const std::string best = bestTime > 0 ? ClockText(bestTime) : "-";
     SetText(bestTimeText, (newBest ? "NEW BEST " : "BEST ") + best, "bestTimeText", kUpdate);
-    OpenPanel(finishPanel, kUpdate);
+    OpenPanel(finishPanel, "finishPanel", kUpdate);
 }
 
-void MainMenu::OpenPanel(Ref<GameObject>& panel, const char* operation) {
-    if (GameObject* shown = missing_.Require(*this, panel, operation, "a panel")) {
+void MainMenu::OpenPanel(Ref<GameObject>& panel, const char* field, const char* operation) {
+    if (GameObject* shown = missing_.Require(*this, panel, operation, field)) {
         shown->SetActive(true);
     }
     Freeze(operation);
 }
 
-void MainMenu::ClosePanel(Ref<GameObject>& panel, const char* operation) {
-    if (GameObject* shown = missing_.Require(*this, panel, operation, "a panel")) {
+void MainMenu::ClosePanel(Ref<GameObject>& panel, const char* field, const char* operation) {
+    if (GameObject* shown = missing_.Require(*this, panel, operation, field)) {
         shown->SetActive(false);
     }
 }
@@ -207,7 +207,7 @@ void MainMenu::LookAtBackKey() {
         HideControls();
     } else if (ispause) {
         Resume();
-    } else if (isgamestart) {
+    } else if (isgamestart && !(finishPanel && finishPanel->activeSelf())) {
         Pause();
     }
 }

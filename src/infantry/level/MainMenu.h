@@ -58,9 +58,9 @@ public:
 
     // Runtime state
     bool finishedGame = false;  // the objective is done (set by TriggerActivate)
-    bool isgamestart = false;   // the clock runs: from GO to the finish
+    bool isgamestart = false;   // the level is under way: from GO on
     bool ispause = false;       // the pause or controls panel is up
-    float playTime = 0;         // s of game time played since GO, panels excluded
+    float playTime = 0;         // s of game time from GO to the finish, panels excluded
     float bestTime = 0;         // s, the level's best finish; 0 with none yet
     bool newBest = false;       // the last finish beat the best time
 
@@ -71,8 +71,10 @@ public:
 
 private:
     void Finish();
-    void OpenPanel(engine::Ref<engine::GameObject>& panel, const char* operation);
-    void ClosePanel(engine::Ref<engine::GameObject>& panel, const char* operation);
+    void OpenPanel(engine::Ref<engine::GameObject>& panel, const char* field,
+                   const char* operation);
+    void ClosePanel(engine::Ref<engine::GameObject>& panel, const char* field,
+                    const char* operation);
     void Freeze(const char* operation);
     void Unfreeze(const char* operation);
     void SetSoldierFree(bool free, const char* operation);
@@ -82,6 +84,7 @@ private:
                  const char* operation);
     void ReleaseTime();
 
+    bool finishShown_ = false;    // the finish panel has opened once
     bool freezePending_ = false;  // time stops once a physics step has run after this
     float freezeFrom_ = 0;        // fixed time when the panel went up, s
     bool froze_ = false;          // this menu set the time scale to 0
