@@ -146,9 +146,9 @@ void MainMenu::Finish() {
     const std::string& level = SceneManager::GetActiveScene().name();
     newBest = times.Record(level, playTime);
     bestTime = times.Best(level).value_or(0);
-    SetText(finishTimeText, "TIME " + ClockText(playTime), "finishTimeText", kUpdate);
+    SetText(finishTimeText, ClockText(playTime), "finishTimeText", kUpdate);
     const std::string best = bestTime > 0 ? ClockText(bestTime) : "-";
-    SetText(bestTimeText, (newBest ? "NEW BEST " : "BEST ") + best, "bestTimeText", kUpdate);
+    SetText(bestTimeText, (newBest ? "NEW " : "") + best, "bestTimeText", kUpdate);
     OpenPanel(finishPanel, "finishPanel", kUpdate);
 }
 

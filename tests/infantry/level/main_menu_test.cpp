@@ -87,8 +87,8 @@ TEST_F(MenuTest, TheFinishStopsTheClockShowsTheTimeAndKeepsTheBest) {
     EXPECT_FALSE(enabler->activeSelf());
     EXPECT_TRUE(menu->newBest);
     EXPECT_NEAR(menu->bestTime, 3, 0.05f);
-    EXPECT_EQ(menu->finishTimeText->text.substr(0, 7), "TIME 0:");
-    EXPECT_EQ(menu->bestTimeText->text.substr(0, 9), "NEW BEST ");
+    EXPECT_EQ(menu->finishTimeText->text.substr(0, 3), "0:0");
+    EXPECT_EQ(menu->bestTimeText->text, "NEW " + menu->finishTimeText->text);
     const float played = menu->playTime;
     Seconds(1);
     EXPECT_EQ(menu->playTime, played) << "the clock stopped";
@@ -99,7 +99,8 @@ TEST_F(MenuTest, TheFinishStopsTheClockShowsTheTimeAndKeepsTheBest) {
     PlayTo(5);
     EXPECT_FALSE(menu->newBest);
     EXPECT_FLOAT_EQ(menu->bestTime, played);
-    EXPECT_EQ(menu->bestTimeText->text.substr(0, 5), "BEST ");
+    EXPECT_NE(menu->bestTimeText->text, menu->finishTimeText->text);
+    EXPECT_EQ(menu->bestTimeText->text.substr(0, 3), "0:0");
 
     LoadLevel();  // a faster one replaces it
     PlayTo(2);
