@@ -28,6 +28,7 @@ constexpr float kStepOffset = 0.4f;      // m, the stairs' steps stay under it
 constexpr float kSlopeLimit = 45;        // degrees, the ramp is steeper
 constexpr float kCrouchHeight = 1.5f;    // m, the motor's default crouched height
 constexpr float kProneHeight = 0.7f;     // m, the motor's default prone height
+constexpr float kStanceSmooth = 0.12f;   // s: a physics step's share of a stance change is dt / it
 
 constexpr float kDegrees = 180 / 3.14159265f;
 
@@ -547,20 +548,24 @@ json Player() {
     json player = Object(kPlayer, kStart);
     player["tag"] = "Player";
     player["components"] = json::array(
-        {json{{"type", "CharacterController"},
+        {// Ahead of the motor, so control it gives back holds in the same physics step.
+         json{{"type", "EnableHelper"},
+              {"fpsController", kPlayer},
+              {"mouseLook1", kPlayer},
+              {"mouseLook2", kCameraHolder}},
+         json{{"type", "CharacterController"},
               {"height", kStandingHeight},
               {"radius", kCapsuleRadius},
               {"center", Array({0, kStandingHeight / 2, 0})},
               {"stepOffset", kStepOffset},
               {"slopeLimit", kSlopeLimit}},
-         json{{"type", "FPScontroller"}, {"lookObj", kCameraHolder}}, json{{"type", "FPSinput"}},
-         json{{"type", "LadderPlayer"}},
+         // A stance settles within half a second: each physics step covers a sixth of the way.
+         json{{"type", "FPScontroller"},
+              {"lookObj", kCameraHolder},
+              {"movement", {{"crouchSmooth", kStanceSmooth}}}},
+         json{{"type", "FPSinput"}}, json{{"type", "LadderPlayer"}},
          json{{"type", "AudioSource"}, {"spatialBlend", 0}, {"volume", 0.6f}},
          json{{"type", "FPSSoundController"}, {"walkSounds", steps}}, MouseLook("MouseX"),
-         json{{"type", "EnableHelper"},
-              {"fpsController", kPlayer},
-              {"mouseLook1", kPlayer},
-              {"mouseLook2", kCameraHolder}},
          json{{"type", "ViewToggle"},
               {"firstPersonCamera", std::string(kCameraHolder) + "/Bob/MainCamera"},
               {"thirdPersonCamera", std::string(kPlayer) + "/ThirdPersonCamera"},
