@@ -253,15 +253,23 @@ TEST_F(MotorTest, ProneRisesAsFarAsTheHeadroomAllows) {
     }
 }
 
-TEST_F(MotorTest, JumpWhileCrouchedHoldsStillAndStandsUp) {
-    MakeSoldier();
-    Tap("c");
-    StepSeconds(0.5f);
-    const Vector3 before = Feet();
-    Tap("Space");
-    EXPECT_FALSE(motor->crouch);
-    EXPECT_EQ(messages->jumps, 0);
-    EXPECT_NEAR((Feet() - before).magnitude(), 0, 1e-5);
+// Jump held while crouched or prone stands the soldier up instead, and nothing moves that step.
+TEST_F(MotorTest, JumpFromALowStanceHoldsStillAndStandsUp) {
+    int index = 0;
+    for (const char* stance : {"c", "z"}) {
+        SCOPED_TRACE(stance);
+        MakeSoldier({5.0f * index++, 0, 0});
+        Tap(stance);
+        StepSeconds(0.5f);
+        ASSERT_TRUE(motor->crouch || motor->prone);
+        const Vector3 before = Feet();
+        Tap("Space");
+        EXPECT_FALSE(motor->crouch);
+        EXPECT_FALSE(motor->prone);
+        EXPECT_EQ(messages->jumps, 0);
+        EXPECT_NEAR((Feet() - before).magnitude(), 0, 1e-5);
+        soldier->SetActive(false);
+    }
 }
 
 TEST_F(MotorTest, SlidesDownGroundSteeperThanTheSlopeLimit) {
@@ -351,6 +359,23 @@ TEST_F(MotorTest, LandingOnTheSamePlatformTakesItsVelocityBack) {
     EXPECT_NEAR(motor->movement.velocity.x, 0, 0.2f);
     StepSeconds(0.5f);
     EXPECT_NEAR(Feet().x - deck->transform()->position().x, 0, 0.25f);
+}
+
+// Walking off a moving deck hands its velocity over; the ground met on landing is a new
+// platform, so nothing is taken back.
+TEST_F(MotorTest, FallingOffAPlatformKeepsItsVelocityOnTheNewGround) {
+    engine::BoxCollider* deck = Box("Ferry", {0, 0.5f, 0}, {6, 1, 2});
+    auto* mover = deck->gameObject()->AddComponent<PlatformMover>();
+    MakeSoldier({0, 1, 0});
+    Steps(5);
+    mover->velocity = {2, 0, 0};
+    StepSeconds(0.3f);
+    engine::Input::PressKey('w');
+    ASSERT_TRUE(StepUntil([&] { return messages->falls > 0; }, 2));
+    engine::Input::ReleaseKey('w');
+    EXPECT_NEAR(motor->movement.frameVelocity.x, 2, 0.1f);
+    ASSERT_TRUE(StepUntil([&] { return messages->landings > 0; }, 2));
+    EXPECT_NEAR(motor->movement.velocity.x, 2, 0.3f);
 }
 
 TEST_F(MotorTest, NoControlMeansNoWalkNoJumpNoStance) {
