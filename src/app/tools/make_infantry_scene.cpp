@@ -224,8 +224,10 @@ json Watchtower(float x, float z) {
         parts.push_back(Trim("Rung" + std::to_string(rung), {x, 0.3f * (rung + 1), front - 0.03f},
                              {1.1f, 0.06f, 0.06f}, kSteel));
     }
-    // The soldier stands against the board while it climbs: the volume reaches a step out.
-    const float zoneDepth = 1.0f;
+    // The volume reaches out less than a capsule radius from the board, so a soldier it latches
+    // has the board within the ladder's look ahead and keeps hold of it.
+    constexpr float zoneDepth = 0.3f;
+    static_assert(zoneDepth < kCapsuleRadius);
     json ladder = Zone("Ladder", {x, kDeck / 2, front - zoneDepth / 2}, {1.2f, kDeck, zoneDepth});
     ladder["components"].push_back(json{{"type", "Ladder"},
                                         {"ladderBottom", "Course/Watchtower/Ladder/Bottom"},
