@@ -16,6 +16,12 @@
 #include "infantry/player/TriggerActivate.h"
 #include "infantry/player/ViewToggle.h"
 #include "infantry/player/WalkSway.h"
+#include "infantry/weapons/Bullet.h"
+#include "infantry/weapons/ExplosionDamage.h"
+#include "infantry/weapons/Projectile.h"
+#include "infantry/weapons/SniperAnimation.h"
+#include "infantry/weapons/WaitForDestroy.h"
+#include "infantry/weapons/WeaponAnimation.h"
 
 void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     (void)registry;
@@ -34,4 +40,10 @@ void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     registry.Register<TriggerActivate>("TriggerActivate");
     registry.Register<ViewToggle>("ViewToggle");
     registry.Register<WalkSway>("WalkSway");
+    registry.Register<Bullet>("Bullet");
+    registry.Register<ExplosionDamage>("ExplosionDamage");
+    registry.Register<Projectile>("Projectile");
+    registry.Register<SniperAnimation>("SniperAnimation");
+    registry.Register<WaitForDestroy>("WaitForDestroy");
+    registry.Register<WeaponAnimation>("WeaponAnimation");
 }
