@@ -18,12 +18,12 @@ constexpr float kPausedTimeScale = 0.01f;
 
 void FPSMouseLook::Fields(FieldVisitor& visitor) {
     FIELD(axes);
-    FIELD(sensitivity);
-    FIELD(aimSensitivity);
-    FIELD(sensitivityX);
-    FIELD(sensitivityY);
-    FIELD(minimumY);
-    FIELD(maximumY);
+    FIELD(sensitivity, AtLeast(0), "degrees");
+    FIELD(aimSensitivity, AtLeast(0), "degrees");
+    FIELD(sensitivityX, AtLeast(0), "degrees");
+    FIELD(sensitivityY, AtLeast(0), "degrees");
+    FIELD(minimumY, -90, 90, "degrees");
+    FIELD(maximumY, -90, 90, "degrees");
     STATE(rotationY);
     STATE(weapManager);
     STATE(currentSensitivity);

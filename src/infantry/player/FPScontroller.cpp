@@ -38,7 +38,7 @@ Vector3 LeanFromUp(Vector3 normal, float t) {
 }  // namespace
 
 void FPSCurveKey::Fields(FieldVisitor& visitor) {
-    FIELD(time);
+    FIELD(time, -90, 90, "degrees");
     FIELD(value);
 }
 
@@ -84,23 +84,23 @@ Vector3 FPSPlatformMatrix::MultiplyPoint(Vector3 point) const {
 }
 
 void FPScontrollerMovement::Fields(FieldVisitor& visitor) {
-    FIELD(maxForwardSpeed);
-    FIELD(maxSidewaysSpeed);
-    FIELD(maxBackwardsSpeed);
-    FIELD(WalkSpeed);
-    FIELD(RunSpeed);
+    FIELD(maxForwardSpeed, AtLeast(0), "units/s");
+    FIELD(maxSidewaysSpeed, AtLeast(0), "units/s");
+    FIELD(maxBackwardsSpeed, AtLeast(0), "units/s");
+    FIELD(WalkSpeed, AtLeast(0), "units/s");
+    FIELD(RunSpeed, AtLeast(0), "units/s");
     FIELD(canCrouch);
-    FIELD(CrouchSpeed);
-    FIELD(crouchHeight);
-    FIELD(crouchSmooth);
+    FIELD(CrouchSpeed, AtLeast(0), "units/s");
+    FIELD(crouchHeight, AtLeast(0), "units");
+    FIELD(crouchSmooth, AtLeast(0), "s");
     FIELD(canProne);
-    FIELD(ProneSpeed);
-    FIELD(proneHeight);
+    FIELD(ProneSpeed, AtLeast(0), "units/s");
+    FIELD(proneHeight, AtLeast(0), "units");
     FIELD(slopeSpeedMultiplier);
-    FIELD(maxGroundAcceleration);
-    FIELD(maxAirAcceleration);
-    FIELD(gravity);
-    FIELD(maxFallSpeed);
+    FIELD(maxGroundAcceleration, AtLeast(0), "units/s²");
+    FIELD(maxAirAcceleration, AtLeast(0), "units/s²");
+    FIELD(gravity, AtLeast(0), "units/s²");
+    FIELD(maxFallSpeed, AtLeast(0), "units/s");
     FIELD(enableGravity);
     STATE(collisionFlags);
     STATE(velocity);
@@ -111,10 +111,10 @@ void FPScontrollerMovement::Fields(FieldVisitor& visitor) {
 
 void FPScontrollerJumping::Fields(FieldVisitor& visitor) {
     FIELD(enabled);
-    FIELD(baseHeight);
-    FIELD(extraHeight);
-    FIELD(perpAmount);
-    FIELD(steepPerpAmount);
+    FIELD(baseHeight, AtLeast(0), "units");
+    FIELD(extraHeight, AtLeast(0), "units");
+    FIELD(perpAmount, 0, 1);
+    FIELD(steepPerpAmount, 0, 1);
     STATE(jumping);
     STATE(holdingJumpButton);
     STATE(lastStartTime);
@@ -138,19 +138,19 @@ void FPScontrollerMovingPlatform::Fields(FieldVisitor& visitor) {
 
 void FPScontrollerSliding::Fields(FieldVisitor& visitor) {
     FIELD(enabled);
-    FIELD(slidingSpeed);
-    FIELD(sidewaysControl);
-    FIELD(speedControl);
+    FIELD(slidingSpeed, AtLeast(0), "units/s");
+    FIELD(sidewaysControl, AtLeast(0));
+    FIELD(speedControl, AtLeast(0));
 }
 
 void FPScontrollerPushing::Fields(FieldVisitor& visitor) {
     FIELD(canPush);
-    FIELD(pushPower);
+    FIELD(pushPower, AtLeast(0), "units/s");
 }
 
 void FallDamage::Fields(FieldVisitor& visitor) {
-    FIELD(fallLimit);
-    FIELD(fallDamageMultiplier);
+    FIELD(fallLimit, AtLeast(0));
+    FIELD(fallDamageMultiplier, AtLeast(0));
 }
 
 void FPScontroller::Fields(FieldVisitor& visitor) {

@@ -13,8 +13,8 @@
 using namespace engine;
 
 void LadderPlayer::Fields(FieldVisitor& visitor) {
-    FIELD(climbSpeed);
-    FIELD(climbDownThreshold);
+    FIELD(climbSpeed, AtLeast(0), "units/s");
+    FIELD(climbDownThreshold, -1, 1);
     STATE(climbDirection);
     STATE(lateralMove);
     STATE(ladderMovement);
