@@ -26,7 +26,20 @@ public:
 
 }  // namespace
 
-class MotorTest : public SoldierTest {};
+class MotorTest : public SoldierTest {
+protected:
+    // A deck 1 high of the given footprint, still until the test sets its mover going, with
+    // the soldier standing on it.
+    PlatformMover* Ferry(float width, float depth) {
+        deck = Box("Ferry", {0, 0.5f, 0}, {width, 1, depth});
+        auto* mover = deck->gameObject()->AddComponent<PlatformMover>();
+        MakeSoldier({0, 1, 0});
+        Steps(5);
+        return mover;
+    }
+
+    engine::BoxCollider* deck = nullptr;
+};
 
 TEST_F(MotorTest, AtRestStaysPutWithWalkingTopSpeeds) {
     MakeSoldier();
@@ -325,10 +338,7 @@ TEST_F(MotorTest, WalkingIntoACrateMovesIt) {
 }
 
 TEST_F(MotorTest, RidesAPlatformAndTakesItsVelocityIntoAJump) {
-    engine::BoxCollider* deck = Box("Ferry", {0, 0.5f, 0}, {6, 1, 6});
-    auto* mover = deck->gameObject()->AddComponent<PlatformMover>();
-    MakeSoldier({0, 1, 0});
-    Steps(5);
+    PlatformMover* mover = Ferry(6, 6);
     ASSERT_TRUE(motor->grounded);
     mover->velocity = {2, 0, 0};
     mover->turnRate = 30;
@@ -347,10 +357,7 @@ TEST_F(MotorTest, RidesAPlatformAndTakesItsVelocityIntoAJump) {
 }
 
 TEST_F(MotorTest, LandingOnTheSamePlatformTakesItsVelocityBack) {
-    engine::BoxCollider* deck = Box("Ferry", {0, 0.5f, 0}, {12, 1, 12});
-    auto* mover = deck->gameObject()->AddComponent<PlatformMover>();
-    MakeSoldier({0, 1, 0});
-    Steps(5);
+    PlatformMover* mover = Ferry(12, 12);
     mover->velocity = {2, 0, 0};
     StepSeconds(0.5f);
     Tap("Space");
@@ -364,10 +371,7 @@ TEST_F(MotorTest, LandingOnTheSamePlatformTakesItsVelocityBack) {
 // Walking off a moving deck hands its velocity over; the ground met on landing is a new
 // platform, so nothing is taken back.
 TEST_F(MotorTest, FallingOffAPlatformKeepsItsVelocityOnTheNewGround) {
-    engine::BoxCollider* deck = Box("Ferry", {0, 0.5f, 0}, {6, 1, 2});
-    auto* mover = deck->gameObject()->AddComponent<PlatformMover>();
-    MakeSoldier({0, 1, 0});
-    Steps(5);
+    PlatformMover* mover = Ferry(6, 2);
     mover->velocity = {2, 0, 0};
     StepSeconds(0.3f);
     engine::Input::PressKey('w');
