@@ -342,7 +342,7 @@ json Range(float z) {
         parts.push_back(Block("TargetPost" + std::to_string(i), {tx, 0.25f, tz},
                               {0.12f, 0.5f, 0.12f}, kDarkTimber));
     }
-    parts.push_back(Sign("RANGE", {0, 7, z + 10}));
+    parts.push_back(Sign("RANGE", {0, 12, z + 10}));
     return Station("Range", std::move(parts));
 }
 
@@ -531,7 +531,7 @@ json CameraHolder() {
         json::array({json{{"type", "Light"},
                           {"lightType", "Spot"},
                           {"color", Array({1, 0.95f, 0.85f})},
-                          {"intensity", 2.5f},
+                          {"intensity", 1.6f},
                           {"range", 30},
                           {"spotAngle", 45}},
                      json{{"type", "AudioSource"}, {"spatialBlend", 0}},
@@ -639,7 +639,23 @@ json MenuPanel(const std::string& name, const std::string& title, bool open, Vec
     return panel;
 }
 
-json Canvas() {
+// The paths of the objects at or below `object` (itself at `path`) carrying a component of
+// `type`.
+void CollectPaths(const json& object, const std::string& path, const std::string& type,
+                  json& paths) {
+    for (const json& component : object.value("components", json::array())) {
+        if (component.value("type", "") == type) {
+            paths.push_back(path);
+        }
+    }
+    for (const json& child : object.value("children", json::array())) {
+        CollectPaths(child, path + "/" + child["name"].get<std::string>(), type, paths);
+    }
+}
+
+// `hidden`: what goes away while a panel is up, besides the pause button and the touch
+// controls (the station signs, which would draw over the panels).
+json Canvas(json hidden) {
     json objective = MenuPanel(
         "ObjectivePanel", "FIELD TRAINING", true, {860, 420},
         {MenuText("Text",
@@ -669,6 +685,8 @@ json Canvas() {
     json clock = Label("Clock", "", Rect({0.5f, 1}, {0, -36}, {220, 50}), 34);
     json canvas = Object(kMenu);
     const std::string at = std::string(kMenu) + "/";
+    hidden.push_back(at + "PauseButton");
+    hidden.push_back("TouchControls");
     canvas["components"] = json::array(
         {json{{"type", "Canvas"}, {"sortingOrder", 1}, {"referenceResolution", {1280, 720}}},
          json{{"type", "MainMenu"},
@@ -680,7 +698,7 @@ json Canvas() {
               {"controlsText", at + "ControlsPanel/Text"},
               {"finishTimeText", at + "FinishPanel/Time"},
               {"bestTimeText", at + "FinishPanel/Best"},
-              {"hudObjects", {at + "PauseButton", "TouchControls"}},
+              {"hudObjects", hidden},
               {"enablerObject", "SoldierControls"}}});
     canvas["children"] = json::array({pauseButton, clock, objective, pause, controls, finish});
     return canvas;
@@ -713,7 +731,7 @@ json Scene() {
                                           {"color", Array({1, 0.9f, 0.75f})},
                                           {"intensity", 1.15f}}});
     json ground =
-        Block("Ground", {0, -0.5f, 30}, {160, 1, 160}, {0.5f, 0.55f, 0.38f}, "textures/field");
+        Block("Ground", {0, -0.5f, 30}, {160, 1, 160}, {0.48f, 0.58f, 0.36f}, "textures/field");
     json startPad =
         Trim("StartPad", {kStart.x, 0.02f, kStart.z}, {3, 0.04f, 3}, {0.8f, 0.78f, 0.74f});
     json course = Station(
@@ -722,8 +740,10 @@ json Scene() {
          Crates(11, 9), Watchtower(18, 20), Ferry(26, 14),
          Armory(12, 42, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
     course["children"].push_back(Range(kRangeZ));
+    json signs = json::array();
+    CollectPaths(course, "Course", "DrawPlayerName", signs);
     return json{{"objects", json::array({look, sun, ground, startPad, course, Player(),
-                                         TouchControls(), SoldierControls(), Canvas()})}};
+                                         TouchControls(), SoldierControls(), Canvas(signs)})}};
 }
 
 }  // namespace
