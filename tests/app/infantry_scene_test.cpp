@@ -61,7 +61,7 @@ TEST_F(InfantrySceneTest, EveryStationIsInSightOfTheStart) {
                                          "Course/Armory/ARMORY (F)",
                                          "Course/Range/RANGE"};
     for (const std::string& path : signs) {
-        const GameObject* sign = scene().FindPath(path);
+        const GameObject* sign = scene().FindPath(path, true);  // hidden under the objective
         ASSERT_NE(sign, nullptr) << path;
         const Vector3 toSign = sign->transform()->position() - eye;
         // Inside the view when the soldier looks straight ahead at the start.
