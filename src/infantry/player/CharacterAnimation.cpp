@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
+#include "game/PlayerCommand.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/player/WeaponHolder.h"
 
@@ -22,6 +23,22 @@ constexpr int kForwardKey = 'w';
 constexpr int kLeftKey = 'a';
 constexpr int kBackKey = 's';
 constexpr int kRightKey = 'd';
+// Share of a walking axis past which the frame's move command counts as that key held, so
+// the arrow keys, the on-screen stick and a gamepad pick the clips as W, A, S and D do.
+constexpr float kMoveThreshold = 0.1f;
+
+// The movement keys held this frame, by the keyboard or by the move command.
+struct HeldKeys {
+    bool forward, left, back, right;
+
+    static HeldKeys Now() {
+        const engine::Vector2 move = game::PlayerCommand::Current().move;
+        return {Input::GetKey(kForwardKey) || move.y > kMoveThreshold,
+                Input::GetKey(kLeftKey) || move.x < -kMoveThreshold,
+                Input::GetKey(kBackKey) || move.y < -kMoveThreshold,
+                Input::GetKey(kRightKey) || move.x > kMoveThreshold};
+    }
+};
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -123,8 +140,8 @@ CharacterAnimation::Choice CharacterAnimation::ChooseClip(const FPScontroller& s
             }
             if (soldier.Running) {
                 animationType = "Running";
-                return Input::GetKey(kForwardKey) ? Choice{"runFront", &Animations.runFront}
-                                                  : Choice{nullptr, nullptr};
+                return HeldKeys::Now().forward ? Choice{"runFront", &Animations.runFront}
+                                               : Choice{nullptr, nullptr};
             }
             animationType = "Walking";
             return Heading(clips);
@@ -140,17 +157,17 @@ CharacterAnimation::Choice CharacterAnimation::ChooseClip(const FPScontroller& s
 
 // Forward wins; a sideways key counts only without the back key.
 CharacterAnimation::Choice CharacterAnimation::Heading(const StanceClips& clips) const {
-    const bool back = Input::GetKey(kBackKey);
-    if (Input::GetKey(kForwardKey)) {
+    const HeldKeys held = HeldKeys::Now();
+    if (held.forward) {
         return clips.front;
     }
-    if (Input::GetKey(kLeftKey) && !back) {
+    if (held.left && !held.back) {
         return clips.left;
     }
-    if (Input::GetKey(kRightKey) && !back) {
+    if (held.right && !held.back) {
         return clips.right;
     }
-    return back ? clips.back : Choice{nullptr, nullptr};
+    return held.back ? clips.back : Choice{nullptr, nullptr};
 }
 
 CharacterAnimation::StanceClips CharacterAnimation::Stance(Action stance) const {

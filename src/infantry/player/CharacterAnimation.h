@@ -48,11 +48,12 @@ struct animations {
 };
 
 // Drives the soldier's full-body clips from the motor's stance and movement (stand, crouch,
-// prone; idle, walk, run, jump), late in the frame, and names the hands pose that fits the
-// weapon in hand. It sits on the third-person body below the soldier's root, next to the
-// body's Animation, which holds every clip of `Animations`. The weapon in hand is read from
-// the status the weapon manager publishes; with none the soldier holds nothing. The weapon
-// groups list weapons by their names.
+// prone; idle, walk, run, jump) and the movement keys held (W, A, S, D, or the frame's move
+// command from the arrows, the on-screen stick or a gamepad), late in the frame, and names the
+// hands pose that fits the weapon in hand. It sits on the third-person body below the soldier's
+// root, next to the body's Animation, which holds every clip of `Animations`. The weapon in hand is
+// read from the status the weapon manager publishes; with none the soldier holds nothing. The
+// weapon groups list weapons by their names.
 class CharacterAnimation final : public engine::Behaviour {
 public:
     enum class Action { Stand = 0, Crouch = 1, Prone = 2 };

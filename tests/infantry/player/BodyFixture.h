@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/physics_fixture.h"
+#include "game/PlayerCommand.h"
 #include "game/WeaponStatus.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/register_components.h"
@@ -47,6 +48,7 @@ protected:
 
     void TearDown() override {
         engine::Input::Reset();
+        game::PlayerCommand::Current().Clear();
         engine::Time::SetTimeScale(1);
         engine::Time::SetFixedDeltaTime(0.02f);
     }

@@ -120,6 +120,22 @@ TEST_F(AnimationTest, StanceAndMovementChooseTheClip) {
     }
 }
 
+// The arrows, the stick and a gamepad reach the body through the frame's move command.
+TEST_F(AnimationTest, TheMoveCommandPicksTheClipsAsTheKeysDo) {
+    struct Case {
+        Vector2 move;
+        const char* clip;
+    };
+    Moving(true);
+    for (const Case& c :
+         {Case{{0, 1}, "walkFront"}, Case{{-0.5f, 0}, "walkLeft"}, Case{{0.05f, 0}, "walkLeft"},
+          Case{{1, -1}, "walkBack"}, Case{{0.8f, 0}, "walkRight"}}) {
+        game::PlayerCommand::Current().move = c.move;
+        Steps(1);
+        EXPECT_EQ(record->animationSyncHelper, c.clip) << c.move.x << " " << c.move.y;
+    }
+}
+
 TEST_F(AnimationTest, MovingWithNoMatchingKeyKeepsTheClipThatPlays) {
     Moving(true);
     FrameHolding("w");
