@@ -22,6 +22,7 @@
 #include "infantry/weapons/SniperAnimation.h"
 #include "infantry/weapons/WaitForDestroy.h"
 #include "infantry/weapons/WeaponAnimation.h"
+#include "infantry/weapons/WeaponManager.h"
 
 void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     (void)registry;
@@ -46,4 +47,5 @@ void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     registry.Register<SniperAnimation>("SniperAnimation");
     registry.Register<WaitForDestroy>("WaitForDestroy");
     registry.Register<WeaponAnimation>("WeaponAnimation");
+    registry.Register<WeaponManager>("WeaponManager");
 }
