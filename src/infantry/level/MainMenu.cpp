@@ -182,8 +182,8 @@ void MainMenu::SetSoldierFree(bool free, const char* operation) {
     if (GameObject* enabler = missing_.Require(*this, enablerObject, operation, "enablerObject")) {
         enabler->SetActive(free);
     }
-    for (const Ref<GameObject>& hud : hudObjects) {
-        if (hud) {
+    for (size_t i = 0; i < hudObjects.size(); ++i) {
+        if (GameObject* hud = missing_.Element(*this, hudObjects, i, operation, "hudObjects")) {
             hud->SetActive(free);
         }
     }
