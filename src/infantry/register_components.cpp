@@ -23,6 +23,7 @@
 #include "infantry/weapons/WaitForDestroy.h"
 #include "infantry/weapons/WeaponAnimation.h"
 #include "infantry/weapons/WeaponManager.h"
+#include "infantry/weapons/WeaponScript.h"
 
 void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     (void)registry;
@@ -48,4 +49,5 @@ void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     registry.Register<WaitForDestroy>("WaitForDestroy");
     registry.Register<WeaponAnimation>("WeaponAnimation");
     registry.Register<WeaponManager>("WeaponManager");
+    registry.Register<WeaponScript>("WeaponScript");
 }
