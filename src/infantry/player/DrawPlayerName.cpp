@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/gui/GUI.h"
+#include "infantry/player/GamePause.h"
 
 using namespace engine;
 
@@ -43,12 +44,13 @@ void DrawPlayerName::Update() {
     playerName = gameObject()->name;
 }
 
+// The label belongs to the world view: the menu's panels cover it while the game is paused.
 void DrawPlayerName::OnGUI() {
     GUI::SetSkin(&guiSKin);
     GUI::SetDepth(kDepth);
     GUI::SetColor(kTint);
     Camera* view = Camera::main();
-    if (!view || !positionDisplay) {
+    if (!view || !positionDisplay || infantry::GamePaused()) {
         return;
     }
     const Vector3 point = view->WorldToScreenPoint(positionDisplay->position());

@@ -13,7 +13,7 @@ class Transform;
 
 // Draws its object's name as a green label over a point in the world (positionDisplay, else
 // its own place), rising with distance by at most 50 pixels; nothing for points behind the
-// view. The course puts one on each station's sign post.
+// view, and none while the game is paused. The course puts one on each station's sign post.
 class DrawPlayerName final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;

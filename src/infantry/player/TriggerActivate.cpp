@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderSettings.h"
 #include "infantry/level/MainMenu.h"
+#include "infantry/player/GamePause.h"
 
 using namespace engine;
 
@@ -74,8 +75,9 @@ void TriggerActivate::Update() {
     Destroy(gameObject());
 }
 
+// The prompt belongs to the world view: the menu's panels cover it while the game is paused.
 void TriggerActivate::OnGUI() {
-    if (!inside) {
+    if (!inside || infantry::GamePaused()) {
         return;
     }
     GUI::SetSkin(&guiStyle);

@@ -13,9 +13,9 @@ class Transform;
 
 // The armory door: a trigger zone (a trigger collider on this object, on the "Ignore Raycast"
 // layer) that, while the soldier's root (tagged "Player") is inside, shows "Press ´F´ for MORE
-// GUNS!"; F then moves the soldier to teleportPoint on the range, switches on the weapon
-// group weaps, marks the objective finished on the level's MainMenu, clears the fog and
-// removes the zone. It works once.
+// GUNS!" (hidden while the game is paused); F then moves the soldier to teleportPoint on the range,
+// switches on the weapon group weaps, marks the objective finished on the level's MainMenu, clears
+// the fog and removes the zone. It works once.
 class TriggerActivate final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;

@@ -2,14 +2,13 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
-#include "engine/Time.h"
+#include "infantry/player/GamePause.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kToggleKey = 'v';
-constexpr float kPausedScale = 0.01f;  // below it the game counts as paused
 constexpr const char* kShowView = "ShowView";
 
 }  // namespace
@@ -26,7 +25,7 @@ void ViewToggle::Start() {
 }
 
 void ViewToggle::Update() {
-    if (Time::timeScale() < kPausedScale || !Input::GetKeyDown(kToggleKey)) {
+    if (infantry::GamePaused() || !Input::GetKeyDown(kToggleKey)) {
         return;
     }
     thirdPerson = !thirdPerson;

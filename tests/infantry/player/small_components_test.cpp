@@ -211,6 +211,10 @@ TEST_F(ArmoryTest, ThePromptShowsOnlyWhileTheSoldierIsInside) {
     EXPECT_EQ(boxes[0].rect.x, Screen::width() / 2 - 144);
     EXPECT_EQ(boxes[0].rect.y, Screen::height() / 2 - 25);
     EXPECT_EQ(boxes[0].rect.height, 50);
+    Time::SetTimeScale(0);
+    Steps(1);
+    EXPECT_TRUE(Drawn(GuiItemKind::Box).empty()) << "paused under the menu";
+    Time::SetTimeScale(1);
     Walk({0, 0, 0});
     EXPECT_FALSE(trigger->inside);
     EXPECT_EQ(trigger->player.get(), nullptr);
@@ -259,6 +263,10 @@ TEST_F(PlayerViewTest, NameLabelsHangOverTheirPointAndVanishBehindTheView) {
     sign->transform()->SetPosition({0, 2, -10});
     Steps(1);
     EXPECT_TRUE(Drawn(GuiItemKind::Label).empty());
+    sign->transform()->SetPosition({0, 2, 10});
+    Time::SetTimeScale(0);
+    Steps(1);
+    EXPECT_TRUE(Drawn(GuiItemKind::Label).empty()) << "paused under the menu";
 }
 
 TEST_F(PlayerViewTest, VSwitchesToTheViewFromBehindAndBackWhileTheOwnViewNeverDrawsTheBody) {
