@@ -8,7 +8,8 @@
 #include "engine/animation/Animation.h"
 #include "game/PlayerCommand.h"
 #include "infantry/player/FPScontroller.h"
-#include "infantry/player/WeaponHolder.h"
+#include "infantry/weapons/WeaponManager.h"
+#include "infantry/weapons/WeaponScript.h"
 
 using namespace engine;
 
@@ -40,8 +41,10 @@ struct HeldKeys {
     }
 };
 
-bool Contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+bool Contains(const std::vector<Ref<WeaponScript>>& group, const WeaponScript* weapon) {
+    return std::any_of(group.begin(), group.end(), [weapon](const Ref<WeaponScript>& member) {
+        return member.get() == weapon;
+    });
 }
 
 }  // namespace
@@ -102,7 +105,7 @@ void CharacterAnimation::Start() {
         missing_.Report(*this, kStart, "the clip player on its own object");
     }
     if (!weaponManager) {
-        weaponManager.Reset(infantry::FindWeaponHolder(*root));
+        weaponManager.Reset(root->GetComponentInChildren<WeaponManager>(true));
     }
     if (weaponManager) {
         HandsChoice(SelectedWeapon());
@@ -115,9 +118,9 @@ void CharacterAnimation::LateUpdate() {
     if (!soldier || !player) {
         return;
     }
-    const game::WeaponStatus* weapon = SelectedWeapon();
+    const WeaponScript* weapon = SelectedWeapon();
     if (weapon) {
-        activeWeapon = weapon->name;
+        activeWeapon = weapon->weaponName;
     }
     action = soldier->crouch ? Action::Crouch : soldier->prone ? Action::Prone : Action::Stand;
     const Choice choice = ChooseClip(*soldier);
@@ -208,7 +211,7 @@ bool CharacterAnimation::Play(const Choice& choice, Animation& player) {
 }
 
 // Prone hides the hands; a weapon in none of the three groups keeps the last pose.
-void CharacterAnimation::HandsChoice(const game::WeaponStatus* weapon) {
+void CharacterAnimation::HandsChoice(const WeaponScript* weapon) {
     if (action == Action::Prone) {
         animationForHands = kNoHands;
         return;
@@ -217,11 +220,11 @@ void CharacterAnimation::HandsChoice(const game::WeaponStatus* weapon) {
         return;
     }
     const AssetRef<AnimationClip>* pose = nullptr;
-    if (Contains(twoHandedWeapons, weapon->name)) {
+    if (Contains(twoHandedWeapons, weapon)) {
         pose = &Animations.gunIdle;
-    } else if (Contains(pistols, weapon->name)) {
+    } else if (Contains(pistols, weapon)) {
         pose = &Animations.pistolIdle;
-    } else if (Contains(knivesNades, weapon->name)) {
+    } else if (Contains(knivesNades, weapon)) {
         pose = &Animations.knifeIdle;
     }
     if (pose && *pose) {
@@ -229,6 +232,6 @@ void CharacterAnimation::HandsChoice(const game::WeaponStatus* weapon) {
     }
 }
 
-const game::WeaponStatus* CharacterAnimation::SelectedWeapon() const {
-    return infantry::SelectedWeapon(weaponManager.get());
+const WeaponScript* CharacterAnimation::SelectedWeapon() const {
+    return weaponManager ? weaponManager->SelectedWeapon.get() : nullptr;
 }

@@ -14,10 +14,9 @@
 namespace engine {
 class Animation;
 }  // namespace engine
-namespace game {
-struct WeaponStatus;
-}  // namespace game
 class FPScontroller;
+class WeaponManager;
+class WeaponScript;
 
 // The clips of the soldier's body, played by name on the clip player of CharacterAnimation's
 // own object.
@@ -51,9 +50,8 @@ struct animations {
 // prone; idle, walk, run, jump) and the movement keys held (W, A, S, D, or the frame's move
 // command from the arrows, the on-screen stick or a gamepad), late in the frame, and names the
 // hands pose that fits the weapon in hand. It sits on the third-person body below the soldier's
-// root, next to the body's Animation, which holds every clip of `Animations`. The weapon in hand is
-// read from the status the weapon manager publishes; with none the soldier holds nothing. The
-// weapon groups list weapons by their names.
+// root, next to the body's Animation, which holds every clip of `Animations`. Without a weapon
+// manager the soldier holds nothing.
 class CharacterAnimation final : public engine::Behaviour {
 public:
     enum class Action { Stand = 0, Crouch = 1, Prone = 2 };
@@ -64,12 +62,11 @@ public:
     void LateUpdate() override;
 
     // Designer fields
-    // The weapon manager; unset: the first weapon-status publisher below the soldier's root.
-    engine::Ref<engine::Behaviour> weaponManager;
+    engine::Ref<WeaponManager> weaponManager;  // unset: the one below the soldier's root
     animations Animations;
-    std::vector<std::string> twoHandedWeapons;  // weaponName of each weapon held with two hands
-    std::vector<std::string> pistols;           // weaponName of each pistol
-    std::vector<std::string> knivesNades;       // weaponName of each knife and grenade
+    std::vector<engine::Ref<WeaponScript>> twoHandedWeapons;  // held with two hands
+    std::vector<engine::Ref<WeaponScript>> pistols;
+    std::vector<engine::Ref<WeaponScript>> knivesNades;
 
     // Runtime state
     std::string animationSyncHelper;  // name of the clip last cross-faded to
@@ -94,8 +91,8 @@ private:
     Choice Heading(const StanceClips& clips) const;
     StanceClips Stance(Action stance) const;
     bool Play(const Choice& choice, engine::Animation& player);
-    void HandsChoice(const game::WeaponStatus* weapon);
-    const game::WeaponStatus* SelectedWeapon() const;
+    void HandsChoice(const WeaponScript* weapon);
+    const WeaponScript* SelectedWeapon() const;
 
     engine::MissingReference missing_{"CharacterAnimation"};
 };

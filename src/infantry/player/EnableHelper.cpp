@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "infantry/player/FPSMouseLook.h"
 #include "infantry/player/FPScontroller.h"
+#include "infantry/weapons/WeaponManager.h"
+#include "infantry/weapons/WeaponScript.h"
 
 using namespace engine;
 
@@ -23,6 +25,9 @@ void EnableHelper::Fields(FieldVisitor& visitor) {
 
 void EnableHelper::Start() {
     enablerReferenceObject.Reset(GameObject::FindWithTag(kEnablerTag));
+    if (!weaponManager) {
+        weaponManager.Reset(transform()->root()->GetComponentInChildren<WeaponManager>(true));
+    }
 }
 
 // A reference found in this step counts from the next one, so an enabler that appears gives
@@ -34,11 +39,27 @@ void EnableHelper::FixedUpdate() {
     }
     const bool on = enablerReferenceObject && enablerReferenceObject->activeSelf();
     motor->canControl = on;
-    // TODO(issue 13): switch the weapon manager and the selected weapon's component with the
-    // control once the weapon manager exists.
+    SetWeapons(on);
     SetLooks(on);
     if (!enablerReferenceObject) {
         enablerReferenceObject.Reset(GameObject::FindWithTag(kEnablerTag));
+    }
+}
+
+// The manager and the weapon in hand switch together, only when both stand the other way: the
+// weapon goes off before its manager and comes on after it. An unarmed soldier has none.
+void EnableHelper::SetWeapons(bool on) {
+    WeaponManager* manager = weaponManager.get();
+    WeaponScript* weapon = manager ? manager->SelectedWeapon.get() : nullptr;
+    if (!weapon || manager->enabled() == on || weapon->enabled() == on) {
+        return;
+    }
+    if (on) {
+        manager->SetEnabled(true);
+        weapon->SetEnabled(true);
+    } else {
+        weapon->SetEnabled(false);
+        manager->SetEnabled(false);
     }
 }
 

@@ -7,10 +7,12 @@
 
 class FPScontroller;
 class FPSMouseLook;
+class WeaponManager;
 
 // Gives the soldier control while the object tagged "EnableHelper" exists and is switched on,
-// and takes it away otherwise: the motor's canControl and both look components follow it,
-// once per physics step, so switching that object off freezes the soldier within one step.
+// and takes it away otherwise: the motor's canControl, the weapon manager with the weapon in
+// hand, and both look components follow it, once per physics step, so switching that object
+// off freezes the soldier within one step.
 // The level's MainMenu switches the object off while a panel is up. It sits on the soldier's
 // root with the references set to the rig's motor, weapon manager and two look components.
 class EnableHelper final : public engine::Behaviour {
@@ -22,8 +24,7 @@ public:
 
     // Designer fields
     engine::Ref<FPScontroller> fpsController;
-    // The weapon manager; none until the soldier is armed, and then nothing to switch.
-    engine::Ref<engine::Behaviour> weaponManager;
+    engine::Ref<WeaponManager> weaponManager;  // unset: the one below the soldier's root
     engine::Ref<FPSMouseLook> mouseLook1;
     engine::Ref<FPSMouseLook> mouseLook2;
 
@@ -31,6 +32,7 @@ public:
     engine::Ref<engine::GameObject> enablerReferenceObject;  // the object tagged "EnableHelper"
 
 private:
+    void SetWeapons(bool on);
     void SetLooks(bool on);
 
     engine::MissingReference missing_{"EnableHelper"};

@@ -14,20 +14,10 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/physics_fixture.h"
 #include "game/PlayerCommand.h"
-#include "game/WeaponStatus.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/register_components.h"
-
-// A weapon holder that publishes whatever the test puts in `status` (or nothing in hand).
-class FakeWeaponHolder : public engine::Behaviour, public game::WeaponStatus::Source {
-public:
-    const game::WeaponStatus* CurrentWeaponStatus() const override {
-        return hasWeapon ? &status : nullptr;
-    }
-
-    bool hasWeapon = false;
-    game::WeaponStatus status;
-};
+#include "infantry/weapons/WeaponManager.h"
+#include "infantry/weapons/WeaponScript.h"
 
 // The soldier's root "Player" (tagged "Player") on flat ground with a motor the test drives:
 // the motor is switched off so its flags (Walking, Running, grounded, crouch, prone) hold
@@ -76,6 +66,23 @@ protected:
         Steps(1);
     }
 
+    // A weapon manager below the root with one weapon object per name. The holder stays
+    // switched off, so the manager never runs: the test puts a weapon in hand through
+    // SelectedWeapon.
+    WeaponManager* Arm(const std::vector<std::string>& names) {
+        engine::GameObject* holder = Object("Weapons", {0, 1.5f, 0}, soldier->transform());
+        holder->SetActive(false);
+        manager = holder->AddComponent<WeaponManager>();
+        for (const std::string& name : names) {
+            auto* weapon = Object(name, {}, holder->transform())->AddComponent<WeaponScript>();
+            weapon->weaponName = name;
+            manager->allWeapons.emplace_back(weapon);
+        }
+        return manager;
+    }
+    WeaponScript* Weapon(size_t place) const { return manager->allWeapons[place].get(); }
+    void Select(size_t place) { manager->SelectedWeapon = manager->allWeapons[place]; }
+
     static engine::AssetRef<engine::AudioClip> Sound(const std::string& name) {
         return engine::AssetRef<engine::AudioClip>(
             "test/" + name,
@@ -84,4 +91,5 @@ protected:
 
     engine::GameObject* soldier = nullptr;
     FPScontroller* motor = nullptr;
+    WeaponManager* manager = nullptr;
 };

@@ -20,7 +20,7 @@ class AnimationTest : public BodyTest {
 protected:
     void SetUp() override {
         BodyTest::SetUp();
-        holder = Object("Weapons", {}, soldier->transform())->AddComponent<FakeWeaponHolder>();
+        Arm({"MP5", "Colt", "Knife", "Rocket"});
         body = Object("Body", {}, soldier->transform());
         clips = body->AddComponent<Animation>();
         clips->playAutomatically = false;
@@ -40,9 +40,9 @@ protected:
             *field = Clip(name);
             clips->AddClip(*field);
         }
-        record->twoHandedWeapons = {"MP5"};
-        record->pistols = {"Colt"};
-        record->knivesNades = {"Knife"};
+        record->twoHandedWeapons = {Weapon(0)};
+        record->pistols = {Weapon(1)};
+        record->knivesNades = {Weapon(2)};
     }
 
     // One frame with the keys held ('w', 'a', ...), after a frame that lets go of the last.
@@ -57,12 +57,6 @@ protected:
         }
     }
 
-    void Hold(const std::string& weapon) {
-        holder->hasWeapon = true;
-        holder->status.name = weapon;
-    }
-
-    FakeWeaponHolder* holder = nullptr;
     GameObject* body = nullptr;
     Animation* clips = nullptr;
     CharacterAnimation* record = nullptr;
@@ -71,7 +65,7 @@ protected:
 TEST_F(AnimationTest, StartFindsTheMotorAndTheHolderAndLoopsTheMovementClips) {
     Steps(1);
     EXPECT_EQ(record->fpsController.get(), motor);
-    EXPECT_EQ(record->weaponManager.get(), holder);
+    EXPECT_EQ(record->weaponManager.get(), manager);
     for (const char* looped : {"stayIdle", "walkFront", "runFront", "crouchBack", "proneIdle"}) {
         EXPECT_EQ(clips->State(looped)->wrapMode, WrapMode::Loop) << looped;
     }
@@ -151,30 +145,30 @@ TEST_F(AnimationTest, MovingWithNoMatchingKeyKeepsTheClipThatPlays) {
 }
 
 TEST_F(AnimationTest, HandsPoseFollowsTheWeaponGroupAndProneHidesTheHands) {
-    Hold("MP5");
+    Select(0);
     Steps(1);
     EXPECT_EQ(record->activeWeapon, "MP5");
     EXPECT_EQ(record->animationForHands, "gunIdle");
-    Hold("Colt");
+    Select(1);
     Steps(1);
     EXPECT_EQ(record->animationForHands, "pistolIdle");
-    Hold("Knife");
+    Select(2);
     Steps(1);
     EXPECT_EQ(record->animationForHands, "knifeIdle");
-    Hold("Rocket");  // in no group: the last pose stays
+    Select(3);  // in no group: the last pose stays
     Steps(1);
     EXPECT_EQ(record->activeWeapon, "Rocket");
     EXPECT_EQ(record->animationForHands, "knifeIdle");
-    Hold("MP5");
+    Select(0);
     Stance(false, true);
     Steps(1);
     EXPECT_EQ(record->animationForHands, "Null");
 }
 
 TEST_F(AnimationTest, NothingInHandKeepsTheWeaponNameAndTheHandsPose) {
-    Hold("Colt");
+    Select(1);
     Steps(1);
-    holder->hasWeapon = false;
+    manager->SelectedWeapon = nullptr;
     Steps(1);
     EXPECT_EQ(record->activeWeapon, "Colt");
     EXPECT_EQ(record->animationForHands, "pistolIdle");
@@ -182,7 +176,7 @@ TEST_F(AnimationTest, NothingInHandKeepsTheWeaponNameAndTheHandsPose) {
 
 TEST_F(AnimationTest, AnUnsetClipIsReportedOnceAndEndsTheFramesWork) {
     record->Animations.jumpPose = {};
-    Hold("MP5");
+    Select(0);
     Moving(false, false, false);
     Log::Clear();
     Steps(5);

@@ -82,6 +82,36 @@ TEST_F(EnableHelperTest, AnEnablerUnderASwitchedOffParentStillCounts) {
     EXPECT_TRUE(Controllable());
 }
 
+TEST_F(EnableHelperTest, TheWeaponInHandAndItsManagerSwitchWithTheControl) {
+    Arm({"MP5", "Colt"});
+    Select(0);
+    GameObject* enabler = Enabler();
+    Steps(1);
+    EXPECT_EQ(helper->weaponManager.get(), manager) << "found below the root";
+    enabler->SetActive(false);
+    Steps(1);
+    EXPECT_FALSE(manager->enabled());
+    EXPECT_FALSE(Weapon(0)->enabled());
+    EXPECT_TRUE(Weapon(1)->enabled()) << "only the weapon in hand";
+    enabler->SetActive(true);
+    Steps(1);
+    EXPECT_TRUE(manager->enabled());
+    EXPECT_TRUE(Weapon(0)->enabled());
+}
+
+// Only a manager and weapon that both stand the other way switch; the look goes on regardless.
+TEST_F(EnableHelperTest, AWeaponSwitchedApartFromItsManagerIsLeftAsItIs) {
+    Arm({"MP5"});
+    Select(0);
+    GameObject* enabler = Enabler();
+    Steps(1);
+    Weapon(0)->SetEnabled(false);
+    enabler->SetActive(false);
+    Steps(1);
+    EXPECT_TRUE(manager->enabled());
+    EXPECT_FALSE(lookX->enabled());
+}
+
 TEST_F(EnableHelperTest, LooksInMixedStatesAreLeftAlone) {
     Enabler()->SetActive(true);
     Steps(1);
