@@ -16,13 +16,16 @@
 #include "infantry/player/TriggerActivate.h"
 #include "infantry/player/ViewToggle.h"
 #include "infantry/player/WalkSway.h"
+#include "infantry/weapons/AmmoDeactivator.h"
 #include "infantry/weapons/Bullet.h"
 #include "infantry/weapons/ExplosionDamage.h"
 #include "infantry/weapons/Projectile.h"
 #include "infantry/weapons/SniperAnimation.h"
 #include "infantry/weapons/WaitForDestroy.h"
 #include "infantry/weapons/WeaponAnimation.h"
+#include "infantry/weapons/WeaponItem.h"
 #include "infantry/weapons/WeaponManager.h"
+#include "infantry/weapons/WeaponPickUp.h"
 #include "infantry/weapons/WeaponScript.h"
 
 void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
@@ -42,12 +45,15 @@ void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     registry.Register<TriggerActivate>("TriggerActivate");
     registry.Register<ViewToggle>("ViewToggle");
     registry.Register<WalkSway>("WalkSway");
+    registry.Register<AmmoDeactivator>("AmmoDeactivator");
     registry.Register<Bullet>("Bullet");
     registry.Register<ExplosionDamage>("ExplosionDamage");
     registry.Register<Projectile>("Projectile");
     registry.Register<SniperAnimation>("SniperAnimation");
     registry.Register<WaitForDestroy>("WaitForDestroy");
     registry.Register<WeaponAnimation>("WeaponAnimation");
+    registry.Register<WeaponItem>("WeaponItem");
     registry.Register<WeaponManager>("WeaponManager");
+    registry.Register<WeaponPickUp>("WeaponPickUp");
     registry.Register<WeaponScript>("WeaponScript");
 }
