@@ -469,6 +469,30 @@ std::string ClipFile(const BodyClipFile& file) {
     return "animations/" + file.clip["name"].get<std::string>() + ".json";
 }
 
+// Trees round the course, for the eye only: a line down each side and a copse either side of
+// the range, each a trunk and a crown of its own size and shade.
+json Trees() {
+    std::vector<json> trees;
+    auto tree = [&trees](float x, float z, int i) {
+        const float crown = 3.5f + 0.7f * static_cast<float>(i % 3);
+        const std::string name = "Tree" + std::to_string(trees.size() / 2);
+        trees.push_back(
+            Trim(name, {x, 1.4f, z}, {0.35f, 1.4f, 0.35f}, {0.36f, 0.26f, 0.18f}, "cylinder"));
+        trees.push_back(Trim(name + "Crown", {x, 2.6f + crown / 2, z}, {crown, crown * 1.1f, crown},
+                             {0.22f + 0.03f * (i % 3), 0.4f + 0.04f * (i % 2), 0.18f}, "sphere"));
+    };
+    for (int i = 0; i < 8; ++i) {
+        const float z = -20 + 11.0f * i;
+        tree(-42 - 3.0f * (i % 2), z, i);
+        tree(40 + 3.0f * ((i + 1) % 2), z + 5, i + 1);
+    }
+    for (int i = 0; i < 4; ++i) {
+        tree(-18 - 5.0f * (i % 2), 62 + 9.0f * i, i);
+        tree(18 + 5.0f * (i % 2), 66 + 9.0f * i, i + 2);
+    }
+    return Station("Trees", std::move(trees));
+}
+
 // ---- the soldier -------------------------------------------------------------------------
 
 constexpr const char* kPlayer = "Player";
@@ -734,6 +758,10 @@ json Scene() {
         Block("Ground", {0, -0.5f, 30}, {160, 1, 160}, {0.48f, 0.58f, 0.36f}, "textures/field");
     json startPad =
         Trim("StartPad", {kStart.x, 0.02f, kStart.z}, {3, 0.04f, 3}, {0.8f, 0.78f, 0.74f});
+    // A gravel walk from the start to the middle of the course.
+    json walk = Trim("Walk", {kStart.x, 0.015f, kStart.z / 2 + 2}, {2.4f, 0.03f, -kStart.z + 4},
+                     {0.66f, 0.6f, 0.5f});
+    walk["components"][0]["texture"] = "textures/pavement";
     json course = Station(
         "Course",
         {Hangar(-26, 30), Stairs(-17, 8), LowPassage(-10, 12), ProneGap(-2, 14), Ramp(5, 16),
@@ -742,8 +770,9 @@ json Scene() {
     course["children"].push_back(Range(kRangeZ));
     json signs = json::array();
     CollectPaths(course, "Course", "DrawPlayerName", signs);
-    return json{{"objects", json::array({look, sun, ground, startPad, course, Player(),
-                                         TouchControls(), SoldierControls(), Canvas(signs)})}};
+    return json{
+        {"objects", json::array({look, sun, ground, startPad, walk, course, Trees(), Player(),
+                                 TouchControls(), SoldierControls(), Canvas(signs)})}};
 }
 
 }  // namespace
