@@ -131,40 +131,42 @@ json Stairs(float x, float z) {
     return Station("Stairs", std::move(parts));
 }
 
-// A tunnel 4 m long whose ceiling hangs between the crouched and the standing height: the
-// soldier passes it crouched (C) and cannot stand up inside.
-json LowPassage(float x, float z) {
-    constexpr float kCeiling = 1.65f;  // m, underside
-    constexpr float kTop = 2.4f, kLength = 4, kInner = 1.8f;
-    static_assert(kCeiling > kCrouchHeight + 0.1f && kCeiling < kStandingHeight);
+// A tunnel 4 m long along z: two walls `top` high, `inner` apart, under a roof whose underside
+// hangs at `ceiling`, a signal stripe on its front edge, and its sign above.
+struct Tunnel {
+    const char* name;
+    const char* sign;
+    float ceiling, top, inner;  // m
+    Vec wall, roof;
+    const char* texture;  // of walls and roof; empty: plain
+};
+
+json Passage(const Tunnel& tunnel, float x, float z) {
+    constexpr float kLength = 4, kWall = 0.4f;
     const float zc = z + kLength / 2;
-    return Station(
-        "LowPassage",
-        {Block("LeftWall", {x - kInner / 2 - 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kConcrete,
-               "textures/stonework"),
-         Block("RightWall", {x + kInner / 2 + 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kConcrete,
-               "textures/stonework"),
-         Block("Ceiling", {x, (kCeiling + kTop) / 2, zc}, {kInner + 0.8f, kTop - kCeiling, kLength},
-               kDarkConcrete, "textures/stonework"),
-         Trim("Stripe", {x, kCeiling - 0.02f, z - 0.01f}, {kInner, 0.08f, 0.04f}, kSignal),
-         Sign("CROUCH (C)", {x, kTop + 1.4f, zc})});
+    const float wallX = tunnel.inner / 2 + kWall / 2;
+    const float roof = tunnel.top - tunnel.ceiling;
+    return Station(tunnel.name,
+                   {Block("LeftWall", {x - wallX, tunnel.top / 2, zc}, {kWall, tunnel.top, kLength},
+                          tunnel.wall, tunnel.texture),
+                    Block("RightWall", {x + wallX, tunnel.top / 2, zc},
+                          {kWall, tunnel.top, kLength}, tunnel.wall, tunnel.texture),
+                    Block("Roof", {x, tunnel.ceiling + roof / 2, zc},
+                          {tunnel.inner + 2 * kWall, roof, kLength}, tunnel.roof, tunnel.texture),
+                    Trim("Stripe", {x, tunnel.ceiling - 0.02f, z - 0.01f},
+                         {tunnel.inner, 0.08f, 0.04f}, kSignal),
+                    Sign(tunnel.sign, {x, tunnel.top + 1.6f, zc})});
 }
 
+// Its ceiling hangs between the crouched and the standing height: the soldier passes it
+// crouched (C) and cannot stand up inside.
+constexpr Tunnel kLowPassage{"LowPassage", "CROUCH (C)", 1.65f,         2.4f,
+                             1.8f,         kConcrete,    kDarkConcrete, "textures/stonework"};
+static_assert(kLowPassage.ceiling > kCrouchHeight + 0.1f && kLowPassage.ceiling < kStandingHeight);
+
 // A slot under a slab, high enough only for the prone soldier (Z).
-json ProneGap(float x, float z) {
-    constexpr float kCeiling = 0.95f;  // m, underside
-    constexpr float kTop = 1.5f, kLength = 4, kInner = 2.2f;
-    static_assert(kCeiling > kProneHeight + 0.1f && kCeiling < kCrouchHeight);
-    const float zc = z + kLength / 2;
-    return Station(
-        "ProneGap",
-        {Block("LeftWall", {x - kInner / 2 - 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kTimber),
-         Block("RightWall", {x + kInner / 2 + 0.2f, kTop / 2, zc}, {0.4f, kTop, kLength}, kTimber),
-         Block("Slab", {x, (kCeiling + kTop) / 2, zc}, {kInner + 0.8f, kTop - kCeiling, kLength},
-               kDarkTimber),
-         Trim("Stripe", {x, kCeiling - 0.02f, z - 0.01f}, {kInner, 0.08f, 0.04f}, kSignal),
-         Sign("PRONE (Z)", {x, kTop + 1.8f, zc})});
-}
+constexpr Tunnel kProneGap{"ProneGap", "PRONE (Z)", 0.95f, 1.5f, 2.2f, kTimber, kDarkTimber, ""};
+static_assert(kProneGap.ceiling > kProneHeight + 0.1f && kProneGap.ceiling < kCrouchHeight);
 
 // A slab rising away from the start at 55 degrees, steeper than the capsule's slope limit: a
 // soldier put on it slides back down with no input.
@@ -764,8 +766,8 @@ json Scene() {
     walk["components"][0]["texture"] = "textures/pavement";
     json course = Station(
         "Course",
-        {Hangar(-26, 30), Stairs(-17, 8), LowPassage(-10, 12), ProneGap(-2, 14), Ramp(5, 16),
-         Crates(11, 9), Watchtower(18, 20), Ferry(26, 14),
+        {Hangar(-26, 30), Stairs(-17, 8), Passage(kLowPassage, -10, 12), Passage(kProneGap, -2, 14),
+         Ramp(5, 16), Crates(11, 9), Watchtower(18, 20), Ferry(26, 14),
          Armory(12, 42, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
     course["children"].push_back(Range(kRangeZ));
     json signs = json::array();
