@@ -193,14 +193,15 @@ void WeaponScript::Awake() {
     player = &root;
     motor = root.GetComponent<FPScontroller>();
     controller = root.GetComponent<CharacterController>();
-    for (FPSMouseLook* look : root.GetComponentsInChildren<FPSMouseLook>()) {
+    // During a scene load the rest of the rig may not be awake yet, so switched-off parts count.
+    for (FPSMouseLook* look : root.GetComponentsInChildren<FPSMouseLook>(true)) {
         if (look->axes == RotationAxes::MouseY) {
             mouseLook = look;
         }
     }
-    weaponAnimation = GetComponentInChildren<WeaponAnimation>();
+    weaponAnimation = GetComponentInChildren<WeaponAnimation>(true);
     if (!weaponAnimation) {
-        sniperAnimation = GetComponentInChildren<SniperAnimation>();
+        sniperAnimation = GetComponentInChildren<SniperAnimation>(true);
     }
 }
 
