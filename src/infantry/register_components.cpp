@@ -1,7 +1,9 @@
 #include "infantry/register_components.h"
 
 #include "engine/ComponentRegistry.h"
+#include "infantry/level/ExplosiveBarrel.h"
 #include "infantry/level/MainMenu.h"
+#include "infantry/level/ShootingTarget.h"
 #include "infantry/player/CameraBob.h"
 #include "infantry/player/CharacterAnimation.h"
 #include "infantry/player/DrawPlayerName.h"
@@ -41,7 +43,9 @@ void RegisterInfantryComponents(engine::ComponentRegistry& registry) {
     registry.Register<Flashlight>("Flashlight");
     registry.Register<Ladder>("Ladder");
     registry.Register<LadderPlayer>("LadderPlayer");
+    registry.Register<ExplosiveBarrel>("ExplosiveBarrel");
     registry.Register<MainMenu>("MainMenu");
+    registry.Register<ShootingTarget>("ShootingTarget");
     registry.Register<TriggerActivate>("TriggerActivate");
     registry.Register<ViewToggle>("ViewToggle");
     registry.Register<WalkSway>("WalkSway");
