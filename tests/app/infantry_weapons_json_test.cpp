@@ -8,6 +8,7 @@
 
 #include "app/ShippedSceneTest.h"
 #include "app/tools/InfantryWeaponsJson.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -15,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "hud/SniperScope.h"
 #include "infantry/weapons/Bullet.h"
 #include "infantry/weapons/Projectile.h"
 #include "infantry/weapons/WeaponScript.h"
@@ -39,6 +41,11 @@ json RigScene() {
               {"allWeapons",
                {std::string(kHolder) + "/MachineGun", std::string(kHolder) + "/Knife"}}}});
     holder["children"] = infantryweapons::WeaponHolderChildren(kHolder);
+    json armory = scenejson::Object("ArmoryWeapons");
+    armory["active"] = false;
+    armory["children"] =
+        json::array({infantryweapons::ScopedRifleObject(std::string(kHolder) + "/ArmoryWeapons")});
+    holder["children"].push_back(armory);
     json sway = scenejson::Object("WalkSway");
     sway["components"] = json::array({json{{"type", "WalkSway"}}});
     sway["children"] = json::array({holder});
@@ -137,6 +144,22 @@ TEST_F(InfantryWeaponsJsonTest, LauncherSendsAGrenadeAndItsExplosion) {
     EXPECT_EQ(engine.activeScene().FindObjectsOfType<Projectile>().size(), 1u);
     Frames(240);
     EXPECT_TRUE(engine.activeScene().FindObjectsOfType<Projectile>().empty());
+    EXPECT_EQ(Log::CountContaining("not set"), 0u);
+}
+
+// Through the scope the slider names the field of view.
+TEST_F(InfantryWeaponsJsonTest, ScopedRifleAimsThroughItsScope) {
+    Weapon(infantryweapons::kMachineGun)->gameObject()->SetActive(false);
+    engine.activeScene().FindPath(std::string(kHolder) + "/ArmoryWeapons", true)->SetActive(true);
+    WeaponScript& rifle = *Weapon("ArmoryWeapons/ScopedRifle");
+    rifle.gameObject()->SetActive(true);
+    rifle.gameObject()->SendMessage("selectWeapon");
+    Frames(2);
+    EXPECT_NE(rifle.sniperAnimation.get(), nullptr);
+    rifle.GetComponent<SniperScope>()->vSliderValue = 8;
+    Frames(120);
+    EXPECT_TRUE(rifle.aimed);
+    EXPECT_NEAR(Camera::main()->fieldOfView, 8, 0.5f);
     EXPECT_EQ(Log::CountContaining("not set"), 0u);
 }
 

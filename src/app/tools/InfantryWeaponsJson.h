@@ -22,6 +22,7 @@ inline constexpr const char* kMachineGun = "MachineGun";
 inline constexpr const char* kKnife = "Knife";
 inline constexpr const char* kShotgun = "Shotgun";
 inline constexpr const char* kGrenadeLauncher = "GrenadeLauncher";
+inline constexpr const char* kScopedRifle = "ScopedRifle";
 // Template names in the scene's "templates" list.
 inline constexpr const char* kBulletTemplate = "SoldierBullet";
 inline constexpr const char* kGrenadeTemplate = "SoldierGrenade";
@@ -280,6 +281,58 @@ inline json GrenadeLauncherObject(const std::string& holder) {
     return gun;
 }
 
+// The armory's scoped rifle: the generated rifle model, single heavy shots through a scope
+// that hides the model, and a reload of three parts (open, a round at a time, close).
+// `parent` is the path of the object it is placed under.
+inline json ScopedRifleObject(const std::string& parent) {
+    using namespace detail;
+    const std::string self = parent + "/" + kScopedRifle;
+    json clips = json::array();
+    for (const char* name : {"RifleIdle", "RifleReload_1_3", "RifleReload_2_3", "RifleReload_3_3",
+                             "WeaponFire", "WeaponTakeIn", "WeaponTakeOut"}) {
+        clips.push_back(ClipPath(name));
+    }
+    json rifleModel = Object("Rifle");
+    rifleModel["components"] =
+        json::array({json{{"type", "GeneratedModel"},
+                          {"model", "Rifle"},
+                          {"primaryColor", scenejson::Rgba(0.14f, 0.15f, 0.16f)},
+                          {"secondaryColor", scenejson::Rgba(0.3f, 0.26f, 0.18f)}}});
+    json model = Object("Model", {0, 0, -0.1f});
+    model["components"] =
+        json::array({json{{"type", "Animation"}, {"clip", ClipPath("RifleIdle")}, {"clips", clips}},
+                     json{{"type", "SniperAnimation"},
+                          {"Idle", "RifleIdle"},
+                          {"ReloadBegin", "RifleReload_1_3"},
+                          {"ReloadMiddle", "RifleReload_2_3"},
+                          {"ReloadEnd", "RifleReload_3_3"},
+                          {"Shoot", "WeaponFire"},
+                          {"TakeIn", "WeaponTakeIn"},
+                          {"TakeOut", "WeaponTakeOut"},
+                          {"ReloadMiddleRepeat", 5}}});
+    model["children"] = json::array({rifleModel});
+    json rifle = Object(kScopedRifle);
+    rifle["active"] = false;
+    json script = Script(parent, kScopedRifle, "MACHINE_GUN");
+    script.update(json{{"Recoil", true},
+                       {"singleFire", true},
+                       {"CameraRecoil", {{"recoilPower", 2}, {"shakeAmount", 2}, {"smooth", 10}}},
+                       {"machineGun",
+                        {{"bullet", {{"template", kBulletTemplate}}},
+                         {"muzzleFlash", self + "/Muzzle/MuzzleFlash"},
+                         {"fireSound", "sounds/rifle_shot"},
+                         {"reloadSound", "sounds/bolt_start"},
+                         {"fireRate", 1.1f},
+                         {"bulletsPerClip", 5},
+                         {"clips", 25},
+                         {"reloadTime", 2.5f},
+                         {"NoAimErrorAngle", 4},
+                         {"AimErrorAngle", 0}}}});
+    rifle["components"] = json::array({Audio(0.9f), Scope(parent, kScopedRifle, true), script});
+    rifle["children"] = json::array({model, Muzzle(1.0f, 0.035f)});
+    return rifle;
+}
+
 // The weapon holder's children: the machine gun switched on (the first carried), the others
 // off until the weapon manager takes them in.
 inline json WeaponHolderChildren(const std::string& holder) {
@@ -359,6 +412,15 @@ inline std::vector<json> WeaponClips() {
                    {1, rest, {}}}),
         ModelClip("WeaponTakeIn", 0.4f, "Once", {{0, down, tipped}, {0.4f, rest, {}}}),
         ModelClip("WeaponTakeOut", 0.4f, "Once", {{0, rest, {}}, {0.4f, down, tipped}}),
+        ModelClip("RifleIdle", 2, "Loop", {{0, rest, {}}, {1, {0, 0.003f, 0}, {}}, {2, rest, {}}}),
+        ModelClip("RifleReload_1_3", 0.5f, "Once",
+                  {{0, rest, {}}, {0.5f, {0, -0.08f, 0}, {10, 0, -25}}}),
+        ModelClip("RifleReload_2_3", 0.4f, "Once",
+                  {{0, {0, -0.08f, 0}, {10, 0, -25}},
+                   {0.2f, {0.02f, -0.1f, 0}, {14, 0, -28}},
+                   {0.4f, {0, -0.08f, 0}, {10, 0, -25}}}),
+        ModelClip("RifleReload_3_3", 0.5f, "Once",
+                  {{0, {0, -0.08f, 0}, {10, 0, -25}}, {0.5f, rest, {}}}),
         ModelClip("KnifeSlash", 0.3f, "Once",
                   {{0, rest, {}},
                    {0.08f, {0.12f, 0.04f, -0.02f}, {0, 40, 20}},
