@@ -633,6 +633,50 @@ Camera* WeaponScript::MainCamera() const {
     return mainCameraT ? mainCameraT->GetComponent<Camera>() : nullptr;
 }
 
+// An emptied clip with reserve left reloads by itself a second later.
+void WeaponScript::AfterLastRound(int clips, int bulletsLeft, void (WeaponScript::*reload)()) {
+    if (clips < 1 || bulletsLeft != 0) {
+        return;
+    }
+    noBullets = true;
+    StartCoroutine(AutomaticReload(reload));
+}
+
+Coroutine WeaponScript::AutomaticReload(void (WeaponScript::*reload)()) {
+    co_await Wait(kAutoReloadDelay);
+    // A reload started by hand meanwhile has already met the need.
+    if (!isReload && noBullets) {
+        (this->*reload)();
+    }
+}
+
+// The clip reloads of the machine gun and the shotgun: hold fire for the reload time, then top
+// the clip up from the reserve. It always ends with the weapon ready again, also when the
+// reserve ran dry meanwhile. The machine gun also drops aiming at once (the shotgun's kind step
+// does it from the next frame) and plays the scoped rifle's reload.
+template <class Record>
+Coroutine WeaponScript::ClipReloadRoutine(Record& record, bool machineGunRules,
+                                          const char* operation, const char* soundField) {
+    isReload = true;
+    aimed = false;
+    if (machineGunRules) {
+        canAim = false;
+    }
+    if (weaponAnimation) {
+        weaponAnimation->Reloading(record.reloadTime);
+    }
+    if (machineGunRules && sniperAnimation) {
+        sniperAnimation->Reloading(record.reloadTime);
+    }
+    Play(record.reloadSound, operation, soundField);
+    co_await Wait(record.reloadTime);
+    Refill(record.bulletsLeft, record.bulletsPerClip, record.clips);
+    noBullets = false;
+    isReload = false;
+    canAim = true;
+    LetRun();
+}
+
 // Machine gun.
 
 void WeaponScript::machineGunFire() {
@@ -640,11 +684,8 @@ void WeaponScript::machineGunFire() {
 }
 
 void WeaponScript::machineGunReload() {
-    StartCoroutine(MachineGunReloadRoutine());
-}
-
-void WeaponScript::machineGunOneShot() {
-    StartCoroutine(MachineGunOneShotRoutine());
+    StartCoroutine(ClipReloadRoutine(machineGun, /*machineGunRules=*/true, "machineGunReload",
+                                     "machineGun.reloadSound"));
 }
 
 void WeaponScript::machineGunMuzzleFlash() {
@@ -659,7 +700,9 @@ void WeaponScript::machineGunStopFire() {
     LetRun();
 }
 
-Coroutine WeaponScript::MachineGunOneShotRoutine() {
+// One bullet, with its sound, flash, animation and kick; the last round of a clip with reserve
+// left sets the automatic reload going.
+void WeaponScript::machineGunOneShot() {
     CloneBullet(machineGun.bullet, SpreadTowardsCentre(errorAngle), "machineGunOneShot",
                 "machineGun.bullet");
     lastShot = Time::time();
@@ -670,15 +713,7 @@ Coroutine WeaponScript::MachineGunOneShotRoutine() {
         FireAnimation(/*sniperToo=*/true);
     }
     Kicks(&WeaponScript::MachineGunCameraRecoilRoutine);
-    if (machineGun.clips <= 0 || machineGun.bulletsLeft != 0) {
-        co_return;
-    }
-    noBullets = true;
-    co_await Wait(kAutoReloadDelay);
-    // A reload started by hand meanwhile has already met the need.
-    if (!isReload && noBullets) {
-        machineGunReload();
-    }
+    AfterLastRound(machineGun.clips, machineGun.bulletsLeft, &WeaponScript::machineGunReload);
 }
 
 Coroutine WeaponScript::MachineGunMuzzleFlashRoutine() {
@@ -699,28 +734,6 @@ Coroutine WeaponScript::MachineGunMuzzleFlashRoutine() {
     }
 }
 
-// The clip reloads of the machine gun and the shotgun: hold fire for the reload time, then top
-// the clip up from the reserve. It always ends with the weapon ready again, also when the
-// reserve ran dry meanwhile.
-Coroutine WeaponScript::MachineGunReloadRoutine() {
-    isReload = true;
-    aimed = false;
-    canAim = false;
-    if (weaponAnimation) {
-        weaponAnimation->Reloading(machineGun.reloadTime);
-    }
-    if (sniperAnimation) {
-        sniperAnimation->Reloading(machineGun.reloadTime);
-    }
-    Play(machineGun.reloadSound, "machineGunReload", "machineGun.reloadSound");
-    co_await Wait(machineGun.reloadTime);
-    Refill(machineGun.bulletsLeft, machineGun.bulletsPerClip, machineGun.clips);
-    noBullets = false;
-    isReload = false;
-    canAim = true;
-    LetRun();
-}
-
 Coroutine WeaponScript::MachineGunCameraRecoilRoutine() {
     const float s = CameraRecoil.shakeAmount;
     return CameraKick({-s, 0, -s, s, kLightKickHold});
@@ -733,11 +746,8 @@ void WeaponScript::shotGunFire() {
 }
 
 void WeaponScript::shotGunReload() {
-    StartCoroutine(ShotGunReloadRoutine());
-}
-
-void WeaponScript::shotGunOneShot() {
-    StartCoroutine(ShotGunOneShotRoutine());
+    StartCoroutine(ClipReloadRoutine(ShotGun, /*machineGunRules=*/false, "shotGunReload",
+                                     "ShotGun.reloadSound"));
 }
 
 void WeaponScript::shotGunSmokeEffect() {
@@ -753,7 +763,7 @@ void WeaponScript::shotGunStopFire() {
 }
 
 // Each pellet is a bullet of its own, spread about the line to the screen centre.
-Coroutine WeaponScript::ShotGunOneShotRoutine() {
+void WeaponScript::shotGunOneShot() {
     for (int pellet = 0; pellet < ShotGun.fractions; ++pellet) {
         CloneBullet(ShotGun.bullet, SpreadTowardsCentre(ShotGun.errorAngle), "shotGunOneShot",
                     "ShotGun.bullet");
@@ -766,30 +776,7 @@ Coroutine WeaponScript::ShotGunOneShotRoutine() {
     }
     shotGunSmokeEffect();
     Kicks(&WeaponScript::HeavyCameraRecoilRoutine);
-    if (ShotGun.clips < 1 || ShotGun.bulletsLeft != 0) {
-        co_return;
-    }
-    noBullets = true;
-    co_await Wait(kAutoReloadDelay);
-    if (!isReload && noBullets) {
-        shotGunReload();
-    }
-}
-
-// As the machine gun's, but aiming is held off by the kind step while it runs.
-Coroutine WeaponScript::ShotGunReloadRoutine() {
-    isReload = true;
-    aimed = false;
-    if (weaponAnimation) {
-        weaponAnimation->Reloading(ShotGun.reloadTime);
-    }
-    Play(ShotGun.reloadSound, "shotGunReload", "ShotGun.reloadSound");
-    co_await Wait(ShotGun.reloadTime);
-    Refill(ShotGun.bulletsLeft, ShotGun.bulletsPerClip, ShotGun.clips);
-    noBullets = false;
-    isReload = false;
-    canAim = true;
-    LetRun();
+    AfterLastRound(ShotGun.clips, ShotGun.bulletsLeft, &WeaponScript::shotGunReload);
 }
 
 Coroutine WeaponScript::ShotGunSmokeEffectRoutine() {

@@ -258,17 +258,18 @@ private:
     void Launch();
     void GrenadeShotEffect();
     void Refill(int& bulletsLeft, int bulletsPerClip, int& clips);
+    void AfterLastRound(int clips, int bulletsLeft, void (WeaponScript::*reload)());
+    engine::Coroutine AutomaticReload(void (WeaponScript::*reload)());
+    template <class Record>
+    engine::Coroutine ClipReloadRoutine(Record& record, bool machineGunRules, const char* operation,
+                                        const char* soundField);
     void KnifeStrike();
     void LetRun();
     void ReportMissingRig();
     engine::Camera* MainCamera() const;
 
-    engine::Coroutine MachineGunOneShotRoutine();
     engine::Coroutine MachineGunMuzzleFlashRoutine();
-    engine::Coroutine MachineGunReloadRoutine();
     engine::Coroutine MachineGunCameraRecoilRoutine();
-    engine::Coroutine ShotGunOneShotRoutine();
-    engine::Coroutine ShotGunReloadRoutine();
     engine::Coroutine ShotGunSmokeEffectRoutine();
     engine::Coroutine HeavyCameraRecoilRoutine();
     engine::Coroutine GrenadeLauncherOneShotRoutine();
