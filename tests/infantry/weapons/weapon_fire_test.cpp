@@ -408,3 +408,18 @@ TEST_F(WeaponFire, StatusTellsTheHeadUpDisplayWhatIsInHand) {
     EXPECT_EQ(weapon->Status().grenades, 3);
     EXPECT_EQ(weapon->Status().roundsInClip, 0);
 }
+
+// A pull with nothing left to fire clicks; one with rounds in the clip does not.
+TEST_F(WeaponFire, EmptyWeaponClicks) {
+    weapon->singleFire = true;
+    weapon->emptySound = AssetRef<AudioClip>(
+        "click", AudioClip::FromSamples("click", std::vector<int16_t>(4410, 1000), 44100));
+    auto* audio = weaponObject->GetComponent<AudioSource>();
+    Run(0.1f);
+    Pull();
+    EXPECT_FALSE(audio->isPlaying());  // a shot without a fire sound is silent
+    weapon->machineGun.bulletsLeft = 0;
+    weapon->machineGun.clips = 0;
+    Pull();
+    EXPECT_TRUE(audio->isPlaying());
+}
