@@ -26,6 +26,7 @@ constexpr const char* kPrompt = "Press `F` to pick  |  ";
 constexpr float kPromptOpacity = 0.9f;
 constexpr float kPromptFadeRate = 10;  // share of the way per second
 constexpr float kMessageOpacity = 0.6f;
+constexpr int kOnTop = -1;            // over the scope's zoom slider, which shares the lower left
 constexpr float kInvisible = 0.001f;  // a prompt this faint is not drawn
 constexpr int kCharacterWidth = 10;   // px per prompt character
 constexpr float kMessageWidth = 300;
@@ -112,6 +113,7 @@ void WeaponPickUp::Update() {
 
 void WeaponPickUp::OnGUI() {
     GUI::SetSkin(&guiStyle);
+    GUI::SetDepth(kOnTop);
     DrawPrompt();
     DrawMessages();
 }
