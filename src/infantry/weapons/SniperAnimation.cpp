@@ -1,10 +1,8 @@
 #include "infantry/weapons/SniperAnimation.h"
 
 #include "engine/animation/Animation.h"
-#include "infantry/weapons/WeaponClips.h"
 
 using namespace engine;
-using infantry::WeaponClips::PlayFromStart;
 
 namespace {
 
@@ -37,10 +35,7 @@ void SniperAnimation::Fields(FieldVisitor& visitor) {
 }
 
 void SniperAnimation::Operations(OperationList<SniperAnimation>& operations) {
-    operations.Add("Fire", &SniperAnimation::Fire);
-    operations.Add("Reloading", &SniperAnimation::Reloading);
-    operations.Add("takeIn", &SniperAnimation::takeIn);
-    operations.Add("takeOut", &SniperAnimation::takeOut);
+    AddOperations(operations, &SniperAnimation::Reloading);
 }
 
 void SniperAnimation::Awake() {
@@ -54,12 +49,6 @@ void SniperAnimation::Awake() {
         if (AnimationState* state = player->State(*name)) {
             state->wrapMode = WrapMode::Once;
         }
-    }
-}
-
-void SniperAnimation::Fire() {
-    if (Animation* player = Player("Fire")) {
-        PlayFromStart(*player, Shoot, FireAnimationSpeed);
     }
 }
 
@@ -77,20 +66,4 @@ void SniperAnimation::Reloading(float reloadTime) {
         Queue(*player, ReloadMiddle, s / 1.4f);
     }
     Queue(*player, ReloadEnd, s * 0.5f);
-}
-
-void SniperAnimation::takeIn() {
-    if (Animation* player = Player("takeIn")) {
-        PlayFromStart(*player, TakeIn, TakeInOutSpeed);
-    }
-}
-
-void SniperAnimation::takeOut() {
-    if (Animation* player = Player("takeOut")) {
-        PlayFromStart(*player, TakeOut, TakeInOutSpeed);
-    }
-}
-
-Animation* SniperAnimation::Player(const char* operation) {
-    return infantry::WeaponClips::ClipPlayer(*this, missing_, operation);
 }

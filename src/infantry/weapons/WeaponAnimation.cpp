@@ -1,10 +1,8 @@
 #include "infantry/weapons/WeaponAnimation.h"
 
 #include "engine/animation/Animation.h"
-#include "infantry/weapons/WeaponClips.h"
 
 using namespace engine;
-using infantry::WeaponClips::PlayFromStart;
 
 void WeaponAnimation::Fields(FieldVisitor& visitor) {
     FIELD(Idle);
@@ -17,10 +15,7 @@ void WeaponAnimation::Fields(FieldVisitor& visitor) {
 }
 
 void WeaponAnimation::Operations(OperationList<WeaponAnimation>& operations) {
-    operations.Add("Fire", &WeaponAnimation::Fire);
-    operations.Add("Reloading", &WeaponAnimation::Reloading);
-    operations.Add("takeIn", &WeaponAnimation::takeIn);
-    operations.Add("takeOut", &WeaponAnimation::takeOut);
+    AddOperations(operations, &WeaponAnimation::Reloading);
 }
 
 void WeaponAnimation::Awake() {
@@ -30,35 +25,14 @@ void WeaponAnimation::Awake() {
     }
 }
 
-void WeaponAnimation::Fire() {
-    if (Animation* player = Player("Fire")) {
-        PlayFromStart(*player, Shoot, FireAnimationSpeed);
-    }
-}
-
 void WeaponAnimation::Reloading(float reloadTime) {
     Animation* player = Player("Reloading");
     if (!player) {
         return;
     }
     player->Stop(Reload);
-    AnimationState* state = player->State(Reload);
+    const AnimationState* state = player->State(Reload);
+    // A reload time of 0 plays the clip at its own pace rather than at an endless speed.
     const float speed = state && reloadTime > 0 ? state->length() / reloadTime : 1.0f;
     PlayFromStart(*player, Reload, speed);
-}
-
-void WeaponAnimation::takeIn() {
-    if (Animation* player = Player("takeIn")) {
-        PlayFromStart(*player, TakeIn, TakeInOutSpeed);
-    }
-}
-
-void WeaponAnimation::takeOut() {
-    if (Animation* player = Player("takeOut")) {
-        PlayFromStart(*player, TakeOut, TakeInOutSpeed);
-    }
-}
-
-Animation* WeaponAnimation::Player(const char* operation) {
-    return infantry::WeaponClips::ClipPlayer(*this, missing_, operation);
 }

@@ -1,20 +1,38 @@
 #include "infantry/weapons/WeaponClips.h"
 
 #include "engine/GameObject.h"
+#include "engine/animation/Animation.h"
 
-namespace infantry::WeaponClips {
+using namespace engine;
 
-engine::Animation* ClipPlayer(const engine::Component& owner, engine::MissingReference& missing,
-                              const char* operation) {
-    auto* player = owner.GetComponent<engine::Animation>();
+void WeaponClips::Fire() {
+    if (Animation* player = Player("Fire")) {
+        PlayFromStart(*player, Shoot, FireAnimationSpeed);
+    }
+}
+
+void WeaponClips::takeIn() {
+    if (Animation* player = Player("takeIn")) {
+        PlayFromStart(*player, TakeIn, TakeInOutSpeed);
+    }
+}
+
+void WeaponClips::takeOut() {
+    if (Animation* player = Player("takeOut")) {
+        PlayFromStart(*player, TakeOut, TakeInOutSpeed);
+    }
+}
+
+Animation* WeaponClips::Player(const char* operation) {
+    auto* player = GetComponent<Animation>();
     if (!player) {
-        missing.Report(owner, operation, "clip player (Animation) on the same object");
+        missing_.Report(*this, operation, "clip player (Animation) on the same object");
     }
     return player;
 }
 
-void PlayFromStart(engine::Animation& player, std::string_view clip, float speed) {
-    engine::AnimationState* state = player.State(clip);
+void WeaponClips::PlayFromStart(Animation& player, const std::string& clip, float speed) {
+    AnimationState* state = player.State(clip);
     if (!state) {
         player.Play(clip);  // tells the clip player's log about the missing name
         return;
@@ -24,5 +42,3 @@ void PlayFromStart(engine::Animation& player, std::string_view clip, float speed
     state->time = 0;
     player.Play(clip);
 }
-
-}  // namespace infantry::WeaponClips

@@ -1,19 +1,51 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
+#include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/MissingReference.h"
-#include "engine/animation/Animation.h"
 
-// The clip steps the two first-person weapon animations share.
-namespace infantry::WeaponClips {
+namespace engine {
+class Animation;
+}
 
-// Starts the clip from its beginning at `speed`, stopping the others: a shot fired while the
-// fire clip still plays restarts it. An unknown name is told once by the clip player.
-// The clip player on the owner's object; null after one log line through `missing`.
-engine::Animation* ClipPlayer(const engine::Component& owner, engine::MissingReference& missing,
-                              const char* operation);
+// What the two first-person weapon animations share: the clip player of their own object
+// (which comes before them on it), the idle, fire, take-in and take-out clips and their speeds,
+// and the operations the weapon calls that play them. Each animation declares its own fields.
+class WeaponClips : public engine::Behaviour {
+public:
+    // Designer fields
+    std::string Idle = "Idle";
+    std::string Shoot = "Fire";
+    std::string TakeIn = "TakeIn";
+    std::string TakeOut = "TakeOut";
+    float FireAnimationSpeed = 1;  // playback rate of the fire clip
+    float TakeInOutSpeed = 1;      // playback rate of the take-in and take-out clips
 
-void PlayFromStart(engine::Animation& player, std::string_view clip, float speed);
+    // A shot fired while the fire clip still plays restarts it.
+    void Fire();
+    void takeIn();
+    void takeOut();
 
-}  // namespace infantry::WeaponClips
+protected:
+    explicit WeaponClips(const char* typeName) : missing_(typeName) {}
+
+    // The weapon's four operations, registered for the animation type T.
+    template <class T>
+    static void AddOperations(engine::OperationList<T>& operations, void (T::*reloading)(float)) {
+        operations.Add("Fire", static_cast<void (T::*)()>(&WeaponClips::Fire));
+        operations.Add("Reloading", reloading);
+        operations.Add("takeIn", static_cast<void (T::*)()>(&WeaponClips::takeIn));
+        operations.Add("takeOut", static_cast<void (T::*)()>(&WeaponClips::takeOut));
+    }
+
+    // The clip player on this object; null after one log line.
+    engine::Animation* Player(const char* operation);
+    // Starts the clip from its beginning at `speed`, stopping the others. An unknown name is
+    // told once by the clip player.
+    static void PlayFromStart(engine::Animation& player, const std::string& clip, float speed);
+
+private:
+    engine::MissingReference missing_;
+};
