@@ -115,16 +115,29 @@ constexpr Vec kSignal{0.95f, 0.62f, 0.15f};
 
 // ---- the stations ------------------------------------------------------------------------
 
-// Six steps of 0.25 m, each under the capsule's step offset, up to a landing 1.5 m high.
+// Six steps of 0.25 m, each under the capsule's step offset, up to a landing 1.5 m high. The
+// soldier walks up a slope laid over the steps' noses (27 degrees, hidden): the capsule stops
+// at a riser when the motor's push-down (its step offset, every physics step) goes with the
+// climb, so the steps are for the eye and the slope carries the feet.
 json Stairs(float x, float z) {
     std::vector<json> parts;
     constexpr int kSteps = 6;
     constexpr float kRise = 0.25f, kRun = 0.5f, kWidth = 3;
+    static_assert(kRise < kStepOffset);
     for (int i = 0; i < kSteps; ++i) {
-        parts.push_back(Block("Step" + std::to_string(i), {x, kRise * (i + 1) / 2, z + kRun * i},
-                              {kWidth, kRise * (i + 1), kRun}, kConcrete, "textures/stonework"));
+        json step = Block("Step" + std::to_string(i), {x, kRise * (i + 1) / 2, z + kRun * i},
+                          {kWidth, kRise * (i + 1), kRun}, kConcrete, "textures/stonework");
+        step["components"].erase(1);  // no collider: the slope takes the feet
+        parts.push_back(step);
     }
     const float top = kRise * kSteps;
+    const float front = z - kRun / 2;  // the first riser
+    const float length = std::hypot(kRun * kSteps, top);
+    json slope = Object("Slope", {x, top / 2, front + kRun * kSteps / 2});
+    slope["rotation"] = Array({-std::atan2(top, kRun * kSteps) * kDegrees, 0, 0});
+    slope["scale"] = Array({kWidth, 0.05f, length});
+    slope["components"] = json::array({json{{"type", "BoxCollider"}}});
+    parts.push_back(slope);
     parts.push_back(Pillar("Landing", x, z + kRun * kSteps + 1.25f, {kWidth, 0, 3}, top,
                            kDarkConcrete, "textures/stonework"));
     parts.push_back(Sign("STAIRS", {x, top + 2.2f, z + 2}));
