@@ -115,33 +115,45 @@ constexpr Vec kSignal{0.95f, 0.62f, 0.15f};
 
 // ---- the stations ------------------------------------------------------------------------
 
-// Six steps of 0.25 m, each under the capsule's step offset, up to a landing 1.5 m high. The
-// soldier walks up a slope laid over the steps' noses (27 degrees, hidden): the capsule stops
-// at a riser when the motor's push-down (its step offset, every physics step) goes with the
-// climb, so the steps are for the eye and the slope carries the feet.
-json Stairs(float x, float z) {
-    std::vector<json> parts;
-    constexpr int kSteps = 6;
-    constexpr float kRise = 0.25f, kRun = 0.5f, kWidth = 3;
+// A flight of `steps` steps of 0.25 m, each under the capsule's step offset, rising along
+// `yaw` (degrees about y; 0 rises along +z) from its first riser at `foot`. The soldier walks
+// up a slope laid over the steps' noses (27 degrees, hidden): the capsule stops at a riser
+// when the motor's push-down (its step offset, every physics step) goes with the climb, so
+// the steps are for the eye and the slope carries the feet.
+json Flight(const std::string& name, Vec foot, float yaw, int steps, float width) {
+    constexpr float kRise = 0.25f, kRun = 0.5f;
     static_assert(kRise < kStepOffset);
-    for (int i = 0; i < kSteps; ++i) {
-        json step = Block("Step" + std::to_string(i), {x, kRise * (i + 1) / 2, z + kRun * i},
-                          {kWidth, kRise * (i + 1), kRun}, kConcrete, "textures/stonework");
-        step["components"].erase(1);  // no collider: the slope takes the feet
+    json flight = Object(name, foot);
+    flight["rotation"] = Array({0, yaw, 0});
+    std::vector<json> parts;
+    for (int i = 0; i < steps; ++i) {
+        json step = Trim("Step" + std::to_string(i), {0, kRise * (i + 1) / 2, kRun * (i + 0.5f)},
+                         {width, kRise * (i + 1), kRun}, kConcrete);
+        step["components"][0]["texture"] = "textures/stonework";
+        step["components"][0].erase("castShadows");  // solid steps cast their shadow
         parts.push_back(step);
     }
-    const float top = kRise * kSteps;
-    const float front = z - kRun / 2;  // the first riser
-    const float length = std::hypot(kRun * kSteps, top);
-    json slope = Object("Slope", {x, top / 2, front + kRun * kSteps / 2});
-    slope["rotation"] = Array({-std::atan2(top, kRun * kSteps) * kDegrees, 0, 0});
-    slope["scale"] = Array({kWidth, 0.05f, length});
+    const float top = kRise * steps, run = kRun * steps;
+    json slope = Object("Slope", {0, top / 2, run / 2});
+    slope["rotation"] = Array({-std::atan2(top, run) * kDegrees, 0, 0});
+    slope["scale"] = Array({width, 0.05f, std::hypot(run, top)});
     slope["components"] = json::array({json{{"type", "BoxCollider"}}});
     parts.push_back(slope);
-    parts.push_back(Pillar("Landing", x, z + kRun * kSteps + 1.25f, {kWidth, 0, 3}, top,
-                           kDarkConcrete, "textures/stonework"));
-    parts.push_back(Sign("STAIRS", {x, top + 2.2f, z + 2}));
-    return Station("Stairs", std::move(parts));
+    flight["children"] = json::array();
+    for (json& part : parts) {
+        flight["children"].push_back(std::move(part));
+    }
+    return flight;
+}
+
+// Six steps up to a landing 1.5 m high.
+json Stairs(float x, float z) {
+    constexpr int kSteps = 6;
+    constexpr float kWidth = 3, kTop = 0.25f * kSteps, kRun = 0.5f * kSteps;
+    return Station("Stairs", {Flight("Flight", {x, 0, z - 0.25f}, 0, kSteps, kWidth),
+                              Pillar("Landing", x, z - 0.25f + kRun + 1.5f, {kWidth, 0, 3}, kTop,
+                                     kDarkConcrete, "textures/stonework"),
+                              Sign("STAIRS", {x, kTop + 2.2f, z + 2})});
 }
 
 // A tunnel 4 m long along z: two walls `top` high, `inner` apart, under a roof whose underside
@@ -264,12 +276,8 @@ json Ferry(float x, float z) {
                            "textures/pavement"));
     parts.push_back(Pillar("FarDeck", x, farZ, {kDeckSize, 0, kDeckSize}, kDeckTop, kConcrete,
                            "textures/pavement"));
-    for (int step = 0; step < 3; ++step) {  // up to the near deck from the start's side
-        const float top = 0.25f * (step + 1);
-        parts.push_back(Pillar("Step" + std::to_string(step),
-                               x - kDeckSize / 2 - 1.5f + 0.5f * step, nearZ, {0.5f, 0, 2}, top,
-                               kConcrete));
-    }
+    // Up to the near deck from the start's side.
+    parts.push_back(Flight("Steps", {x - kDeckSize / 2 - 2, 0, nearZ}, 90, 4, 2));
     const float from = nearZ + kDeckSize / 2 + kRaft / 2 + 0.05f;
     const float to = farZ - kDeckSize / 2 - kRaft / 2 - 0.05f;
     json raft = Block("Raft", {x, kDeckTop - 0.15f, from}, {kRaft, 0.3f, kRaft}, kSignal);
