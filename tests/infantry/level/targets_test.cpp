@@ -64,12 +64,12 @@ TEST_F(TargetTest, DamageFlashesTheTargetAndAtZeroItFallsAndCountsAsDown) {
 
 TEST_F(TargetTest, ABarrelExplodesOnceAndSetsOffItsNeighbour) {
     ExplosiveBarrel* first = MakeBarrel({0, 0, 0});
-    ExplosiveBarrel* second = MakeBarrel({2, 0, 0});
+    const Ref<ExplosiveBarrel> second(MakeBarrel({2, 0, 0}));
     ShootingTarget* target = MakeTarget({0, 0, 2.2f}, 1000);
     first->ApplyDamage(50);
     EXPECT_TRUE(first->exploded);
-    Steps(1);  // the first blast
-    EXPECT_TRUE(second->exploded);
+    Steps(1);  // the first blast sets the second barrel off, which is gone at the frame's end
+    EXPECT_FALSE(second);
     Steps(2);  // the second blast, which reaches the target too
     size_t blasts = 0;
     for (GameObject* object : scene->objects()) {

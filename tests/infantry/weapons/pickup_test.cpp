@@ -43,8 +43,9 @@ protected:
         return item;
     }
 
-    bool Gone(GameObject* object) {
-        return object->destroyRequested() || !scene->FindPath(object->name);
+    // Destroyed by now, or asked to be at this frame's end.
+    static bool Gone(const Ref<GameObject>& object) {
+        return !object || object->destroyRequested();
     }
 
     WeaponPickUp* pickUp = nullptr;
@@ -71,8 +72,8 @@ TEST_F(PickUpTest, AnItemOfACarriedWeaponRefillsItsReserveUpToTheLimit) {
         reserve = c.before;
         pickUp->actionsList.clear();
         pickUp->timer.clear();
-        GameObject* item = Item(c.name);
-        pickUp->AssignWeapon(item);
+        const Ref<GameObject> item(Item(c.name));
+        pickUp->AssignWeapon(item.get());
         EXPECT_EQ(reserve, c.after);
         EXPECT_EQ(Gone(item), c.taken);
         ASSERT_EQ(pickUp->actionsList.size(), 1u);
@@ -83,8 +84,8 @@ TEST_F(PickUpTest, AnItemOfACarriedWeaponRefillsItsReserveUpToTheLimit) {
 }
 
 TEST_F(PickUpTest, AKnifeItemOfACarriedKnifeDoesNothingAndStays) {
-    GameObject* item = Item("Knife");
-    pickUp->AssignWeapon(item);
+    const Ref<GameObject> item(Item("Knife"));
+    pickUp->AssignWeapon(item.get());
     Steps(1);
     EXPECT_FALSE(Gone(item));
     EXPECT_TRUE(pickUp->actionsList.empty());
@@ -92,9 +93,9 @@ TEST_F(PickUpTest, AKnifeItemOfACarriedKnifeDoesNothingAndStays) {
 
 TEST_F(PickUpTest, AddStyleTakesTheNewWeaponOnFAndSwitchesToIt) {
     pickUp->pickUpStyle = PickUpStyle::Add;
-    GameObject* item = Item("Shotgun");
-    pickUp->AssignWeapon(item);
-    EXPECT_EQ(pickUp->WeaponToPick.get(), item);
+    const Ref<GameObject> item(Item("Shotgun"));
+    pickUp->AssignWeapon(item.get());
+    EXPECT_EQ(pickUp->WeaponToPick.get(), item.get());
     EXPECT_EQ(pickUp->newWeapon.get(), Weapon(3));
     PressKey(KeyCode::F);
     ASSERT_EQ(manager->allWeapons.size(), 4u);
@@ -113,8 +114,8 @@ TEST_F(PickUpTest, AddStyleTakesTheNewWeaponOnFAndSwitchesToIt) {
 
 TEST_F(PickUpTest, ReplaceStyleThrowsTheWeaponInHandDownAsAnItemOfItsName) {
     ItemTemplate("MG");
-    GameObject* item = Item("Shotgun");
-    pickUp->AssignWeapon(item);
+    const Ref<GameObject> item(Item("Shotgun"));
+    pickUp->AssignWeapon(item.get());
     PressKey(KeyCode::F);
     ASSERT_EQ(manager->allWeapons.size(), 3u);
     EXPECT_EQ(manager->allWeapons[0].get(), Weapon(3));
@@ -137,15 +138,16 @@ TEST_F(PickUpTest, ReplaceStyleThrowsTheWeaponInHandDownAsAnItemOfItsName) {
 }
 
 TEST_F(PickUpTest, LevelDataErrorsAreToldOnceAndLeaveTheItem) {
-    GameObject* stray = Item("Rocket");
-    pickUp->AssignWeapon(stray);
-    pickUp->AssignWeapon(stray);
+    const Ref<GameObject> stray(Item("Rocket"));
+    pickUp->AssignWeapon(stray.get());
+    pickUp->AssignWeapon(stray.get());
     EXPECT_EQ(Log::CountContaining("'Rocket' for the item Rocket"), 1u);
     EXPECT_EQ(pickUp->WeaponToPick.get(), nullptr);
 
-    GameObject* shotgun = Item("Shotgun");  // Replace style, no template for the machine gun
+    const Ref<GameObject> shotgun(
+        Item("Shotgun"));  // Replace style, no template for the machine gun
     for (int press = 0; press < 2; ++press) {
-        pickUp->AssignWeapon(shotgun);
+        pickUp->AssignWeapon(shotgun.get());
         PressKey(KeyCode::F);
     }
     EXPECT_EQ(Log::CountContaining("an item template in weapons named 'MG'"), 1u);
@@ -169,18 +171,18 @@ TEST_F(PickUpTest, MessagesFadeAfterTheirTimeAndTheOldestGoesBeyondFive) {
 }
 
 TEST_F(PickUpTest, WalkingInOffersTheItemAndLeavingAnotherItemKeepsIt) {
-    GameObject* item = Item("Shotgun", {0, 1, 0});  // where the soldier stands
+    const Ref<GameObject> item(Item("Shotgun", {0, 1, 0}));  // where the soldier stands
     GameObject* other = Item("Knife", {0, 1, 30});
     Steps(2);
-    EXPECT_EQ(pickUp->WeaponToPick.get(), item);
+    EXPECT_EQ(pickUp->WeaponToPick.get(), item.get());
     pickUp->AssignWeapon(other);
-    pickUp->WeaponToPick = item;
+    pickUp->WeaponToPick = item.get();
     other->transform()->SetPosition({0, 1, 60});  // not the item in reach
     item->GetComponent<WeaponItem>()->OnTriggerExit(capsule);
     EXPECT_EQ(pickUp->WeaponToPick.get(), nullptr);
-    pickUp->WeaponToPick = item;
+    pickUp->WeaponToPick = item.get();
     other->GetComponent<WeaponItem>()->OnTriggerExit(capsule);
-    EXPECT_EQ(pickUp->WeaponToPick.get(), item);
+    EXPECT_EQ(pickUp->WeaponToPick.get(), item.get());
 }
 
 }  // namespace
