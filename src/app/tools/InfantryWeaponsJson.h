@@ -81,6 +81,9 @@ const json kWood = scenejson::Rgba(0.42f, 0.27f, 0.14f);
 const json kBlade = scenejson::Rgba(0.75f, 0.77f, 0.8f);
 const json kFlash = scenejson::Rgba(1, 0.78f, 0.3f);
 
+// A gun at the hip sits a little lower and farther out than the holder, clear of the view.
+constexpr Vec kHipPlace{0.02f, -0.03f, 0.12f};
+
 // Round parts stand along y; a barrel lies along z.
 constexpr Vec kAlongZ{90, 0, 0};
 
@@ -172,9 +175,9 @@ inline json MachineGunObject(const std::string& holder) {
         Part("Magazine", {0, -0.09f, 0.08f}, "box", {0.04f, 0.13f, 0.07f}, kDarkMetal, {10, 0, 0}),
         Part("Handguard", {0, 0.01f, 0.3f}, "box", {0.055f, 0.06f, 0.18f}, kPolymer),
         Part("Barrel", {0, 0.02f, 0.47f}, "cylinder", {0.022f, 0.1f, 0.022f}, kDarkMetal, kAlongZ),
-        Part("Sight", {0, 0.08f, 0.05f}, "cylinder", {0.04f, 0.07f, 0.04f}, kDarkMetal, kAlongZ),
+        Part("Rail", {0, 0.06f, 0.05f}, "box", {0.025f, 0.02f, 0.16f}, kDarkMetal),
     });
-    json gun = Object(kMachineGun);
+    json gun = Object(kMachineGun, kHipPlace);
     json script = Script(holder, kMachineGun, "MACHINE_GUN");
     const std::string self = holder + "/" + kMachineGun;
     script.update(json{{"Recoil", true},
@@ -231,7 +234,7 @@ inline json ShotgunObject(const std::string& holder) {
     json smoke = Part("Smoke", {0, 0.03f, 0.66f}, "sphere", {0.12f, 0.12f, 0.2f},
                       scenejson::Rgba(0.7f, 0.7f, 0.7f, 0.6f));
     smoke["active"] = false;
-    json gun = Object(kShotgun);
+    json gun = Object(kShotgun, kHipPlace);
     gun["active"] = false;
     json script = Script(holder, kShotgun, "SHOTGUN");
     const std::string self = holder + "/" + kShotgun;
@@ -262,7 +265,7 @@ inline json GrenadeLauncherObject(const std::string& holder) {
         Part("Drum", {0, -0.02f, 0.14f}, "cylinder", {0.12f, 0.06f, 0.12f}, kDarkMetal, kAlongZ),
         Part("Barrel", {0, 0.02f, 0.32f}, "cylinder", {0.06f, 0.14f, 0.06f}, kDarkMetal, kAlongZ),
     });
-    json gun = Object(kGrenadeLauncher);
+    json gun = Object(kGrenadeLauncher, kHipPlace);
     gun["active"] = false;
     json script = Script(holder, kGrenadeLauncher, "GRENADE_LAUNCHER");
     script.update(json{{"Recoil", true},
@@ -383,10 +386,11 @@ inline json ExplosionTemplate() {
                                             {"color", scenejson::Rgba(1, 0.6f, 0.25f)},
                                             {"intensity", 6},
                                             {"range", 14}}});
-    blast["children"] = json::array({detail::Part("Fireball", {}, "sphere", {2.2f, 2.2f, 2.2f},
-                                                  scenejson::Rgba(1, 0.55f, 0.15f, 0.8f)),
-                                     detail::Part("Smoke", {0, 0.8f, 0}, "sphere", {3, 2.2f, 3},
-                                                  scenejson::Rgba(0.3f, 0.3f, 0.3f, 0.5f))});
+    blast["children"] =
+        json::array({detail::Part("Fireball", {}, "sphere", {2.6f, 2.2f, 2.6f},
+                                  scenejson::Rgba(1, 0.55f, 0.15f)),
+                     detail::Part("Smoke", {0, 1.7f, 0}, "sphere", {1.8f, 1.2f, 1.8f},
+                                  scenejson::Rgba(0.3f, 0.3f, 0.3f))});
     return blast;
 }
 
