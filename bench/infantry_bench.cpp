@@ -62,6 +62,14 @@ struct TrainingGround {
         loaded = motor && ladderPlayer && ladder && motor->canControl;
     }
 
+    // False, with the run marked as failed, when the scene or its soldier is missing.
+    bool Ready(benchmark::State& state) const {
+        if (!loaded) {
+            state.SkipWithError("the training ground did not load with its soldier");
+        }
+        return loaded;
+    }
+
     // -1 or +1, turning every kTurnSteps steps.
     float Way() { return (step++ / kTurnSteps) % 2 == 0 ? 1.0f : -1.0f; }
 
@@ -81,8 +89,7 @@ struct TrainingGround {
 // gravity, stance, ground and platform tests, the capsule move with its contacts).
 void BM_SoldierWalkStep_Engine(benchmark::State& state) {
     TrainingGround ground;
-    if (!ground.loaded) {
-        state.SkipWithError("the training ground did not load with its soldier");
+    if (!ground.Ready(state)) {
         return;
     }
     ground.motor->transform()->SetPosition(kStart);
@@ -98,8 +105,7 @@ BENCHMARK(BM_SoldierWalkStep_Engine)->Unit(benchmark::kMicrosecond);
 // ahead for the ladder in front, the capsule move) and of the motor in ladder mode.
 void BM_SoldierClimbStep_Engine(benchmark::State& state) {
     TrainingGround ground;
-    if (!ground.loaded) {
-        state.SkipWithError("the training ground did not load with its soldier");
+    if (!ground.Ready(state)) {
         return;
     }
     ground.motor->transform()->SetPosition(kOnLadder);
@@ -121,8 +127,7 @@ BENCHMARK(BM_SoldierClimbStep_Engine)->Unit(benchmark::kMicrosecond);
 // capsule per step, no sliding, no steps, no contacts reported.
 void SweepCapsule(benchmark::State& state, Vector3 from) {
     TrainingGround ground;
-    if (!ground.loaded) {
-        state.SkipWithError("the training ground did not load with its soldier");
+    if (!ground.Ready(state)) {
         return;
     }
     ground.motor->transform()->SetPosition({0, -100, 0});  // out of its own way
@@ -156,8 +161,7 @@ BENCHMARK(BM_SoldierClimbStep_Baseline)->Unit(benchmark::kMicrosecond);
 // physics steps, every component, clips and GUI passes (nothing drawn). Target: under 0.5 ms.
 void BM_InfantryFrame(benchmark::State& state) {
     TrainingGround ground;
-    if (!ground.loaded) {
-        state.SkipWithError("the training ground did not load with its soldier");
+    if (!ground.Ready(state)) {
         return;
     }
     int frame = 0;
