@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
+#include "infantry/weapons/AmmoDeactivator.h"
 #include "infantry/weapons/WeaponItem.h"
 #include "infantry/weapons/WeaponPickUp.h"
 #include "infantry/weapons/WeaponRigFixture.h"
@@ -183,6 +184,24 @@ TEST_F(PickUpTest, WalkingInOffersTheItemAndLeavingAnotherItemKeepsIt) {
     pickUp->WeaponToPick = item.get();
     other->GetComponent<WeaponItem>()->OnTriggerExit(capsule);
     EXPECT_EQ(pickUp->WeaponToPick.get(), item.get());
+}
+
+// The launcher's visible grenades show while it has any; another kind leaves them alone.
+TEST_F(PickUpTest, TheLaunchersGrenadesHideWhenItIsEmpty) {
+    GameObject* shells = Object("Shells", {}, weaponObjects[1]->transform());
+    GameObject* sight = Object("Sight", {}, weaponObjects[0]->transform());
+    Weapon(1)->gameObject()->AddComponent<AmmoDeactivator>()->objectsToDeactivate.emplace_back(
+        shells);
+    auto* other = Weapon(0)->gameObject()->AddComponent<AmmoDeactivator>();
+    other->objectsToDeactivate.emplace_back(sight);
+    weaponObjects[1]->SetActive(true);
+    for (int grenades : {2, 0, 1}) {
+        Weapon(1)->grenadeLauncher.ammoCount = grenades;
+        Weapon(0)->machineGun.bulletsLeft = 0;
+        Steps(1);
+        EXPECT_EQ(shells->activeSelf(), grenades != 0) << grenades;
+        EXPECT_TRUE(sight->activeSelf());
+    }
 }
 
 }  // namespace
