@@ -382,13 +382,15 @@ TEST_F(KnifeAttack, SecondPressWithinTheFireRateDoesNothingAndTheKnifeNeverAims)
     EXPECT_FALSE(weapon->aimed);
 }
 
-TEST_F(WeaponFire, MissingBulletTemplateIsToldOnceAndTheGunGoesOn) {
+TEST_F(WeaponFire, MissingTemplateAndSoundAreToldOnceAndTheGunGoesOn) {
     weapon->machineGun.bullet = nullptr;
     Run(0.1f);
     HoldFire(0.5f);
     EXPECT_LT(weapon->machineGun.bulletsLeft, 35);
     EXPECT_TRUE(Bullets().empty());
     EXPECT_EQ(Log::CountContaining("machineGun.bullet is not set"), 1u);
+    // The rig has no sounds either: told once too, and the gun fires on in silence.
+    EXPECT_EQ(Log::CountContaining("machineGun.fireSound is not set"), 1u);
     EXPECT_TRUE(Log::Contains("Player/CameraHolder/WalkSway/WeaponHolder/Weapon"));
 }
 
