@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/InfantryHudJson.h"
+#include "app/tools/InfantryWeaponsJson.h"
 #include "app/tools/WidgetJson.h"
 
 using namespace scenejson;
@@ -366,6 +368,9 @@ json Range(float z) {
                               {0.12f, 0.5f, 0.12f}, kDarkTimber));
     }
     parts.push_back(Sign("RANGE", {0, 12, z + 10}));
+    // The armory's reward, a step ahead of the arrival: F takes the scoped rifle.
+    parts.push_back(infantryhud::detail::Item(infantryweapons::kScopedRifle, {0, 0.6f, z + 2.5f},
+                                              Rgba(0.14f, 0.15f, 0.16f)));
     return Station("Range", std::move(parts));
 }
 
@@ -566,10 +571,15 @@ json CameraHolder() {
     json bob = Object("Bob");
     bob["components"] = json::array({json{{"type", "CameraBob"}}});
     bob["children"] = json::array({camera});
-    json weapons = Object("ArmoryWeapons");
-    weapons["active"] = false;  // the armory switches it on; the weapons come with their issue
+    // The armory switches this group on: the scoped rifle, taken from its item on the range.
+    json moreGuns = Object("ArmoryWeapons");
+    moreGuns["active"] = false;
+    moreGuns["children"] = json::array(
+        {infantryweapons::ScopedRifleObject(std::string(kWeaponHolder) + "/ArmoryWeapons")});
     json weaponHolder = Object("WeaponHolder", {0.25f, -0.3f, 0.4f});
-    weaponHolder["children"] = json::array({weapons});
+    weaponHolder["children"] = infantryweapons::WeaponHolderChildren(kWeaponHolder);
+    weaponHolder["children"].push_back(moreGuns);
+    weaponHolder["components"] = infantryhud::WeaponHolderComponents(kWeaponHolder);
     json sway = Object("WalkSway");
     sway["components"] = json::array({json{{"type", "WalkSway"}}});
     sway["children"] = json::array({weaponHolder});
@@ -625,7 +635,9 @@ json Player() {
     behind["rotation"] = Array({14, 0, 0});
     behind["components"] = json::array(
         {json{{"type", "Camera"}, {"enabled", false}, {"fieldOfView", 60}, {"farClipPlane", 400}}});
-    player["children"] = json::array({CameraHolder(), Body(), behind});
+    player["children"] = json::array(
+        {CameraHolder(), Body(), behind, infantryhud::Crosshair(), infantryhud::ThrowPoint()});
+    player["components"].push_back(infantryhud::PickUpComponent(kPlayer, kWeaponHolder));
     return player;
 }
 
@@ -706,9 +718,10 @@ json Canvas(json hidden) {
     json objective = MenuPanel(
         "ObjectivePanel", "FIELD TRAINING", true, {860, 420},
         {MenuText("Text",
-                  "Walk the course: climb the stairs, crouch through the low passage, crawl "
-                  "under the slab, try the steep ramp, shove the crates, climb the watchtower "
-                  "and ride the ferry. Light up the dark hangar, then press F at the armory door.",
+                  "Down every target and dummy on the firing ground to your left: pick up the "
+                  "shotgun and the launcher by the start. Walk the course on the way: stairs, "
+                  "low passage, the slab, the ramp, the crates, the watchtower, the ferry and "
+                  "the dark hangar. Then press F at the armory door.",
                   {0, 25}, {780, 180}, 26, kMuted),
          MenuButton("Go", "GO", "LetGo", {0, -140}, Look::Primary)});
     json pause = MenuPanel("PausePanel", "PAUSED", false, {520, 470},
@@ -716,23 +729,28 @@ json Canvas(json hidden) {
                             MenuButton("Restart", "RESTART", "Restart", {0, 15}),
                             MenuButton("Controls", "CONTROLS", "ShowControls", {0, -65}),
                             MenuButton("Menu", "MAIN MENU", "BackToMenu", {0, -145})});
-    json controls = MenuPanel("ControlsPanel", "CONTROLS", false, {620, 560},
-                              {MenuText("Text", "", {0, 10}, {540, 340}, 26),
-                               MenuButton("Back", "BACK", "HideControls", {0, -215})});
-    json finish = MenuPanel("FinishPanel", "TRAINING COMPLETE", false, {760, 420},
-                            {MenuText("TimeLabel", "Time", {-130, 60}, {240, 44}, 28, kMuted),
-                             MenuText("Time", "", {130, 60}, {240, 44}, 32, kAccent),
-                             MenuText("BestLabel", "Best time", {-130, 5}, {240, 44}, 28, kMuted),
-                             MenuText("Best", "", {130, 5}, {240, 44}, 32, kAccent),
-                             MenuButton("Resume", "PLAY ON", "Resume", {-260, -120}),
-                             MenuButton("Restart", "RESTART", "Restart", {0, -120}, Look::Primary),
-                             MenuButton("Menu", "MAIN MENU", "BackToMenu", {260, -120})});
+    json controls = MenuPanel("ControlsPanel", "CONTROLS", false, {620, 680},
+                              {MenuText("Text", "", {0, 10}, {540, 460}, 24),
+                               MenuButton("Back", "BACK", "HideControls", {0, -275})});
+    json finish =
+        MenuPanel("FinishPanel", "TRAINING COMPLETE", false, {760, 460},
+                  {MenuText("TimeLabel", "Time", {-130, 75}, {240, 44}, 28, kMuted),
+                   MenuText("Time", "", {130, 75}, {240, 44}, 32, kAccent),
+                   MenuText("BestLabel", "Best time", {-130, 20}, {240, 44}, 28, kMuted),
+                   MenuText("Best", "", {130, 20}, {240, 44}, 32, kAccent),
+                   MenuText("AccuracyLabel", "Accuracy", {-130, -35}, {240, 44}, 28, kMuted),
+                   MenuText("Accuracy", "", {130, -35}, {240, 44}, 32, kAccent),
+                   MenuButton("Resume", "PLAY ON", "Resume", {-260, -140}),
+                   MenuButton("Restart", "RESTART", "Restart", {0, -140}, Look::Primary),
+                   MenuButton("Menu", "MAIN MENU", "BackToMenu", {260, -140})});
     json pauseButton = PressButton("PauseButton", "II", Rect({0, 1}, {60, -40}, {90, 56}),
                                    Call(kMenu, "MainMenu", "Pause"), Look::Secondary, 28);
     json clock = Label("Clock", "", Rect({0.5f, 1}, {0, -36}, {220, 50}), 34);
+    json targets = Label("Targets", "", Rect({0.5f, 1}, {0, -76}, {320, 36}), 22);
     json canvas = Object(kMenu);
     const std::string at = std::string(kMenu) + "/";
     hidden.push_back(at + "PauseButton");
+    hidden.push_back(std::string(kPlayer) + "/Crosshair");
     hidden.push_back("TouchControls");
     canvas["components"] = json::array(
         {json{{"type", "Canvas"}, {"sortingOrder", 1}, {"referenceResolution", {1280, 720}}},
@@ -745,9 +763,12 @@ json Canvas(json hidden) {
               {"controlsText", at + "ControlsPanel/Text"},
               {"finishTimeText", at + "FinishPanel/Time"},
               {"bestTimeText", at + "FinishPanel/Best"},
+              {"targetsText", at + "Targets"},
+              {"accuracyText", at + "FinishPanel/Accuracy"},
               {"hudObjects", hidden},
               {"enablerObject", "SoldierControls"}}});
-    canvas["children"] = json::array({pauseButton, clock, objective, pause, controls, finish});
+    canvas["children"] =
+        json::array({pauseButton, clock, targets, objective, pause, controls, finish});
     return canvas;
 }
 
@@ -761,6 +782,15 @@ json SoldierControls() {
 // ---- the scene ---------------------------------------------------------------------------
 
 constexpr float kRangeZ = 70;
+
+// What the weapons clone (bullets, grenades, explosions) and the weapons thrown down.
+json Templates() {
+    json templates = infantryweapons::WeaponTemplates();
+    for (json& item : infantryhud::ItemTemplates()) {
+        templates.push_back(std::move(item));
+    }
+    return templates;
+}
 
 json Scene() {
     json look = Object("Look");
@@ -791,11 +821,13 @@ json Scene() {
          Ramp(5, 16), Crates(11, 9), Watchtower(18, 20), Ferry(26, 14),
          Armory(12, 42, "Course/Range/Arrival", std::string(kWeaponHolder) + "/ArmoryWeapons")});
     course["children"].push_back(Range(kRangeZ));
+    course["children"].push_back(infantryhud::FiringGround());
     json signs = json::array();
     CollectPaths(course, "Course", "DrawPlayerName", signs);
     return json{
         {"objects", json::array({look, sun, ground, startPad, walk, course, Trees(), Player(),
-                                 TouchControls(), SoldierControls(), Canvas(signs)})}};
+                                 TouchControls(), SoldierControls(), Canvas(signs)})},
+        {"templates", Templates()}};
 }
 
 }  // namespace
@@ -808,6 +840,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path assets = argv[1];
     for (const BodyClipFile& file : BodyClips()) {
         Write(assets / ClipFile(file), file.clip, kTool);
+    }
+    for (const json& clip : infantryweapons::WeaponClips()) {
+        Write(assets / infantryweapons::WeaponClipPath(clip), clip, kTool);
     }
     Write(assets / "scenes/Infantry.json", Scene(), kTool);
     return 0;

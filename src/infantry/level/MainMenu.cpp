@@ -1,5 +1,6 @@
 #include "infantry/level/MainMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "infantry/level/BestTimes.h"
+#include "infantry/level/ShootingTarget.h"
 #include "platform/TouchInput.h"
 
 using namespace engine;
@@ -52,6 +54,8 @@ void MainMenu::Fields(FieldVisitor& visitor) {
     FIELD(controlsText);
     FIELD(finishTimeText);
     FIELD(bestTimeText);
+    FIELD(targetsText);
+    FIELD(accuracyText);
     FIELD(hudObjects);
     FIELD(enablerObject);
     STATE(finishedGame);
@@ -60,6 +64,10 @@ void MainMenu::Fields(FieldVisitor& visitor) {
     STATE(playTime);
     STATE(bestTime);
     STATE(newBest);
+    STATE(targetsLeft);
+    STATE(shotsFired);
+    STATE(shotsOnTarget);
+    STATE(accuracy);
 }
 
 void MainMenu::Operations(OperationList<MainMenu>& operations) {
@@ -81,13 +89,28 @@ void MainMenu::Awake() {
     SetText(controlsText, kControls, "controlsText", kAwake);
     SetText(clockText, ClockText(0), "clockText", kAwake);
     OpenPanel(objectivePanel, "objectivePanel", kAwake);
+    Scene& scene = SceneManager::GetActiveScene();
+    for (ShootingTarget* target : scene.FindObjectsOfType<ShootingTarget>(true)) {
+        targets_.push_back({Ref<ShootingTarget>(target), 0});
+    }
+    for (Behaviour* behaviour : scene.FindObjectsOfType<Behaviour>(true)) {
+        if (dynamic_cast<game::WeaponRack*>(behaviour)) {
+            weapons_ = dynamic_cast<game::WeaponStatus::Source*>(behaviour);
+            weaponsOwner_.Reset(behaviour);
+            break;
+        }
+    }
 }
 
 void MainMenu::Update() {
-    if (finishedGame && isgamestart && !finishShown_) {
-        Finish();
+    if (isgamestart && !finishShown_) {
+        CountShots();
+        CountTargets();
+        if (finishedGame && targetsLeft == 0) {
+            Finish();
+        }
     }
-    if (isgamestart && !finishedGame && !ispause) {
+    if (isgamestart && !finishShown_ && !ispause) {
         playTime += Time::deltaTime();
         SetText(clockText, ClockText(playTime), "clockText", kUpdate);
     }
@@ -149,7 +172,43 @@ void MainMenu::Finish() {
     SetText(finishTimeText, ClockText(playTime), "finishTimeText", kUpdate);
     const std::string best = bestTime > 0 ? ClockText(bestTime) : "-";
     SetText(bestTimeText, (newBest ? "NEW " : "") + best, "bestTimeText", kUpdate);
+    SetText(accuracyText, std::to_string(static_cast<int>(std::lround(accuracy * 100))) + "%",
+            "accuracyText", kUpdate);
     OpenPanel(finishPanel, "finishPanel", kUpdate);
+}
+
+// A target whose health dropped since the last frame was struck by one round (or one blast).
+void MainMenu::CountTargets() {
+    int left = 0;
+    for (TargetWatch& watch : targets_) {
+        if (!watch.target) {
+            continue;
+        }
+        if (watch.health > 0 && watch.target->health < watch.health) {
+            ++shotsOnTarget;
+        }
+        watch.health = watch.target->health;
+        left += watch.target->downed ? 0 : 1;
+    }
+    targetsLeft = left;
+    accuracy = shotsFired > 0 ? std::min(1.0f, static_cast<float>(shotsOnTarget) / shotsFired) : 0;
+    SetText(targetsText, "TARGETS LEFT " + std::to_string(targetsLeft), "targetsText", kUpdate);
+}
+
+// Rounds leave the clip (or the launcher) of the weapon in hand; reloads and pick-ups only
+// ever add to it.
+void MainMenu::CountShots() {
+    const game::WeaponStatus* status = weaponsOwner_ ? weapons_->CurrentWeaponStatus() : nullptr;
+    if (!status) {
+        lastWeapon_.clear();
+        return;
+    }
+    const int rounds = status->roundsInClip + status->grenades;
+    if (status->name == lastWeapon_ && rounds < lastRounds_) {
+        shotsFired += lastRounds_ - rounds;
+    }
+    lastWeapon_ = status->name;
+    lastRounds_ = rounds;
 }
 
 void MainMenu::OpenPanel(Ref<GameObject>& panel, const char* field, const char* operation) {
