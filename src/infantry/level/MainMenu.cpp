@@ -172,8 +172,9 @@ void MainMenu::Finish() {
     SetText(finishTimeText, ClockText(playTime), "finishTimeText", kUpdate);
     const std::string best = bestTime > 0 ? ClockText(bestTime) : "-";
     SetText(bestTimeText, (newBest ? "NEW " : "") + best, "bestTimeText", kUpdate);
-    SetText(accuracyText, std::to_string(static_cast<int>(std::lround(accuracy * 100))) + "%",
-            "accuracyText", kUpdate);
+    if (accuracyText) {  // optional: a level without the row shows no accuracy
+        accuracyText->text = std::to_string(static_cast<int>(std::lround(accuracy * 100))) + "%";
+    }
     OpenPanel(finishPanel, "finishPanel", kUpdate);
 }
 
@@ -192,7 +193,9 @@ void MainMenu::CountTargets() {
     }
     targetsLeft = left;
     accuracy = shotsFired > 0 ? std::min(1.0f, static_cast<float>(shotsOnTarget) / shotsFired) : 0;
-    SetText(targetsText, "TARGETS LEFT " + std::to_string(targetsLeft), "targetsText", kUpdate);
+    if (targetsText) {  // optional: a level without targets shows no count
+        targetsText->text = "TARGETS LEFT " + std::to_string(targetsLeft);
+    }
 }
 
 // Rounds leave the clip (or the launcher) of the weapon in hand; reloads and pick-ups only
