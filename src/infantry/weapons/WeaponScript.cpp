@@ -292,10 +292,39 @@ Vector3 WeaponScript::GetCenterOfScreen() {
     const Vector3 origin = mainCameraT->position();
     const Vector3 forward = mainCameraT->forward();
     RaycastHit hit;
-    if (Physics::Raycast(origin, forward, &hit, kCentreRayLength)) {
+    if (NearestHitPastSoldier(origin, forward, kCentreRayLength, &hit)) {
         return hit.point;
     }
     return origin + forward * kCentreFallback;
+}
+
+bool WeaponScript::IsSoldiersOwn(const Transform& struck) const {
+    if (struck.root() == transform()->root()) {
+        return true;
+    }
+    for (const Transform* t = &struck; t; t = t->parent()) {
+        if (t->gameObject()->CompareTag("Player")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Looking down, the camera ray crosses the soldier's own capsule first; the aim and the blade
+// look past it.
+bool WeaponScript::NearestHitPastSoldier(Vector3 origin, Vector3 direction, float length,
+                                         RaycastHit* nearest) const {
+    bool found = false;
+    for (const RaycastHit& hit : Physics::RaycastAll(origin, direction, length)) {
+        if (!hit.transform || IsSoldiersOwn(*hit.transform)) {
+            continue;
+        }
+        if (!found || hit.distance < nearest->distance) {
+            *nearest = hit;
+            found = true;
+        }
+    }
+    return found;
 }
 
 float WeaponScript::ScopeSlider() const {
@@ -918,12 +947,8 @@ void WeaponScript::KnifeStrike() {
         return;
     }
     RaycastHit hit;
-    if (!Physics::Raycast(mainCameraT->position(), mainCameraT->forward(), &hit, kKnifeReach)) {
-        return;
-    }
-    GameObject* struck = hit.transform ? hit.transform->gameObject() : nullptr;
-    if (struck && !struck->CompareTag("Player")) {
-        struck->SendMessageUpwards(game::Messages::ApplyDamage, knife.damage,
-                                   /*requireReceiver=*/false);
+    if (NearestHitPastSoldier(mainCameraT->position(), mainCameraT->forward(), kKnifeReach, &hit)) {
+        hit.transform->gameObject()->SendMessageUpwards(game::Messages::ApplyDamage, knife.damage,
+                                                        /*requireReceiver=*/false);
     }
 }

@@ -19,6 +19,8 @@ class AudioSource;
 class Camera;
 class CharacterController;
 class Light;
+struct RaycastHit;
+class Transform;
 }  // namespace engine
 
 class FPScontroller;
@@ -264,6 +266,9 @@ private:
     engine::Coroutine ClipReloadRoutine(Record& record, bool machineGunRules, const char* operation,
                                         const char* soundField);
     void KnifeStrike();
+    bool IsSoldiersOwn(const engine::Transform& struck) const;
+    bool NearestHitPastSoldier(engine::Vector3 origin, engine::Vector3 direction, float length,
+                               engine::RaycastHit* nearest) const;
     void LetRun();
     void ReportMissingRig();
     engine::Camera* MainCamera() const;

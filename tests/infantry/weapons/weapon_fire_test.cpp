@@ -86,11 +86,14 @@ TEST_F(WeaponFire, EmptyClipReloadsByItselfOneSecondAfterTheLastRound) {
         HoldFire(0.4f, dt);
         EXPECT_EQ(weapon->machineGun.bulletsLeft, 0);
         EXPECT_TRUE(weapon->noBullets);
+        // Waits a second from the last round, not longer.
+        const float sinceLastRound = Time::time() - weapon->lastShot;
+        Run(0.85f - sinceLastRound, dt);
         EXPECT_FALSE(weapon->isReload);
-        Run(0.85f, dt);
+        Run(0.3f, dt);
         EXPECT_TRUE(weapon->isReload);
         EXPECT_FALSE(weapon->canAim);
-        Run(1.1f, dt);
+        Run(1, dt);
         EXPECT_FALSE(weapon->isReload);
         EXPECT_FALSE(weapon->noBullets);
         EXPECT_TRUE(weapon->canAim);
@@ -380,6 +383,37 @@ TEST_F(KnifeAttack, SecondPressWithinTheFireRateDoesNothingAndTheKnifeNeverAims)
     EXPECT_EQ(dummy->hits, 2);
     EXPECT_FALSE(weapon->canAim);
     EXPECT_FALSE(weapon->aimed);
+}
+
+// Looking past a part of the soldier (a collider under the "Player" root, or the root's capsule
+// seen from a camera behind it), the aim point and the blade find the dummy beyond.
+TEST_F(KnifeAttack, TheSoldiersOwnCollidersNeitherStopTheAimNorTheBlade) {
+    struct Case {
+        const char* name;
+        bool bodyPartAhead;
+        float cameraZ;
+    };
+    for (Case c : {Case{"a body part ahead", true, 0}, Case{"his capsule ahead", false, -0.7f}}) {
+        SCOPED_TRACE(c.name);
+        GameObject* part = nullptr;
+        if (c.bodyPartAhead) {
+            part = Object("Arm", {0, 1.6f, 0.8f}, root->transform());
+            part->AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
+        }
+        camera->transform()->SetPosition({0, 1.6f, c.cameraZ});
+        StrikeCounter* dummy = Dummy(1);
+        Run(0.1f);
+        Physics::SyncTransforms();
+        EXPECT_NEAR(weapon->GetCenterOfScreen().z, 1, 0.01f);
+        Pull();
+        Run(0.1f);
+        EXPECT_EQ(dummy->hits, 1);
+        Destroy(dummy->gameObject());
+        if (part) {
+            Destroy(part);
+        }
+        Run(1);
+    }
 }
 
 TEST_F(WeaponFire, MissingTemplateAndSoundAreToldOnceAndTheGunGoesOn) {
