@@ -19,6 +19,10 @@ constexpr float kDimTab = 0.3f;         // opacity of the other tabs
 constexpr float kLitThreshold = 0.32f;  // below it the fading tab hands the light on
 constexpr float kFadeRate = 20;         // share of the way per second
 constexpr float kTabHeight = 30;
+// The tabs stack in the top right corner, clear of the pause button in the top left and the
+// clock at the top centre on any screen from 4:3 to 21:9.
+constexpr float kTabWidth = 180;
+constexpr float kTabMargin = 6;
 
 // Whole numbers without decimals, others in their shortest general form.
 std::string Number(float value) {
@@ -113,8 +117,9 @@ const game::WeaponStatus* AmmoDisplay::Selected() const {
 // The tint of the last tab stays for the rest of the pass.
 void AmmoDisplay::DrawTabs() {
     const game::WeaponStatus* selected = Selected();
-    GUILayout::BeginArea(Rect(0, 0, static_cast<float>(Screen::width()), kTabHeight));
-    GUILayout::BeginHorizontal();
+    const float columnHeight = rack_->CarriedCount() * (kTabHeight + GUILayout::kSpacing);
+    GUILayout::BeginArea(Rect(static_cast<float>(Screen::width()) - kTabWidth - kTabMargin,
+                              kTabMargin, kTabWidth, columnHeight));
     for (int carried = 0; carried < rack_->CarriedCount(); ++carried) {
         const game::WeaponStatus* tab = rack_->CarriedStatus(carried);
         float opacity = kDimTab;
@@ -127,6 +132,5 @@ void AmmoDisplay::DrawTabs() {
             rack_->RequestSwitch(carried);
         }
     }
-    GUILayout::EndHorizontal();
     GUILayout::EndArea();
 }

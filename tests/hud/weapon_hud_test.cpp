@@ -70,6 +70,31 @@ TEST_F(AmmoDisplayTest, TabsFadeFromTheOldWeaponToTheNewAndATapAsksForASwitch) {
     EXPECT_EQ(holder->requested, 1);
 }
 
+// Four tabs stay in the right part of the top, away from the pause button (top left) and the
+// clock (top centre), and on the screen, from 4:3 to 21:9.
+TEST_F(AmmoDisplayTest, FourTabsKeepClearOfThePauseButtonAndTheClock) {
+    holder->carried = {Weapon("MachineGun", WeaponKind::MachineGun, 40, 600),
+                       Weapon("Knife", WeaponKind::Knife),
+                       Weapon("Shotgun", WeaponKind::ShotGun, 8, 40),
+                       Weapon("GrenadeLauncher", WeaponKind::GrenadeLauncher, 6, 0)};
+    Display();
+    for (int width : {960, 1280, 1680}) {
+        SCOPED_TRACE(width);
+        Screen::SetSize(width, 720);
+        Frames(1);
+        std::vector<GuiItem> tabs = Drawn(GuiItemKind::Button);
+        ASSERT_EQ(tabs.size(), 4u);
+        for (const GuiItem& tab : tabs) {
+            EXPECT_GT(tab.rect.x, width / 2.0f + 120);
+            EXPECT_LE(tab.rect.x + tab.rect.width, width);
+            EXPECT_LT(tab.rect.y + tab.rect.height, 200);
+        }
+        for (size_t i = 1; i < tabs.size(); ++i) {
+            EXPECT_GE(tabs[i].rect.y, tabs[i - 1].rect.y + tabs[i - 1].rect.height);
+        }
+    }
+}
+
 TEST_F(AmmoDisplayTest, NothingIsDrawnWhenSwitchedOff) {
     holder->carried = {Weapon("MG", WeaponKind::MachineGun, 12, 60)};
     Display()->display = false;

@@ -108,9 +108,10 @@ inline json Model(json parts, const std::string& shoot = "WeaponFire") {
     return model;
 }
 
-// The muzzle (the weapon's fire point) `length` ahead, with a flash shown for a moment per shot.
+// The muzzle (the weapon's fire point) `length` ahead, with a small flash shown for a moment per
+// shot; its light reaches only the gun and the ground just ahead.
 inline json Muzzle(float length, float height) {
-    json flash = Part("MuzzleFlash", {}, "sphere", {0.07f, 0.07f, 0.16f}, kFlash);
+    json flash = Part("MuzzleFlash", {}, "sphere", {0.035f, 0.035f, 0.05f}, kFlash);
     flash["active"] = false;
     json muzzle = Object("Muzzle", {0, height, length});
     muzzle["children"] = json::array({flash});
@@ -123,8 +124,8 @@ inline json MuzzleLight(float length, float height) {
                                             {"enabled", false},
                                             {"lightType", "Point"},
                                             {"color", scenejson::Rgba(1, 0.75f, 0.4f)},
-                                            {"intensity", 3},
-                                            {"range", 8}}});
+                                            {"intensity", 1.5f},
+                                            {"range", 2.5f}}});
     return light;
 }
 
