@@ -2,6 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "hud/register_components.h"
+#include "infantry/register_components.h"
 #include "menus/register_components.h"
 #include "run/register_components.h"
 #include "sniper/SniperScenarioSteps.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterSniperComponents(registry);
     RegisterBulletComponents(registry);
     RegisterHudComponents(registry);
+    RegisterInfantryComponents(registry);
 }
 
 void RegisterGameScenarioSteps() {

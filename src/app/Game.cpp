@@ -35,11 +35,12 @@ struct SceneEntry {
 };
 
 // The scene list: the splash (0) leads on to the menu (1), which starts missions in the
-// gameplay scene (2); the showcase and the sample are reached by name (--scene, scenarios).
+// gameplay scene (2) and the soldier's training ground (5); the showcase and the sample are
+// reached by name (--scene, scenarios).
 constexpr SceneEntry kScenes[] = {
     {"Start", 0, "scenes/Start.json"},       {"MainMenu", 1, "scenes/MainMenu.json"},
     {"GamePlay", 2, "scenes/GamePlay.json"}, {"Showcase", 3, "scenes/Showcase.json"},
-    {"Sample", 4, "scenes/Sample.json"},
+    {"Sample", 4, "scenes/Sample.json"},     {"Infantry", 5, "scenes/Infantry.json"},
 };
 
 // Every run starts at the splash unless --scene names another.

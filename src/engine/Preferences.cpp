@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Crc32.h"
+#include "engine/DurableFile.h"
 #include "engine/Log.h"
 
 // The file is text: a header line `longshot-prefs 1 <body bytes> <crc32 of the body, 8 lowercase
@@ -337,12 +338,6 @@ Parsed Parse(std::string_view contents) {
 
 // ---- Files
 
-// Call right after the failed system call: building the text may change errno.
-std::string SystemError(std::string_view what, const std::filesystem::path& file) {
-    const char* reason = std::strerror(errno);
-    return std::string(what) + " " + file.string() + ": " + reason;
-}
-
 enum class LoadStatus { Missing, Good, Damaged };
 
 struct Loaded {
@@ -449,60 +444,6 @@ Loaded LoadFile(const std::filesystem::path& file) {
         return {LoadStatus::Damaged, {}, parsed.problem};
     }
     return {LoadStatus::Good, std::move(*parsed.values), {}};
-}
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t count = ::write(fd, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(count));
-    }
-    return true;
-}
-
-// Writes and fsyncs the file; returns an error text on failure.
-std::optional<std::string> WriteDurably(const std::filesystem::path& file,
-                                        std::string_view contents) {
-    // A stale temporary file from a killed run is ours to remove; the new one is made afresh,
-    // so a link or a pipe left at that name is never written through.
-    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-        return SystemError("cannot replace", file);
-    }
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return SystemError("cannot create", file);
-    }
-    if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
-        std::string problem = SystemError("cannot write", file);
-        ::close(fd);
-        return problem;
-    }
-    if (::close(fd) != 0) {
-        return SystemError("cannot write", file);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> SyncDirectory(const std::filesystem::path& file) {
-    std::filesystem::path directory = file.parent_path();
-    if (directory.empty()) {
-        directory = ".";
-    }
-    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        std::string problem = SystemError("cannot sync the folder", directory);
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return problem;
-    }
-    ::close(fd);
-    return std::nullopt;
 }
 
 // A missing source is fine: there is nothing to keep.

@@ -46,16 +46,27 @@ int FrameCount(const json& value, int least) {
     return *frames;
 }
 
-int FramesParameter(const json& step) {
-    return step.contains("frames") ? FrameCount(step["frames"], 1) : 1;
-}
-
 double Number(const json& value, std::string_view what) {
     if (!value.is_number() || !std::isfinite(value.get<double>())) {
         ScenarioContext::Refuse(std::string(what) + ": expected a number, found " +
                                 DescribeJson(value));
     }
     return value.get<double>();
+}
+
+// How long an input step holds: "frames" frames, or the frames that make up "seconds" of the
+// fixed frame time (so a scenario holds a key as long at any --dt); 1 frame when neither.
+int FramesParameter(const ScenarioContext& context, const json& step) {
+    if (step.contains("frames") && step.contains("seconds")) {
+        ScenarioContext::Refuse("give frames or seconds, not both");
+    }
+    if (step.contains("seconds")) {
+        const double seconds = Number(step["seconds"], "seconds");
+        constexpr double kRounding = 1e-9;  // 0.5 s of 1/60 s frames is 30 frames, not 31
+        return std::max(1,
+                        static_cast<int>(std::ceil(seconds / context.frameSeconds() - kRounding)));
+    }
+    return step.contains("frames") ? FrameCount(step["frames"], 1) : 1;
 }
 
 // Scene and values ---------------------------------------------------------------------------
@@ -338,7 +349,7 @@ void Key(ScenarioContext& context, const json& step) {
 }
 
 void Hold(ScenarioContext& context, const json& step) {
-    PressFor(context, KeyCodesOf(step["hold"]), FramesParameter(step));
+    PressFor(context, KeyCodesOf(step["hold"]), FramesParameter(context, step));
 }
 
 void Button(ScenarioContext& context, const json& step) {
@@ -352,7 +363,7 @@ void Button(ScenarioContext& context, const json& step) {
 }
 
 void Axis(ScenarioContext& context, const json& step) {
-    const int frames = FramesParameter(step);
+    const int frames = FramesParameter(context, step);
     for (const auto& [name, value] : Object(step["axis"], "axis").items()) {
         Input::SetAxisOverride(name, static_cast<float>(Number(value, name)));
     }
@@ -368,7 +379,7 @@ void Pad(ScenarioContext& context, const json& step) {
         context.Refuse("pad takes one of {\"button\": NAME} and {\"axis\": {NAME: value}}, found " +
                        pad.dump());
     }
-    const int frames = FramesParameter(step);
+    const int frames = FramesParameter(context, step);
     if (pad.contains("button")) {
         const std::string& name = Text(pad["button"], "pad.button");
         const std::optional<GamepadButton> button = GamepadButtonFromName(name);
@@ -460,11 +471,11 @@ std::vector<ScenarioStepKind>& StepTable() {
         {"seconds", Seconds, {}},
         {"call", Call, {"args"}},
         {"key", Key, {}},
-        {"hold", Hold, {"frames"}},
+        {"hold", Hold, {"frames", "seconds"}},
         {"button", Button, {}},
-        {"axis", Axis, {"frames"}},
+        {"axis", Axis, {"frames", "seconds"}},
         {"touch", Touch, {}},
-        {"pad", Pad, {"frames"}},
+        {"pad", Pad, {"frames", "seconds"}},
         {"expect", Expect, {}},
         {"expect_log", ExpectLog, {}},
         {"gui", Unavailable("gui needs the GUI, which this build does not have yet"), {"value"}},

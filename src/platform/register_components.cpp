@@ -3,6 +3,7 @@
 #include "platform/CharacterMotor.h"
 #include "platform/OnScreenButton.h"
 #include "platform/OnScreenLookPad.h"
+#include "platform/OnScreenMoveStick.h"
 #include "platform/PathMover.h"
 
 namespace platform {
@@ -12,6 +13,7 @@ void RegisterPlatformComponents(engine::ComponentRegistry& registry) {
     registry.Register<PathMover>("PathMover");
     registry.Register<OnScreenButton>("OnScreenButton");
     registry.Register<OnScreenLookPad>("OnScreenLookPad");
+    registry.Register<OnScreenMoveStick>("OnScreenMoveStick");
 }
 
 }  // namespace platform

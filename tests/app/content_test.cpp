@@ -95,6 +95,9 @@ TEST(GeneratedContent, TexturesHaveTheirSizes) {
         {"textures/facade_3floors", {320, 288}},
         {"textures/facade_4floors", {320, 384}},
         {"textures/stonework", {192, 160}},
+        {"textures/touch_jump", {128, 128}},
+        {"textures/touch_crouch", {128, 128}},
+        {"textures/touch_prone", {128, 128}},
     };
     ASSERT_EQ(Textures().size(), sizes.size());
     for (const auto& [path, size] : sizes) {
@@ -133,7 +136,8 @@ TEST(GeneratedContent, OverlayPicturesHaveClearCorners) {
     for (const char* path :
          {"textures/crosshair", "textures/padlock", "textures/rifle_barret", "textures/rifle_blast",
           "textures/touch_look", "textures/touch_fire", "textures/touch_pause",
-          "textures/touch_reload", "textures/touch_knob", "textures/touch_zoom"}) {
+          "textures/touch_reload", "textures/touch_knob", "textures/touch_zoom",
+          "textures/touch_jump", "textures/touch_crouch", "textures/touch_prone"}) {
         const Texture2D& texture = *Textures().at(path);
         EXPECT_EQ(AlphaAt(texture, 0, 0), 0) << path;
         EXPECT_GT(AlphaAt(texture, texture.width() / 2, texture.height() / 2), 40) << path;
@@ -147,12 +151,15 @@ TEST(GeneratedContent, SoundsHaveTheirLengthsAndPeaks) {
         float minSeconds, maxSeconds;
     };
     const std::map<std::string, Expected> lengths = {
-        {"sounds/rifle_shot", {1.0f, 2.0f}},  {"sounds/bolt_start", {0.2f, 0.5f}},
-        {"sounds/bolt_end", {0.2f, 0.5f}},    {"sounds/reload_start", {0.3f, 0.7f}},
-        {"sounds/reload_end", {0.3f, 0.7f}},  {"sounds/click", {0.03f, 0.12f}},
-        {"sounds/hit_flesh", {0.15f, 0.5f}},  {"sounds/hit_concrete", {0.2f, 0.7f}},
-        {"sounds/blood_splat", {0.2f, 0.6f}}, {"sounds/footstep", {0.1f, 0.4f}},
-        {"sounds/menu_music", {6.0f, 20.0f}}, {"sounds/bullet_whizz", {0.2f, 0.6f}},
+        {"sounds/rifle_shot", {1.0f, 2.0f}},     {"sounds/bolt_start", {0.2f, 0.5f}},
+        {"sounds/bolt_end", {0.2f, 0.5f}},       {"sounds/reload_start", {0.3f, 0.7f}},
+        {"sounds/reload_end", {0.3f, 0.7f}},     {"sounds/click", {0.03f, 0.12f}},
+        {"sounds/hit_flesh", {0.15f, 0.5f}},     {"sounds/hit_concrete", {0.2f, 0.7f}},
+        {"sounds/blood_splat", {0.2f, 0.6f}},    {"sounds/footstep", {0.1f, 0.4f}},
+        {"sounds/menu_music", {6.0f, 20.0f}},    {"sounds/bullet_whizz", {0.2f, 0.6f}},
+        {"sounds/soldier_step_1", {0.1f, 0.4f}}, {"sounds/soldier_step_2", {0.1f, 0.4f}},
+        {"sounds/soldier_step_3", {0.1f, 0.4f}}, {"sounds/soldier_step_4", {0.1f, 0.4f}},
+        {"sounds/take_in", {0.2f, 0.6f}},        {"sounds/flashlight_click", {0.03f, 0.15f}},
     };
     ASSERT_EQ(Sounds().size(), lengths.size());
     for (const auto& [path, expected] : lengths) {

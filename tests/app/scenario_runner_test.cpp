@@ -80,7 +80,7 @@ TEST_F(ScenarioRun, StepsAreCheckedBeforeAnythingRuns) {
         {{{{"frames", 1}}, {{"wait", 3}}}, "step 2: unknown step \"wait\""},
         {{{{"frames", 1}, {"seconds", 1}}}, "step 1: one step per object"},
         {{{{"hold", "w"}, {"frames", 2}, {"times", 3}}},
-         "step 1: hold takes \"frames\", not \"times\""},
+         "step 1: hold takes \"frames\", \"seconds\", not \"times\""},
         {{42}, "step 1: expected a step object"},
         {json::object(), "steps: expected an array of steps"},
     };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "EngineFixture.h"
 #include "engine/Camera.h"
@@ -227,6 +228,46 @@ TEST_F(RenderSystemTest, OnlyADirectionalSunCastsShadowsAndOnlyFromCasters) {
     std::sort(casters.begin(), casters.end());
     EXPECT_EQ(casters, (std::vector<std::string>{"box", "plane"}));
     EXPECT_EQ(casterInstances, 2u);
+}
+
+// Point and spot lights reach the device while switched on: a spot with its cone and where it
+// shines, at most four, the ones nearest the view when there are more.
+TEST_F(RenderSystemTest, PointAndSpotLightsNearestTheViewShineWhileSwitchedOn) {
+    engine::Light* torch = nullptr;
+    Load([&](Scene& scene) {
+        AddCamera(scene, "Eye", {0, 2, 0});
+        AddSun(scene);
+        GameObject* holder = scene.CreateObject("Torch");
+        holder->transform()->SetPosition({0, 1, 1});
+        torch = holder->AddComponent<engine::Light>();
+        torch->lightType = engine::LightType::Spot;
+        torch->spotAngle = 60;
+        torch->intensity = 2;
+        for (int i = 0; i < 5; ++i) {  // the farthest of these is left out
+            GameObject* lamp = scene.CreateObject("Lamp");
+            lamp->transform()->SetPosition({0, 3, 10.0f + 10 * i});
+            lamp->AddComponent<engine::Light>();
+        }
+    });
+    Frames(1);
+    const std::vector<engine::LocalLight>& lights = renderer.frame().localLights;
+    ASSERT_EQ(lights.size(), 4u);
+    const auto spot = std::ranges::find_if(
+        lights, [](const engine::LocalLight& light) { return light.cosHalfAngle > -1; });
+    ASSERT_NE(spot, lights.end());
+    EXPECT_NEAR(spot->cosHalfAngle, std::cos(30 * 3.14159265f / 180), 1e-5f);
+    EXPECT_NEAR(spot->direction.z, 1, 1e-5f);
+    EXPECT_FLOAT_EQ(spot->color.r, 2);  // white times the intensity
+    for (const engine::LocalLight& light : lights) {
+        EXPECT_LT(light.position.z, 45) << "a farther lamp shines in place of a nearer one";
+    }
+
+    torch->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(renderer.frame().localLights.size(), 4u);
+    EXPECT_TRUE(std::ranges::none_of(
+        renderer.frame().localLights,
+        [](const engine::LocalLight& light) { return light.cosHalfAngle > -1; }));
 }
 
 TEST_F(RenderSystemTest, ALevelOfManyObjectsStaysFarUnderThreeHundredDrawCalls) {

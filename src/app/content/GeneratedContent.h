@@ -21,12 +21,12 @@ struct GeneratedAsset {
 
 // Textures under "textures/...": crosshair, scope, padlock, rifle_barret, rifle_blast,
 // ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload, touch_knob,
-// touch_zoom, and the menu's menu_button, menu_button_dark, mission_card, level_target,
-// level_timed, glow, menu_background and splash.
+// touch_zoom, the soldier's touch_jump, touch_crouch and touch_prone, and the menu's menu_button,
+// menu_button_dark, mission_card, level_target, level_timed, glow, menu_background and splash.
 std::vector<GeneratedAsset<engine::Texture2D>> MakeGeneratedTextures();
 // Sounds under "sounds/...": rifle_shot, bolt_start, bolt_end, reload_start, reload_end,
 // click, hit_flesh, hit_concrete, blood_splat, bullet_whizz, footstep, menu_music (a seamless
-// loop).
+// loop), and the soldier's soldier_step_1 to soldier_step_4, take_in and flashlight_click.
 std::vector<GeneratedAsset<engine::AudioClip>> MakeGeneratedSounds();
 
 // Makes all of the above and registers them in the asset cache; called once at start, before

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "app/content/GeneratedContent.h"
@@ -398,13 +399,49 @@ std::shared_ptr<AudioClip> MenuMusic() {
     return track.Make("sounds/menu_music", 0.7f);
 }
 
+// The soldier's boots on the training ground: four steps, each with its own heel pitch and
+// grit, so a walk does not tick like a clock.
+constexpr int kSoldierSteps = 4;
+
+std::shared_ptr<AudioClip> SoldierStep(int variant) {
+    Track track(0.22f);
+    const float heel = 90 + 14.0f * variant;
+    Thump(track, 0, 0.75f, heel * 1.5f, heel, 0.022f);
+    Rumble(track, 0.008f, 0.2f, 0.5f, 1800 + 300.0f * variant, 201 + variant,
+           [](float t) { return Hit(t, 0.005f, 0.04f); });
+    return track.Make("sounds/soldier_step_" + std::to_string(variant + 1), 0.55f);
+}
+
+// A weapon taken in hand: a rustle of the sling, the weapon knocked against the gear, a latch.
+std::shared_ptr<AudioClip> TakeIn() {
+    Track track(0.42f);
+    Rumble(track, 0, 0.25f, 0.3f, 2400, 211, [](float t) { return Hit(t, 0.06f, 0.06f); });
+    Thump(track, 0.2f, 0.4f, 260, 150, 0.02f);
+    MetalClick(track, 0.22f, 0.8f, 2400, 212);
+    MetalClick(track, 0.33f, 0.5f, 3200, 213);
+    return track.Make("sounds/take_in", 0.7f);
+}
+
+// The flashlight's switch: a hard plastic snap and its release.
+std::shared_ptr<AudioClip> FlashlightClick() {
+    Track track(0.09f);
+    MetalClick(track, 0, 0.6f, 4200, 221);
+    MetalClick(track, 0.035f, 0.35f, 5200, 222);
+    return track.Make("sounds/flashlight_click", 0.55f);
+}
+
 }  // namespace
 
 std::vector<GeneratedAsset<AudioClip>> MakeGeneratedSounds() {
     std::vector<GeneratedAsset<AudioClip>> sounds;
-    for (auto make : {RifleShot, BoltStart, BoltEnd, ReloadStart, ReloadEnd, Click, HitFlesh,
-                      HitConcrete, BloodSplat, BulletWhizz, Footstep, MenuMusic}) {
+    for (auto make :
+         {RifleShot, BoltStart, BoltEnd, ReloadStart, ReloadEnd, Click, HitFlesh, HitConcrete,
+          BloodSplat, BulletWhizz, Footstep, MenuMusic, TakeIn, FlashlightClick}) {
         std::shared_ptr<AudioClip> clip = make();
+        sounds.push_back({clip->name(), clip});
+    }
+    for (int variant = 0; variant < kSoldierSteps; ++variant) {
+        std::shared_ptr<AudioClip> clip = SoldierStep(variant);
         sounds.push_back({clip->name(), clip});
     }
     return sounds;

@@ -461,6 +461,35 @@ std::shared_ptr<Texture2D> TouchZoom() {
     return canvas.Make("textures/touch_zoom");
 }
 
+// The soldier's stance buttons beside the walking stick: an arrow up for jump, one down onto
+// a bar for crouch, a figure lying flat for prone.
+std::shared_ptr<Texture2D> TouchJump() {
+    Canvas canvas = IconDisc(Color(0.6f, 1, 0.6f, 0.8f));
+    const Color white{1, 1, 1, 0.92f};
+    canvas.Fill(Union(Polygon({{kMid, 26}, {kMid + 28, 58}, {kMid - 28, 58}}),
+                      Box(kMid - 9, 56, kMid + 9, 100)),
+                white);
+    return canvas.Make("textures/touch_jump");
+}
+
+std::shared_ptr<Texture2D> TouchCrouch() {
+    Canvas canvas = IconDisc(Color(1, 0.8f, 0.35f, 0.8f));
+    const Color white{1, 1, 1, 0.92f};
+    canvas.Fill(Union(Polygon({{kMid, 84}, {kMid + 26, 56}, {kMid - 26, 56}}),
+                      Box(kMid - 8, 26, kMid + 8, 58)),
+                white);
+    canvas.Fill(RoundBox(30, 92, 98, 101, 3), white);
+    return canvas.Make("textures/touch_crouch");
+}
+
+std::shared_ptr<Texture2D> TouchProne() {
+    Canvas canvas = IconDisc(Color(0.55f, 0.8f, 1, 0.8f));
+    const Color white{1, 1, 1, 0.92f};
+    canvas.Fill(Union(Circle({34, 70}, 10), RoundBox(46, 64, 100, 78, 5)), white);
+    canvas.Fill(RoundBox(26, 88, 102, 95, 3), white);
+    return canvas.Make("textures/touch_prone");
+}
+
 // ---- menu pictures ---------------------------------------------------------------------------
 
 const Color kOrangeTop{0.99f, 0.7f, 0.24f, 1};
@@ -787,7 +816,7 @@ std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
           UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
           MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
           MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
-          Field,          Stonework}) {
+          Field,          Stonework,      TouchJump,   TouchCrouch, TouchProne}) {
         std::shared_ptr<Texture2D> texture = make();
         textures.push_back({texture->name(), texture});
     }

@@ -15,15 +15,16 @@ namespace {
 constexpr const char* kTool = "longshot_make_menu_scenes";
 constexpr const char* kManager = "MainMenuManager";
 
-// The mission choice is a swiped row of two cards with the next card peeking in at the side.
+// The mission choice is a swiped row of cards with the next card peeking in at the side.
 // The cells must sit at whole multiples of the pitch from the content's pivot for the middle
 // one to grow: the pivot is on the first card's centre, 1.5 cells from the content's left
-// edge (the row's width is 2 cards + 2 spare cells + 1 gap), and the view, two cells less
-// one gap wide, lets the content reach both cards but stop short of half a pitch beyond.
+// edge (the row's width is the cards and their gaps + 2 spare cells), and the view, two cells
+// less one gap wide, lets the content reach every card but stop short of half a pitch beyond.
+constexpr int kMissionCards = 3;  // campaign, time attack, field training
 constexpr float kCard = 340;
 constexpr float kCardGap = 80;  // the middle card grows by 0.2 cells to each side
 constexpr float kCardHeight = 300;
-constexpr float kRowWidth = 4 * kCard + kCardGap;
+constexpr float kRowWidth = (kMissionCards + 2) * kCard + (kMissionCards - 1) * kCardGap;
 constexpr float kRowView = 2 * kCard - kCardGap;
 
 constexpr float kCell = 130;  // level buttons
@@ -212,7 +213,7 @@ json MissionCard(const std::string& buttonName, const std::string& title, const 
     return card;
 }
 
-// The two missions in a swiped row: a press on the row stops its glide, the release lets it
+// The missions in a swiped row: a press on the row stops its glide, the release lets it
 // snap to the nearer card, which stands enlarged in the middle.
 json MissionRow() {
     const std::string content = Canvas("Mission/Row/Content");
@@ -242,7 +243,9 @@ json MissionRow() {
                                             {"constraintCount", 1}},
                                        json{{"type", "gridsnap"}}});
     AddChildren(cards, {MissionCard("1", "CAMPAIGN", "Levels 1 - 15"),
-                        MissionCard("2", "TIME ATTACK", "Levels 21 - 30 against the clock")});
+                        MissionCard("2", "TIME ATTACK", "Levels 21 - 30 against the clock"),
+                        // The soldier's course on foot, loaded through the loading panel.
+                        MissionCard("Training", "FIELD TRAINING", "The soldier's course on foot")});
     AddChildren(row, {cards});
     return row;
 }

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -63,7 +64,30 @@ uniform vec3 uGroundColor;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCameraPosition;
+uniform int uLightCount;
+uniform vec3 uLightPosition[4];
+uniform vec3 uLightDirection[4];
+uniform vec3 uLightColor[4];
+uniform float uLightRange[4];
+uniform float uLightCone[4];  // cosine of half the spot's opening; -1 for a point light
 out vec4 fragColor;
+
+// Point and spot lights: fading with the square of the distance's share of the range, a
+// spot's edge softened over a few degrees.
+vec3 LocalLights(vec3 normal) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight = uLightPosition[i] - vWorld;
+        float distance = length(toLight);
+        vec3 direction = toLight / max(distance, 0.0001);
+        float fade = clamp(1.0 - distance / uLightRange[i], 0.0, 1.0);
+        float cone = uLightCone[i] < -0.5 ? 1.0
+            : smoothstep(uLightCone[i], mix(uLightCone[i], 1.0, 0.15),
+                         dot(-direction, uLightDirection[i]));
+        sum += uLightColor[i] * max(dot(normal, direction), 0.0) * fade * fade * cone;
+    }
+    return sum;
+}
 
 float SunVisibility(vec3 normal) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -91,7 +115,7 @@ void main() {
     float sun = facing > 0.0 ? facing * SunVisibility(normal) : 0.0;
     // Cool sky light from above, warm light bounced off the ground from below.
     vec3 ambient = uAmbient * mix(vec3(0.8, 0.76, 0.68), vec3(1.0, 1.04, 1.12), normal.y * 0.5 + 0.5);
-    vec3 color = albedo.rgb * (ambient + uSunColor * sun);
+    vec3 color = albedo.rgb * (ambient + uSunColor * sun + LocalLights(normal));
     float distance = length(vWorld - uCameraPosition) * uFogDensity;
     color = mix(uFogColor, color, exp(-distance * distance));
     fragColor = vec4(color, albedo.a);
@@ -242,7 +266,8 @@ struct MeshProgram {
     GLuint id = 0;
     GLint viewProjection, shadowMatrix, texture, shadowMap, shadowStrength, shadowTexel,
         sunDirection, sunColor, ambient, skyColor, groundColor, fogColor, fogDensity,
-        cameraPosition;
+        cameraPosition, lightCount, lightPosition, lightDirection, lightColor, lightRange,
+        lightCone;
 
     void Find() {
         viewProjection = glGetUniformLocation(id, "uViewProjection");
@@ -259,6 +284,39 @@ struct MeshProgram {
         fogColor = glGetUniformLocation(id, "uFogColor");
         fogDensity = glGetUniformLocation(id, "uFogDensity");
         cameraPosition = glGetUniformLocation(id, "uCameraPosition");
+        lightCount = glGetUniformLocation(id, "uLightCount");
+        lightPosition = glGetUniformLocation(id, "uLightPosition");
+        lightDirection = glGetUniformLocation(id, "uLightDirection");
+        lightColor = glGetUniformLocation(id, "uLightColor");
+        lightRange = glGetUniformLocation(id, "uLightRange");
+        lightCone = glGetUniformLocation(id, "uLightCone");
+    }
+
+    // The frame's point and spot lights, as arrays.
+    void SetLocalLights(const std::vector<LocalLight>& lights) const {
+        std::array<float, 3 * RenderFrame::kMaxLocalLights> positions{}, directions{}, colors{};
+        std::array<float, RenderFrame::kMaxLocalLights> ranges{}, cones{};
+        const size_t count = std::min(lights.size(), RenderFrame::kMaxLocalLights);
+        const auto put = [](auto& to, size_t i, float a, float b, float c) {
+            to[3 * i] = a;
+            to[3 * i + 1] = b;
+            to[3 * i + 2] = c;
+        };
+        for (size_t i = 0; i < count; ++i) {
+            const LocalLight& light = lights[i];
+            put(positions, i, light.position.x, light.position.y, light.position.z);
+            put(directions, i, light.direction.x, light.direction.y, light.direction.z);
+            put(colors, i, light.color.r, light.color.g, light.color.b);
+            ranges[i] = light.range;
+            cones[i] = light.cosHalfAngle;
+        }
+        const auto n = static_cast<GLsizei>(RenderFrame::kMaxLocalLights);
+        glUniform1i(lightCount, static_cast<GLint>(count));
+        glUniform3fv(lightPosition, n, positions.data());
+        glUniform3fv(lightDirection, n, directions.data());
+        glUniform3fv(lightColor, n, colors.data());
+        glUniform1fv(lightRange, n, ranges.data());
+        glUniform1fv(lightCone, n, cones.data());
     }
 };
 
@@ -538,6 +596,7 @@ struct GlRenderer::Resources {
         SetColor(mesh.fogColor, frame.look.fogColor);
         glUniform1f(mesh.fogDensity, frame.look.fogDensity);
         SetVector(mesh.cameraPosition, pass.position);
+        mesh.SetLocalLights(frame.localLights);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         DrawBatches(frame, pass.firstBatch, pass.batchCount, true, whiteTexture);

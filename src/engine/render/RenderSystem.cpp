@@ -75,6 +75,7 @@ void RenderFrame::Clear() {
     sunDirection = {0, -1, 0};
     sunColor = Color::black();
     look = SceneLook{};
+    localLights.clear();
 }
 
 MeshBounds TransformBounds(const Matrix4& model, const MeshBounds& local) {
@@ -121,6 +122,9 @@ void RenderSystem::Render(Scene& scene) {
             std::swap(cameras_[j], cameras_[j - 1]);
         }
     }
+    if (!cameras_.empty()) {
+        CollectLocalLights(cameras_.front()->transform()->position());
+    }
     AddShadowPass();
     for (Camera* camera : cameras_) {
         AddCameraPass(*camera);
@@ -148,10 +152,12 @@ void RenderSystem::FindSun(Scene& scene) {
     if (searchedIn_ != &scene || sunGone) {
         searchedIn_ = &scene;
         sun_.Reset(nullptr);
+        localLights_.clear();
         for (Light* light : scene.FindObjectsOfType<Light>(true)) {
-            if (light->lightType == LightType::Directional) {
+            if (light->lightType != LightType::Directional) {
+                localLights_.emplace_back(light);
+            } else if (!sun_) {
                 sun_.Reset(light);
-                break;
             }
         }
         sunFound_ = sun_.get() != nullptr;
@@ -164,6 +170,31 @@ void RenderSystem::FindSun(Scene& scene) {
     if (sun && sun->isActiveAndEnabled()) {
         frame_.sunDirection = sun->transform()->forward().normalized();
         frame_.sunColor = sun->color * sun->intensity;
+    }
+}
+
+void RenderSystem::CollectLocalLights(Vector3 eye) {
+    std::vector<LocalLight>& lights = frame_.localLights;
+    for (const Ref<Light>& ref : localLights_) {
+        const Light* light = ref.get();
+        if (!light || !light->isActiveAndEnabled() || light->range <= 0 || light->intensity <= 0) {
+            continue;
+        }
+        const Transform& pose = *light->transform();
+        const bool spot = light->lightType == LightType::Spot;
+        lights.push_back(
+            {pose.position(), pose.forward().normalized(), light->color * light->intensity,
+             light->range,
+             spot ? std::cos(Math::Clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * Math::Deg2Rad)
+                  : -1.0f});
+    }
+    const auto nearer = [eye](const LocalLight& a, const LocalLight& b) {
+        return (a.position - eye).sqrMagnitude() < (b.position - eye).sqrMagnitude();
+    };
+    if (lights.size() > RenderFrame::kMaxLocalLights) {
+        std::partial_sort(lights.begin(), lights.begin() + RenderFrame::kMaxLocalLights,
+                          lights.end(), nearer);
+        lights.resize(RenderFrame::kMaxLocalLights);
     }
 }
 

@@ -59,16 +59,29 @@ struct ShadowPass {
     uint32_t batchCount = 0;
 };
 
+// A point or spot light as the device applies it: full colour at its position, fading to
+// nothing at `range`; a spot lights only inside its cone.
+struct LocalLight {
+    Vector3 position;
+    Vector3 direction{0, 0, 1};  // unit, where a spot shines
+    Color color;                 // colour times intensity
+    float range = 10;            // m, > 0
+    float cosHalfAngle = -1;     // cosine of half the spot's opening; -1 for a point light
+};
+
 // Everything the device needs to draw one frame, rebuilt every frame in storage that is kept,
 // so a steady frame allocates nothing.
 struct RenderFrame {
+    static constexpr size_t kMaxLocalLights = 4;  // beyond it the farthest are left out
+
     std::vector<MeshInstance> instances;
     std::vector<DrawBatch> batches;
     std::vector<CameraPass> cameras;  // lowest depth first
     ShadowPass shadow;
-    Vector3 sunDirection{0, -1, 0};   // unit, the way the light travels
-    Color sunColor = Color::black();  // colour times intensity; black with no sun
-    SceneLook look;                   // the scene's, or the defaults
+    Vector3 sunDirection{0, -1, 0};       // unit, the way the light travels
+    Color sunColor = Color::black();      // colour times intensity; black with no sun
+    SceneLook look;                       // the scene's, or the defaults
+    std::vector<LocalLight> localLights;  // at most kMaxLocalLights, those nearest the first camera
 
     void Clear();
 };
@@ -91,8 +104,9 @@ public:
 
 // Draws the scene through every enabled camera, lowest depth first: each collects the enabled
 // mesh renderers on its layers that lie in its view, grouped into batches by mesh and picture.
-// The sun (the first enabled directional Light) casts shadows around the first camera. The
-// engine calls Render after LateUpdate; the windowed run then calls Present once the GUI is
+// The sun (the first enabled directional Light) casts shadows around the first camera; the
+// point and spot lights of the scene file nearest that camera light what they reach, unshadowed.
+// The engine calls Render after LateUpdate; the windowed run then calls Present once the GUI is
 // drawn. Without a backend it still prepares and counts frames (tests, benchmarks).
 class RenderSystem final : public EngineSystem {
 public:
@@ -127,6 +141,8 @@ private:
     };
 
     void FindSun(Scene& scene);
+    // The point and spot lights shining now; the nearest `eye` when there are too many.
+    void CollectLocalLights(Vector3 eye);
     void CollectInstances();
     void AddCameraPass(Camera& camera);
     void AddShadowPass();
@@ -145,6 +161,7 @@ private:
     Scene* searchedIn_ = nullptr;
     Ref<Light> sun_;
     bool sunFound_ = false;
+    std::vector<Ref<Light>> localLights_;  // every point and spot light of the scene
     Ref<RenderSettings> settingsSource_;
 };
 
