@@ -96,6 +96,47 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffsetOnly) {
     }
 }
 
+TEST_F(CharacterTest, WalksUpStairsUnderItsStepOffsetWhateverItsPressDown) {
+    struct Case {
+        float rise;       // m of each riser; the step offset is 0.4
+        float pressDown;  // m pushed down with every move, as a motor keeps to the ground
+        float stride;     // m moved along each time: 2 to 6 m/s at 1/120 to 1/10 s
+    };
+    constexpr int kSteps = 5;
+    constexpr float kTread = 0.5f;  // m; the first riser stands at x = 1
+    for (const Case c : {Case{0.15f, 0, 0.05f}, Case{0.15f, 0.4f, 0.05f}, Case{0.3f, 0, 0.05f},
+                         Case{0.3f, 0.4f, 0.05f}, Case{0.15f, 0.4f, 0.017f}, Case{0.3f, 0.4f, 0.6f},
+                         Case{0.3f, 0.05f, 0.3f}}) {
+        const std::string name = "rise " + std::to_string(c.rise) + " press " +
+                                 std::to_string(c.pressDown) + " stride " +
+                                 std::to_string(c.stride);
+        std::vector<GameObject*> stairs;
+        for (int i = 0; i < kSteps; ++i) {
+            const float top = c.rise * (i + 1);
+            stairs.push_back(
+                Box("Step", {1 + kTread * (i + 0.5f), top / 2, 0}, {kTread, top, 4})->gameObject());
+        }
+        const float landing = c.rise * (kSteps + 1);
+        stairs.push_back(Box("Landing", {1 + kTread * kSteps + 2, landing / 2, 0}, {4, landing, 4})
+                             ->gameObject());
+        CharacterController* walker = Walker({0, 0, 0});
+        walker->stepOffset = 0.4f;
+        Physics::SyncTransforms();
+        walker->Move({0, -0.1f, 0});
+        for (float walked = 0; walked < 6; walked += c.stride) {
+            walker->Move({c.stride, -c.pressDown, 0});
+        }
+        EXPECT_GT(Feet(*walker).x, 1 + kTread * kSteps + 0.5f) << name;
+        EXPECT_NEAR(Feet(*walker).y, landing + walker->skinWidth, 0.01f) << name;
+        EXPECT_TRUE(walker->isGrounded()) << name;
+        for (GameObject* part : stairs) {
+            Destroy(part);
+        }
+        Destroy(walker->gameObject());
+        Steps(1);
+    }
+}
+
 TEST_F(CharacterTest, StopsAtAWallAndSlidesAlongIt) {
     Box("Wall", {2.5f, 1, 0}, {1, 2, 20});
     CharacterController* walker = Walker({0, 0, 0});

@@ -15,6 +15,9 @@ namespace {
 
 constexpr int kMaxSlides = 4;      // planes one sweep pass slides along at most
 constexpr float kMinMove = 1e-5f;  // m; shorter moves are not swept
+// m past the skin still counted as touching: a capsule resting a skin above the ground meets
+// it at exactly the skin, which rounding could miss.
+constexpr float kTouchSlop = 1e-3f;
 constexpr float kMinInto = 0.05f;  // below this share of the motion into a surface, no back-off
 constexpr int kMaxPushOuts = 4;    // steps out of overlaps before a move
 constexpr float kPenetrationSlop = 0.001f;  // m of overlap left alone
@@ -129,12 +132,15 @@ public:
         return position;
     }
 
-    // The whole move from `start`, lifting by `stepUp` first to climb steps.
+    // The whole move from `start`: up, sideways, down. Lifted by `stepUp` first, it comes down
+    // as far again, so it walks onto steps no higher than the lift.
     Vector3 Run(Vector3 start, Vector3 motion, float stepUp) {
         touches.clear();
         flags = CollisionFlags::None;
-        metSteepGround = false;
+        stepRefused = false;
         stepping_ = stepUp > 0;
+        // Its ground lies a skin under its bottom, and the lift is the step offset less a skin.
+        stepTop_ = start.y + Bottom() + stepUp;
         const float up = std::max(0.0f, motion.y);
         const float down = std::max(0.0f, -motion.y);
         Vector3 position = start;
@@ -148,8 +154,9 @@ public:
 
     std::vector<Touch> touches;
     CollisionFlags flags = CollisionFlags::None;
-    // It ran into ground too steep to walk up, or came down on such ground after a step.
-    bool metSteepGround = false;
+    // Lifted for a step, it came down on ground too steep to stand on: the move must go again
+    // without the lift.
+    bool stepRefused = false;
 
 private:
     struct Hit {
@@ -192,11 +199,11 @@ private:
             const Vector3 direction = remaining / length;
             Hit hit;
             // Looking a skin further finds what is within the skin as touching.
-            if (!Sweep(position, direction, length + skin_, hit)) {
+            if (!Sweep(position, direction, length + skin_ + kTouchSlop, hit)) {
                 position += remaining;
                 return;
             }
-            const float reach = hit.fraction * (length + skin_);
+            const float reach = hit.fraction * (length + skin_ + kTouchSlop);
             const float into = -Vector3::Dot(direction, hit.normal);
             const float backOff = into > kMinInto ? skin_ / into : reach;
             const float moved = Math::Clamp(reach - backOff, 0.0f, length);
@@ -204,18 +211,28 @@ private:
             travelled += moved;
             Vector3 beyond;
             const bool overGround = hit.normal.y > kWallNormalY && SurfaceBeyond(hit, beyond);
-            // Sideways, only a face it can walk up lifts it; the edge of a ledge stops it.
-            const bool walkable = hit.normal.y >= walkableY_ &&
-                                  (pass != Pass::Side ||
-                                   (overGround && Vector3::Dot(beyond, hit.normal) > kSameFace));
+            const bool walkableFace = hit.normal.y >= walkableY_;
+            // Sideways, only a face it can walk up lifts it; the edge of a ledge stops it. Coming
+            // down, it stands on such a face, or on an edge whose top it could walk on.
+            const bool walkable =
+                pass == Pass::Side
+                    ? walkableFace && overGround && Vector3::Dot(beyond, hit.normal) > kSameFace
+                    : walkableFace || (overGround && beyond.y >= walkableY_);
             Touched(hit, passDirection, travelled, pass, walkable);
-            if (pass == Pass::Up || (pass == Pass::Down && walkable)) {
+            if (pass == Pass::Up) {
                 return;
             }
-            const bool steepBeyond = !overGround || beyond.y < walkableY_;
-            if (!walkable && hit.normal.y > kWallNormalY && steepBeyond &&
-                (pass == Pass::Side || stepping_)) {
-                metSteepGround = true;
+            if (pass == Pass::Down) {
+                // After a lift, the edge of a ledge higher than the step is no place to stand:
+                // it slides off it, down onto the step below.
+                const bool tooHigh = stepping_ && !walkableFace && hit.point.y > stepTop_;
+                if (walkable && !tooHigh) {
+                    return;
+                }
+                if (stepping_ && !walkable) {
+                    stepRefused = true;  // lifted, it would creep up ground too steep to walk
+                    return;
+                }
             }
             // Going sideways, ground too steep to walk and ceilings act as walls.
             Vector3 plane = hit.normal;
@@ -233,6 +250,13 @@ private:
             }
             previousPlane = plane;
         }
+    }
+
+    // m from the capsule's centre down to its lowest point (negative).
+    float Bottom() const {
+        btVector3 low, high;
+        shape_.getAabb(btTransform::getIdentity(), low, high);
+        return low.y();
     }
 
     // The normal of the ground just past the contact, seen from above; false when none.
@@ -274,6 +298,7 @@ private:
     float walkableY_;
     bool aboveCounts_ = false;
     bool stepping_ = false;
+    float stepTop_ = 0;  // m, the highest ledge edge a lifted move may come down on
 };
 
 }  // namespace
@@ -324,8 +349,7 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     const float stepUp =
         controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset - skin) : 0.0f;
     Vector3 to = move.Run(from, motion, stepUp);
-    // Lifted by the step offset, it would creep up ground too steep to walk: no step there.
-    if (stepUp > 0 && move.metSteepGround && to.y > from.y + kMinMove) {
+    if (move.stepRefused) {
         to = move.Run(from, motion, 0);
     }
 
