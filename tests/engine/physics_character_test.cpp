@@ -96,44 +96,95 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffsetOnly) {
     }
 }
 
+// What a motor on stairs does: walks along x by `stride` each move, pushed down by `pressDown`,
+// with a step offset of 0.4.
+struct StairWalk {
+    float pressDown;  // m each move: 0, a little gravity, or the step offset to keep to the ground
+    float stride;     // m each move: 2 to 6 m/s at 1/120 to 1/10 s
+};
+
+constexpr StairWalk kStairWalks[] = {
+    {0, 0.05f}, {0.4f, 0.05f}, {0.4f, 0.017f}, {0.05f, 0.3f}, {0.4f, 0.6f}};
+
+std::string Describe(const StairWalk& walk, float size) {
+    return std::to_string(size) + " m, press " + std::to_string(walk.pressDown) + ", stride " +
+           std::to_string(walk.stride);
+}
+
 TEST_F(CharacterTest, WalksUpStairsUnderItsStepOffsetWhateverItsPressDown) {
-    struct Case {
-        float rise;       // m of each riser; the step offset is 0.4
-        float pressDown;  // m pushed down with every move, as a motor keeps to the ground
-        float stride;     // m moved along each time: 2 to 6 m/s at 1/120 to 1/10 s
-    };
     constexpr int kSteps = 5;
     constexpr float kTread = 0.5f;  // m; the first riser stands at x = 1
-    for (const Case c : {Case{0.15f, 0, 0.05f}, Case{0.15f, 0.4f, 0.05f}, Case{0.3f, 0, 0.05f},
-                         Case{0.3f, 0.4f, 0.05f}, Case{0.15f, 0.4f, 0.017f}, Case{0.3f, 0.4f, 0.6f},
-                         Case{0.3f, 0.05f, 0.3f}}) {
-        const std::string name = "rise " + std::to_string(c.rise) + " press " +
-                                 std::to_string(c.pressDown) + " stride " +
-                                 std::to_string(c.stride);
-        std::vector<GameObject*> stairs;
-        for (int i = 0; i < kSteps; ++i) {
-            const float top = c.rise * (i + 1);
+    for (const float rise : {0.15f, 0.3f}) {
+        for (const StairWalk& walk : kStairWalks) {
+            const std::string name = Describe(walk, rise);
+            std::vector<GameObject*> stairs;
+            for (int i = 0; i < kSteps; ++i) {
+                const float top = rise * (i + 1);
+                stairs.push_back(
+                    Box("Step", {1 + kTread * (i + 0.5f), top / 2, 0}, {kTread, top, 4})
+                        ->gameObject());
+            }
+            const float landing = rise * (kSteps + 1);
             stairs.push_back(
-                Box("Step", {1 + kTread * (i + 0.5f), top / 2, 0}, {kTread, top, 4})->gameObject());
+                Box("Landing", {1 + kTread * kSteps + 2, landing / 2, 0}, {4, landing, 4})
+                    ->gameObject());
+            CharacterController* walker = Walker({0, 0, 0});
+            walker->stepOffset = 0.4f;
+            Physics::SyncTransforms();
+            walker->Move({0, -0.1f, 0});
+            int airborne = 0;
+            for (float walked = 0; walked < 6; walked += walk.stride) {
+                walker->Move({walk.stride, -walk.pressDown, 0});
+                airborne += walker->isGrounded() ? 0 : 1;
+            }
+            EXPECT_GT(Feet(*walker).x, 1 + kTread * kSteps + 0.5f) << name;
+            EXPECT_NEAR(Feet(*walker).y, landing + walker->skinWidth, 0.01f) << name;
+            EXPECT_EQ(airborne, 0) << name << ": grounded all the way up";
+            stairs.push_back(walker->gameObject());
+            for (GameObject* part : stairs) {
+                Destroy(part);
+            }
+            Steps(1);
         }
-        const float landing = c.rise * (kSteps + 1);
-        stairs.push_back(Box("Landing", {1 + kTread * kSteps + 2, landing / 2, 0}, {4, landing, 4})
-                             ->gameObject());
-        CharacterController* walker = Walker({0, 0, 0});
-        walker->stepOffset = 0.4f;
-        Physics::SyncTransforms();
-        walker->Move({0, -0.1f, 0});
-        for (float walked = 0; walked < 6; walked += c.stride) {
-            walker->Move({c.stride, -c.pressDown, 0});
+    }
+}
+
+TEST_F(CharacterTest, AStepTooHighAWallAndASteepRampStopItWhateverItsPressDown) {
+    struct Obstacle {
+        const char* name;
+        float degrees;  // of the face that rises from x = 1: 90 a riser or wall, else a ramp
+        float height;   // m
+        float reach;    // m, the farthest its feet get along x: where its side meets the face
+    };
+    // Coming down from a lift beside a low riser, it may end touching its face.
+    for (const Obstacle o : {Obstacle{"riser", 90, 0.5f, 0.505f}, Obstacle{"wall", 90, 3, 0.45f},
+                             Obstacle{"ramp", 55, 3, 0.75f}}) {
+        for (const StairWalk& walk : kStairWalks) {
+            const std::string name = o.name + (" " + Describe(walk, o.height));
+            const float radians = o.degrees * Math::Deg2Rad;
+            const Vector3 along{std::cos(radians), std::sin(radians), 0};
+            const Vector3 up{-std::sin(radians), std::cos(radians), 0};
+            // A block whose near face rises from (1, 0, 0); a ramp sinks its far part below ground.
+            const float length = o.height / std::sin(radians);
+            BoxCollider* block =
+                Box(o.name, Vector3{1, 0, 0} + along * (length / 2) - up * 2, {length, 4, 20});
+            block->transform()->SetRotation(Quaternion::Euler(0, 0, o.degrees));
+            CharacterController* walker = Walker({0, 0, 0});
+            walker->stepOffset = 0.4f;
+            Physics::SyncTransforms();
+            walker->Move({0, -0.1f, 0});
+            for (float walked = 0; walked < 3; walked += walk.stride) {
+                walker->Move({walk.stride, -walk.pressDown, walk.stride});  // slanting into it
+            }
+            EXPECT_LT(Feet(*walker).x, o.reach) << name;
+            EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 0.02f) << name << ": on the ground";
+            EXPECT_GT(Feet(*walker).z, 2.5f) << name << ": slid along it";
+            EXPECT_TRUE(walker->isGrounded()) << name;
+            EXPECT_TRUE(HasAny(walker->collisionFlags(), CollisionFlags::Sides)) << name;
+            Destroy(block->gameObject());
+            Destroy(walker->gameObject());
+            Steps(1);
         }
-        EXPECT_GT(Feet(*walker).x, 1 + kTread * kSteps + 0.5f) << name;
-        EXPECT_NEAR(Feet(*walker).y, landing + walker->skinWidth, 0.01f) << name;
-        EXPECT_TRUE(walker->isGrounded()) << name;
-        for (GameObject* part : stairs) {
-            Destroy(part);
-        }
-        Destroy(walker->gameObject());
-        Steps(1);
     }
 }
 

@@ -132,30 +132,39 @@ public:
         return position;
     }
 
-    // The whole move from `start`: up, sideways, down. Lifted by `stepUp` first, it comes down
-    // as far again, so it walks onto steps no higher than the lift.
-    Vector3 Run(Vector3 start, Vector3 motion, float stepUp) {
+    // The whole move from `start`: up, sideways, down, reaching down a further `step` to keep
+    // to the ground. Lifted by `step` first (`lift`), it walks onto steps no higher than that.
+    Vector3 Run(Vector3 start, Vector3 motion, float step, bool lift) {
         touches.clear();
         flags = CollisionFlags::None;
         stepRefused = false;
-        stepping_ = stepUp > 0;
-        // Its ground lies a skin under its bottom, and the lift is the step offset less a skin.
-        stepTop_ = start.y + Bottom() + stepUp;
+        stepping_ = lift && step > 0;
+        // Its ground lies a skin under its bottom, and the step is the step offset less a skin.
+        stepTop_ = start.y + Bottom() + step;
         const float up = std::max(0.0f, motion.y);
         const float down = std::max(0.0f, -motion.y);
         Vector3 position = start;
         aboveCounts_ = up > 0;
-        Slide(position, Vector3::up() * (up + stepUp), Pass::Up);
-        const float stepUsed = std::max(0.0f, position.y - start.y - up);
+        Slide(position, Vector3::up() * (up + (stepping_ ? step : 0)), Pass::Up);
+        // Held by a ceiling, it comes down only as far as it rose.
+        const float stepUsed = stepping_ ? std::max(0.0f, position.y - start.y - up) : step;
         Slide(position, {motion.x, 0, motion.z}, Pass::Side);
+        const size_t touchedBefore = touches.size();
+        landed_ = false;
+        slidOff_ = false;
         Slide(position, Vector3::down() * (stepUsed + down), Pass::Down);
+        // Sliding off a ledge too high is kept only when it put it on a step above where it
+        // began; else the move without the lift stops it a skin away from the ledge.
+        const bool climbed = !slidOff_ || position.y > start.y + kMinMove;
+        stepRefused = stepping_ && touches.size() > touchedBefore && !(landed_ && climbed);
         return position;
     }
 
     std::vector<Touch> touches;
     CollisionFlags flags = CollisionFlags::None;
-    // Lifted for a step, it came down on ground too steep to stand on: the move must go again
-    // without the lift.
+    // Lifted for a step, it came down on something it cannot stand on (ground too steep, the
+    // edge of a ledge too high) and found no step under it: the move must go again without
+    // the lift.
     bool stepRefused = false;
 
 private:
@@ -212,26 +221,27 @@ private:
             Vector3 beyond;
             const bool overGround = hit.normal.y > kWallNormalY && SurfaceBeyond(hit, beyond);
             const bool walkableFace = hit.normal.y >= walkableY_;
+            const bool onFace = overGround && Vector3::Dot(beyond, hit.normal) > kSameFace;
             // Sideways, only a face it can walk up lifts it; the edge of a ledge stops it. Coming
             // down, it stands on such a face, or on an edge whose top it could walk on.
-            const bool walkable =
-                pass == Pass::Side
-                    ? walkableFace && overGround && Vector3::Dot(beyond, hit.normal) > kSameFace
-                    : walkableFace || (overGround && beyond.y >= walkableY_);
+            const bool walkable = pass == Pass::Side
+                                      ? walkableFace && onFace
+                                      : walkableFace || (overGround && beyond.y >= walkableY_);
             Touched(hit, passDirection, travelled, pass, walkable);
             if (pass == Pass::Up) {
                 return;
             }
             if (pass == Pass::Down) {
                 // After a lift, the edge of a ledge higher than the step is no place to stand:
-                // it slides off it, down onto the step below.
-                const bool tooHigh = stepping_ && !walkableFace && hit.point.y > stepTop_;
+                // it slides off it, down onto the step below if it reaches one.
+                const bool tooHigh = stepping_ && !onFace && hit.point.y > stepTop_;
+                slidOff_ = slidOff_ || tooHigh;
                 if (walkable && !tooHigh) {
+                    landed_ = true;
                     return;
                 }
                 if (stepping_ && !walkable) {
-                    stepRefused = true;  // lifted, it would creep up ground too steep to walk
-                    return;
+                    return;  // lifted, it would creep up ground too steep to walk
                 }
             }
             // Going sideways, ground too steep to walk and ceilings act as walls.
@@ -298,7 +308,9 @@ private:
     float walkableY_;
     bool aboveCounts_ = false;
     bool stepping_ = false;
-    float stepTop_ = 0;  // m, the highest ledge edge a lifted move may come down on
+    bool landed_ = false;   // the down pass ended on ground it stands on
+    bool slidOff_ = false;  // the down pass slid off the edge of a ledge too high
+    float stepTop_ = 0;     // m, the highest ledge edge a lifted move may come down on
 };
 
 }  // namespace
@@ -346,11 +358,11 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     const bool sideways = Vector3{motion.x, 0, motion.z}.magnitude() >= kMinMove;
     // Grounded, it floats a skin above the ground: lifting by the rest clears ledges up to the
     // step offset.
-    const float stepUp =
+    const float step =
         controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset - skin) : 0.0f;
-    Vector3 to = move.Run(from, motion, stepUp);
+    Vector3 to = move.Run(from, motion, step, true);
     if (move.stepRefused) {
-        to = move.Run(from, motion, 0);
+        to = move.Run(from, motion, step, false);
     }
 
     entry->position = to;
