@@ -62,6 +62,8 @@ TEST_F(CharacterTest, GroundedOnTheGroundWithItsNormalAndNotInTheAir) {
     EXPECT_NEAR(hit.moveDirection.y, -1, 1e-5f);
     EXPECT_NEAR(hit.point.y, 0, 0.01f);
     EXPECT_EQ(walker->Move({0, -0.01f, 0}), CollisionFlags::Below) << "stays grounded";
+    EXPECT_EQ(walker->Move({1e-7f, 0, 0}), CollisionFlags::Below) << "a move too short to sweep";
+    EXPECT_EQ(walker->Move(Vector3::zero()), CollisionFlags::Below);
 
     walker->transform()->SetPosition({0, 5, 0});
     EXPECT_EQ(walker->Move({0, -0.1f, 0}), CollisionFlags::None);

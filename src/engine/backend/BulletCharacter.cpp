@@ -360,9 +360,15 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     // step offset.
     const float step =
         controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset - skin) : 0.0f;
-    Vector3 to = move.Run(from, motion, step, true);
-    if (move.stepRefused) {
-        to = move.Run(from, motion, step, false);
+    Vector3 to = from;
+    // A move too short to sweep leaves it touching what it touched: a motor's tiny correction
+    // does not take it off the ground.
+    if (motion.magnitude() >= kMinMove) {
+        to = move.Run(from, motion, step, true);
+        if (move.stepRefused) {
+            to = move.Run(from, motion, step, false);
+        }
+        controller.collisionFlags_ = move.flags;
     }
 
     entry->position = to;
@@ -371,7 +377,6 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     frame.SetPosition(to - offset);
     const float deltaTime = Time::deltaTime();
     controller.velocity_ = deltaTime > 0 ? (to - start) / deltaTime : Vector3::zero();
-    controller.collisionFlags_ = move.flags;
 
     for (const CapsuleMove::Touch& touch : move.touches) {
         Collider* collider = touch.collider;
