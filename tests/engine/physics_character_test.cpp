@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -135,13 +136,21 @@ TEST_F(CharacterTest, WalksUpStairsUnderItsStepOffsetWhateverItsPressDown) {
             Physics::SyncTransforms();
             walker->Move({0, -0.1f, 0});
             int airborne = 0;
+            int steepGround = 0;  // moves whose ground, as a motor sees it, is too steep to walk
             for (float walked = 0; walked < 6; walked += walk.stride) {
+                log->hits.clear();
                 walker->Move({walk.stride, -walk.pressDown, 0});
                 airborne += walker->isGrounded() ? 0 : 1;
+                float groundY = 0;
+                for (const ControllerColliderHit& hit : log->hits) {
+                    groundY = hit.moveDirection.y < 0 ? std::max(groundY, hit.normal.y) : groundY;
+                }
+                steepGround += groundY < std::cos(walker->slopeLimit * Math::Deg2Rad) ? 1 : 0;
             }
             EXPECT_GT(Feet(*walker).x, 1 + kTread * kSteps + 0.5f) << name;
             EXPECT_NEAR(Feet(*walker).y, landing + walker->skinWidth, 0.01f) << name;
             EXPECT_EQ(airborne, 0) << name << ": grounded all the way up";
+            EXPECT_EQ(steepGround, 0) << name << ": on a step's edge, its ground is the tread";
             stairs.push_back(walker->gameObject());
             for (GameObject* part : stairs) {
                 Destroy(part);

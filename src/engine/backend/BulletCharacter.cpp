@@ -227,7 +227,12 @@ private:
             const bool walkable = pass == Pass::Side
                                       ? walkableFace && onFace
                                       : walkableFace || (overGround && beyond.y >= walkableY_);
-            Touched(hit, passDirection, travelled, pass, walkable);
+            // Standing on an edge, its ground is the top beyond it, not the leaning contact.
+            Hit reported = hit;
+            if (pass == Pass::Down && walkable && !walkableFace) {
+                reported.normal = beyond;
+            }
+            Touched(reported, passDirection, travelled, pass, walkable);
             if (pass == Pass::Up) {
                 return;
             }
