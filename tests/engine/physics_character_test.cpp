@@ -47,6 +47,14 @@ protected:
         return walker.transform()->position();
     }
 
+    // Its feet rest on ground whose top is at `top`: on it or within the skin above it (it keeps
+    // the gap it came down with).
+    static void ExpectStandingOn(const CharacterController& walker, float top,
+                                 const std::string& name) {
+        EXPECT_GE(Feet(walker).y, top - 1e-3f) << name;
+        EXPECT_LE(Feet(walker).y, top + walker.skinWidth + 1e-3f) << name;
+    }
+
     HitLog* log = nullptr;
 };
 
@@ -86,11 +94,11 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffsetOnly) {
         Walk(*walker, {0.1f, 0, 0}, 40);  // 4 m forwards
         if (c.climbs) {
             EXPECT_GT(Feet(*walker).x, 3) << c.stepHeight;
-            EXPECT_NEAR(Feet(*walker).y, c.stepHeight + walker->skinWidth, 0.01f) << c.stepHeight;
+            ExpectStandingOn(*walker, c.stepHeight, std::to_string(c.stepHeight));
         } else {
             // Held where the capsule's round bottom meets the step's edge, on the ground.
             EXPECT_LT(Feet(*walker).x, 2 - 0.4f) << c.stepHeight;
-            EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 0.01f) << c.stepHeight;
+            ExpectStandingOn(*walker, 0, std::to_string(c.stepHeight));
         }
         EXPECT_TRUE(walker->isGrounded()) << c.stepHeight;
         Destroy(step->gameObject());
@@ -148,7 +156,7 @@ TEST_F(CharacterTest, WalksUpStairsUnderItsStepOffsetWhateverItsPressDown) {
                 steepGround += groundY < std::cos(walker->slopeLimit * Math::Deg2Rad) ? 1 : 0;
             }
             EXPECT_GT(Feet(*walker).x, 1 + kTread * kSteps + 0.5f) << name;
-            EXPECT_NEAR(Feet(*walker).y, landing + walker->skinWidth, 0.01f) << name;
+            ExpectStandingOn(*walker, landing, name);
             EXPECT_EQ(airborne, 0) << name << ": grounded all the way up";
             EXPECT_EQ(steepGround, 0) << name << ": on a step's edge, its ground is the tread";
             stairs.push_back(walker->gameObject());
@@ -188,7 +196,7 @@ TEST_F(CharacterTest, AStepTooHighAWallAndASteepRampStopItWhateverItsPressDown) 
                 walker->Move({walk.stride, -walk.pressDown, walk.stride});  // slanting into it
             }
             EXPECT_LT(Feet(*walker).x, o.reach) << name;
-            EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 0.02f) << name << ": on the ground";
+            ExpectStandingOn(*walker, 0, name + ": on the ground");
             EXPECT_GT(Feet(*walker).z, 2.5f) << name << ": slid along it";
             EXPECT_TRUE(walker->isGrounded()) << name;
             EXPECT_TRUE(HasAny(walker->collisionFlags(), CollisionFlags::Sides)) << name;

@@ -132,29 +132,35 @@ public:
         return position;
     }
 
-    // The whole move from `start`: up, sideways, down, reaching down a further `step` to keep
-    // to the ground. Lifted by `step` first (`lift`), it walks onto steps no higher than that.
-    Vector3 Run(Vector3 start, Vector3 motion, float step, bool lift) {
+    // The whole move from `start`: up, sideways, down. Lifted by `stepUp` first, it comes down
+    // as far again, so it walks onto steps no higher than the lift.
+    Vector3 Run(Vector3 start, Vector3 motion, float stepUp) {
         touches.clear();
         flags = CollisionFlags::None;
         stepRefused = false;
-        stepping_ = lift && step > 0;
-        // Its ground lies a skin under its bottom, and the step is the step offset less a skin.
-        stepTop_ = start.y + Bottom() + step;
+        stepping_ = stepUp > 0;
+        // Its ground lies a skin under its bottom, and the lift is the step offset less a skin.
+        stepTop_ = start.y + Bottom() + stepUp;
         const float up = std::max(0.0f, motion.y);
         const float down = std::max(0.0f, -motion.y);
         Vector3 position = start;
         aboveCounts_ = up > 0;
-        Slide(position, Vector3::up() * (up + (stepping_ ? step : 0)), Pass::Up);
-        // Held by a ceiling, it comes down only as far as it rose.
-        const float stepUsed = stepping_ ? std::max(0.0f, position.y - start.y - up) : step;
+        Slide(position, Vector3::up() * (up + stepUp), Pass::Up);
+        const float stepUsed = std::max(0.0f, position.y - start.y - up);
+        const Vector3 beforeSide = position;
         Slide(position, {motion.x, 0, motion.z}, Pass::Side);
+        sideTravel = Vector3{position.x - beforeSide.x, 0, position.z - beforeSide.z}.magnitude();
         const size_t touchedBefore = touches.size();
         landed_ = false;
         slidOff_ = false;
         Slide(position, Vector3::down() * (stepUsed + down), Pass::Down);
+        if (touches.size() == touchedBefore && up == 0) {
+            // Not pressed down, it still stands on ground within its skin.
+            Vector3 probe = position;
+            Slide(probe, Vector3::down() * (2 * kMinMove), Pass::Down);
+        }
         // Sliding off a ledge too high is kept only when it put it on a step above where it
-        // began; else the move without the lift stops it a skin away from the ledge.
+        // began.
         const bool climbed = !slidOff_ || position.y > start.y + kMinMove;
         stepRefused = stepping_ && touches.size() > touchedBefore && !(landed_ && climbed);
         return position;
@@ -163,9 +169,9 @@ public:
     std::vector<Touch> touches;
     CollisionFlags flags = CollisionFlags::None;
     // Lifted for a step, it came down on something it cannot stand on (ground too steep, the
-    // edge of a ledge too high) and found no step under it: the move must go again without
-    // the lift.
+    // edge of a ledge too high) and found no step under it.
     bool stepRefused = false;
+    float sideTravel = 0;  // m it got along the ground sideways
 
 private:
     struct Hit {
@@ -357,23 +363,29 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     const float walkableY =
         std::cos(Math::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad);
     const float skin = std::max(controller.skinWidth, kMinMove);
-    CapsuleMove move(*this, *entry->object, static_cast<const btConvexShape&>(*entry->shape.shape),
-                     skin, walkableY);
-    const Vector3 from = move.PushOut(start);
-    const bool sideways = Vector3{motion.x, 0, motion.z}.magnitude() >= kMinMove;
-    // Grounded, it floats a skin above the ground: lifting by the rest clears ledges up to the
-    // step offset.
-    const float step =
-        controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset - skin) : 0.0f;
+    const auto& shape = static_cast<const btConvexShape&>(*entry->shape.shape);
+    CapsuleMove plain(*this, *entry->object, shape, skin, walkableY);
+    CapsuleMove lifted(*this, *entry->object, shape, skin, walkableY);
+    CapsuleMove* move = &plain;
+    const Vector3 from = plain.PushOut(start);
+    const float sideways = Vector3{motion.x, 0, motion.z}.magnitude();
     Vector3 to = from;
     // A move too short to sweep leaves it touching what it touched: a motor's tiny correction
     // does not take it off the ground.
     if (motion.magnitude() >= kMinMove) {
-        to = move.Run(from, motion, step, true);
-        if (move.stepRefused) {
-            to = move.Run(from, motion, step, false);
+        to = plain.Run(from, motion, 0);
+        // Held back on the ground, it tries again lifted by the step offset (less the skin it
+        // floats by), and keeps that if it gets further on something it stands on.
+        const bool held = sideways >= kMinMove && plain.sideTravel < sideways - kMinMove;
+        const float stepUp = std::max(0.0f, controller.stepOffset - skin);
+        if (held && controller.isGrounded() && motion.y <= 0 && stepUp > 0) {
+            const Vector3 liftedTo = lifted.Run(from, motion, stepUp);
+            if (!lifted.stepRefused && lifted.sideTravel > plain.sideTravel + kMinMove) {
+                to = liftedTo;
+                move = &lifted;
+            }
         }
-        controller.collisionFlags_ = move.flags;
+        controller.collisionFlags_ = move->flags;
     }
 
     entry->position = to;
@@ -383,7 +395,7 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     const float deltaTime = Time::deltaTime();
     controller.velocity_ = deltaTime > 0 ? (to - start) / deltaTime : Vector3::zero();
 
-    for (const CapsuleMove::Touch& touch : move.touches) {
+    for (const CapsuleMove::Touch& touch : move->touches) {
         Collider* collider = touch.collider;
         ControllerColliderHit hit;
         hit.controller = &controller;
