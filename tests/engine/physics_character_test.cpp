@@ -125,7 +125,7 @@ std::string Describe(const StairWalk& walk, float size) {
 TEST_F(CharacterTest, WalksUpStairsUnderItsStepOffsetWhateverItsPressDown) {
     constexpr int kSteps = 5;
     constexpr float kTread = 0.5f;  // m; the first riser stands at x = 1
-    for (const float rise : {0.15f, 0.3f}) {
+    for (const float rise : {0.15f, 0.3f, 0.38f}) {
         for (const StairWalk& walk : kStairWalks) {
             const std::string name = Describe(walk, rise);
             std::vector<GameObject*> stairs;

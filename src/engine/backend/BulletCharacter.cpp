@@ -1,3 +1,4 @@
+#include <cstdio>
 // The character capsule's collide-and-slide Move, on Bullet's convex sweeps.
 
 #include <algorithm>
@@ -132,6 +133,13 @@ public:
         return position;
     }
 
+    // m between the capsule at `position` and the ground right under it, up to its skin.
+    float GroundGap(Vector3 position) const {
+        Hit hit;
+        const float reach = skin_ + kTouchSlop;
+        return Sweep(position, Vector3::down(), reach, hit) ? hit.fraction * reach : skin_;
+    }
+
     // The whole move from `start`: up, sideways, down. Lifted by `stepUp` first, it comes down
     // as far again, so it walks onto steps no higher than the lift.
     Vector3 Run(Vector3 start, Vector3 motion, float stepUp) {
@@ -139,7 +147,7 @@ public:
         flags = CollisionFlags::None;
         stepRefused = false;
         stepping_ = stepUp > 0;
-        // Its ground lies a skin under its bottom, and the lift is the step offset less a skin.
+        // The lift is the step offset less the gap to the ground under its bottom.
         stepTop_ = start.y + Bottom() + stepUp;
         const float up = std::max(0.0f, motion.y);
         const float down = std::max(0.0f, -motion.y);
@@ -155,9 +163,10 @@ public:
         slidOff_ = false;
         Slide(position, Vector3::down() * (stepUsed + down), Pass::Down);
         if (touches.size() == touchedBefore && up == 0) {
-            // Not pressed down, it still stands on ground within its skin.
+            // Not pressed down, it still stands on ground within its skin, across the contact:
+            // on a step's edge that is further than a skin straight down.
             Vector3 probe = position;
-            Slide(probe, Vector3::down() * (2 * kMinMove), Pass::Down);
+            Slide(probe, Vector3::down() * skin_, Pass::Down);
         }
         // Sliding off a ledge too high is kept only when it put it on a step above where it
         // began.
@@ -374,11 +383,11 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     // does not take it off the ground.
     if (motion.magnitude() >= kMinMove) {
         to = plain.Run(from, motion, 0);
-        // Held back on the ground, it tries again lifted by the step offset (less the skin it
+        // Held back on the ground, it tries again lifted by the step offset (less the gap it
         // floats by), and keeps that if it gets further on something it stands on.
         const bool held = sideways >= kMinMove && plain.sideTravel < sideways - kMinMove;
-        const float stepUp = std::max(0.0f, controller.stepOffset - skin);
-        if (held && controller.isGrounded() && motion.y <= 0 && stepUp > 0) {
+        if (held && controller.isGrounded() && motion.y <= 0 && controller.stepOffset > 0) {
+            const float stepUp = std::max(0.0f, controller.stepOffset - lifted.GroundGap(from));
             const Vector3 liftedTo = lifted.Run(from, motion, stepUp);
             if (!lifted.stepRefused && lifted.sideTravel > plain.sideTravel + kMinMove) {
                 to = liftedTo;
