@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -46,6 +47,14 @@ protected:
         return walker.transform()->position();
     }
 
+    // Its feet rest on ground whose top is at `top`: on it or within the skin above it (it keeps
+    // the gap it came down with).
+    static void ExpectStandingOn(const CharacterController& walker, float top,
+                                 const std::string& name) {
+        EXPECT_GE(Feet(walker).y, top - 1e-3f) << name;
+        EXPECT_LE(Feet(walker).y, top + walker.skinWidth + 1e-3f) << name;
+    }
+
     HitLog* log = nullptr;
 };
 
@@ -62,6 +71,8 @@ TEST_F(CharacterTest, GroundedOnTheGroundWithItsNormalAndNotInTheAir) {
     EXPECT_NEAR(hit.moveDirection.y, -1, 1e-5f);
     EXPECT_NEAR(hit.point.y, 0, 0.01f);
     EXPECT_EQ(walker->Move({0, -0.01f, 0}), CollisionFlags::Below) << "stays grounded";
+    EXPECT_EQ(walker->Move({1e-7f, 0, 0}), CollisionFlags::Below) << "a move too short to sweep";
+    EXPECT_EQ(walker->Move(Vector3::zero()), CollisionFlags::Below);
 
     walker->transform()->SetPosition({0, 5, 0});
     EXPECT_EQ(walker->Move({0, -0.1f, 0}), CollisionFlags::None);
@@ -83,16 +94,116 @@ TEST_F(CharacterTest, ClimbsStepsUpToItsStepOffsetOnly) {
         Walk(*walker, {0.1f, 0, 0}, 40);  // 4 m forwards
         if (c.climbs) {
             EXPECT_GT(Feet(*walker).x, 3) << c.stepHeight;
-            EXPECT_NEAR(Feet(*walker).y, c.stepHeight + walker->skinWidth, 0.01f) << c.stepHeight;
+            ExpectStandingOn(*walker, c.stepHeight, std::to_string(c.stepHeight));
         } else {
             // Held where the capsule's round bottom meets the step's edge, on the ground.
             EXPECT_LT(Feet(*walker).x, 2 - 0.4f) << c.stepHeight;
-            EXPECT_NEAR(Feet(*walker).y, walker->skinWidth, 0.01f) << c.stepHeight;
+            ExpectStandingOn(*walker, 0, std::to_string(c.stepHeight));
         }
         EXPECT_TRUE(walker->isGrounded()) << c.stepHeight;
         Destroy(step->gameObject());
         Destroy(walker->gameObject());
         Steps(1);
+    }
+}
+
+// What a motor on stairs does: walks along x by `stride` each move, pushed down by `pressDown`,
+// with a step offset of 0.4.
+struct StairWalk {
+    float pressDown;  // m each move: 0, a little gravity, or the step offset to keep to the ground
+    float stride;     // m each move: 2 to 6 m/s at 1/120 to 1/10 s
+};
+
+constexpr StairWalk kStairWalks[] = {
+    {0, 0.05f}, {0.4f, 0.05f}, {0.4f, 0.017f}, {0.05f, 0.3f}, {0.4f, 0.6f}};
+
+std::string Describe(const StairWalk& walk, float size) {
+    return std::to_string(size) + " m, press " + std::to_string(walk.pressDown) + ", stride " +
+           std::to_string(walk.stride);
+}
+
+TEST_F(CharacterTest, WalksUpStairsUnderItsStepOffsetWhateverItsPressDown) {
+    constexpr int kSteps = 5;
+    constexpr float kTread = 0.5f;  // m; the first riser stands at x = 1
+    for (const float rise : {0.15f, 0.3f, 0.38f}) {
+        for (const StairWalk& walk : kStairWalks) {
+            const std::string name = Describe(walk, rise);
+            std::vector<GameObject*> stairs;
+            for (int i = 0; i < kSteps; ++i) {
+                const float top = rise * (i + 1);
+                stairs.push_back(
+                    Box("Step", {1 + kTread * (i + 0.5f), top / 2, 0}, {kTread, top, 4})
+                        ->gameObject());
+            }
+            const float landing = rise * (kSteps + 1);
+            stairs.push_back(
+                Box("Landing", {1 + kTread * kSteps + 2, landing / 2, 0}, {4, landing, 4})
+                    ->gameObject());
+            CharacterController* walker = Walker({0, 0, 0});
+            walker->stepOffset = 0.4f;
+            Physics::SyncTransforms();
+            walker->Move({0, -0.1f, 0});
+            int airborne = 0;
+            int steepGround = 0;  // moves whose ground, as a motor sees it, is too steep to walk
+            for (float walked = 0; walked < 6; walked += walk.stride) {
+                log->hits.clear();
+                walker->Move({walk.stride, -walk.pressDown, 0});
+                airborne += walker->isGrounded() ? 0 : 1;
+                float groundY = 0;
+                for (const ControllerColliderHit& hit : log->hits) {
+                    groundY = hit.moveDirection.y < 0 ? std::max(groundY, hit.normal.y) : groundY;
+                }
+                steepGround += groundY < std::cos(walker->slopeLimit * Math::Deg2Rad) ? 1 : 0;
+            }
+            EXPECT_GT(Feet(*walker).x, 1 + kTread * kSteps + 0.5f) << name;
+            ExpectStandingOn(*walker, landing, name);
+            EXPECT_EQ(airborne, 0) << name << ": grounded all the way up";
+            EXPECT_EQ(steepGround, 0) << name << ": on a step's edge, its ground is the tread";
+            stairs.push_back(walker->gameObject());
+            for (GameObject* part : stairs) {
+                Destroy(part);
+            }
+            Steps(1);
+        }
+    }
+}
+
+TEST_F(CharacterTest, AStepTooHighAWallAndASteepRampStopItWhateverItsPressDown) {
+    struct Obstacle {
+        const char* name;
+        float degrees;  // of the face that rises from x = 1: 90 a riser or wall, else a ramp
+        float height;   // m
+        float reach;    // m, the farthest its feet get along x: where its side meets the face
+    };
+    // Coming down from a lift beside a low riser, it may end touching its face.
+    for (const Obstacle o : {Obstacle{"riser", 90, 0.5f, 0.505f}, Obstacle{"wall", 90, 3, 0.45f},
+                             Obstacle{"ramp", 55, 3, 0.75f}}) {
+        for (const StairWalk& walk : kStairWalks) {
+            const std::string name = o.name + (" " + Describe(walk, o.height));
+            const float radians = o.degrees * Math::Deg2Rad;
+            const Vector3 along{std::cos(radians), std::sin(radians), 0};
+            const Vector3 up{-std::sin(radians), std::cos(radians), 0};
+            // A block whose near face rises from (1, 0, 0); a ramp sinks its far part below ground.
+            const float length = o.height / std::sin(radians);
+            BoxCollider* block =
+                Box(o.name, Vector3{1, 0, 0} + along * (length / 2) - up * 2, {length, 4, 20});
+            block->transform()->SetRotation(Quaternion::Euler(0, 0, o.degrees));
+            CharacterController* walker = Walker({0, 0, 0});
+            walker->stepOffset = 0.4f;
+            Physics::SyncTransforms();
+            walker->Move({0, -0.1f, 0});
+            for (float walked = 0; walked < 3; walked += walk.stride) {
+                walker->Move({walk.stride, -walk.pressDown, walk.stride});  // slanting into it
+            }
+            EXPECT_LT(Feet(*walker).x, o.reach) << name;
+            ExpectStandingOn(*walker, 0, name + ": on the ground");
+            EXPECT_GT(Feet(*walker).z, 2.5f) << name << ": slid along it";
+            EXPECT_TRUE(walker->isGrounded()) << name;
+            EXPECT_TRUE(HasAny(walker->collisionFlags(), CollisionFlags::Sides)) << name;
+            Destroy(block->gameObject());
+            Destroy(walker->gameObject());
+            Steps(1);
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <cstdio>
 // The character capsule's collide-and-slide Move, on Bullet's convex sweeps.
 
 #include <algorithm>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr int kMaxSlides = 4;      // planes one sweep pass slides along at most
 constexpr float kMinMove = 1e-5f;  // m; shorter moves are not swept
+// m past the skin still counted as touching: a capsule resting a skin above the ground meets
+// it at exactly the skin, which rounding could miss.
+constexpr float kTouchSlop = 1e-3f;
 constexpr float kMinInto = 0.05f;  // below this share of the motion into a surface, no back-off
 constexpr int kMaxPushOuts = 4;    // steps out of overlaps before a move
 constexpr float kPenetrationSlop = 0.001f;  // m of overlap left alone
@@ -129,27 +133,54 @@ public:
         return position;
     }
 
-    // The whole move from `start`, lifting by `stepUp` first to climb steps.
+    // m between the capsule at `position` and the ground right under it, up to its skin.
+    float GroundGap(Vector3 position) const {
+        Hit hit;
+        const float reach = skin_ + kTouchSlop;
+        return Sweep(position, Vector3::down(), reach, hit) ? hit.fraction * reach : skin_;
+    }
+
+    // The whole move from `start`: up, sideways, down. Lifted by `stepUp` first, it comes down
+    // as far again, so it walks onto steps no higher than the lift.
     Vector3 Run(Vector3 start, Vector3 motion, float stepUp) {
         touches.clear();
         flags = CollisionFlags::None;
-        metSteepGround = false;
+        stepRefused = false;
         stepping_ = stepUp > 0;
+        // The lift is the step offset less the gap to the ground under its bottom.
+        stepTop_ = start.y + Bottom() + stepUp;
         const float up = std::max(0.0f, motion.y);
         const float down = std::max(0.0f, -motion.y);
         Vector3 position = start;
         aboveCounts_ = up > 0;
         Slide(position, Vector3::up() * (up + stepUp), Pass::Up);
         const float stepUsed = std::max(0.0f, position.y - start.y - up);
+        const Vector3 beforeSide = position;
         Slide(position, {motion.x, 0, motion.z}, Pass::Side);
+        sideTravel = Vector3{position.x - beforeSide.x, 0, position.z - beforeSide.z}.magnitude();
+        const size_t touchedBefore = touches.size();
+        landed_ = false;
+        slidOff_ = false;
         Slide(position, Vector3::down() * (stepUsed + down), Pass::Down);
+        if (touches.size() == touchedBefore && up == 0) {
+            // Not pressed down, it still stands on ground within its skin, across the contact:
+            // on a step's edge that is further than a skin straight down.
+            Vector3 probe = position;
+            Slide(probe, Vector3::down() * skin_, Pass::Down);
+        }
+        // Sliding off a ledge too high is kept only when it put it on a step above where it
+        // began.
+        const bool climbed = !slidOff_ || position.y > start.y + kMinMove;
+        stepRefused = stepping_ && touches.size() > touchedBefore && !(landed_ && climbed);
         return position;
     }
 
     std::vector<Touch> touches;
     CollisionFlags flags = CollisionFlags::None;
-    // It ran into ground too steep to walk up, or came down on such ground after a step.
-    bool metSteepGround = false;
+    // Lifted for a step, it came down on something it cannot stand on (ground too steep, the
+    // edge of a ledge too high) and found no step under it.
+    bool stepRefused = false;
+    float sideTravel = 0;  // m it got along the ground sideways
 
 private:
     struct Hit {
@@ -192,11 +223,11 @@ private:
             const Vector3 direction = remaining / length;
             Hit hit;
             // Looking a skin further finds what is within the skin as touching.
-            if (!Sweep(position, direction, length + skin_, hit)) {
+            if (!Sweep(position, direction, length + skin_ + kTouchSlop, hit)) {
                 position += remaining;
                 return;
             }
-            const float reach = hit.fraction * (length + skin_);
+            const float reach = hit.fraction * (length + skin_ + kTouchSlop);
             const float into = -Vector3::Dot(direction, hit.normal);
             const float backOff = into > kMinInto ? skin_ / into : reach;
             const float moved = Math::Clamp(reach - backOff, 0.0f, length);
@@ -204,18 +235,34 @@ private:
             travelled += moved;
             Vector3 beyond;
             const bool overGround = hit.normal.y > kWallNormalY && SurfaceBeyond(hit, beyond);
-            // Sideways, only a face it can walk up lifts it; the edge of a ledge stops it.
-            const bool walkable = hit.normal.y >= walkableY_ &&
-                                  (pass != Pass::Side ||
-                                   (overGround && Vector3::Dot(beyond, hit.normal) > kSameFace));
-            Touched(hit, passDirection, travelled, pass, walkable);
-            if (pass == Pass::Up || (pass == Pass::Down && walkable)) {
+            const bool walkableFace = hit.normal.y >= walkableY_;
+            const bool onFace = overGround && Vector3::Dot(beyond, hit.normal) > kSameFace;
+            // Sideways, only a face it can walk up lifts it; the edge of a ledge stops it. Coming
+            // down, it stands on such a face, or on an edge whose top it could walk on.
+            const bool walkable = pass == Pass::Side
+                                      ? walkableFace && onFace
+                                      : walkableFace || (overGround && beyond.y >= walkableY_);
+            // Standing on an edge, its ground is the top beyond it, not the leaning contact.
+            Hit reported = hit;
+            if (pass == Pass::Down && walkable && !walkableFace) {
+                reported.normal = beyond;
+            }
+            Touched(reported, passDirection, travelled, pass, walkable);
+            if (pass == Pass::Up) {
                 return;
             }
-            const bool steepBeyond = !overGround || beyond.y < walkableY_;
-            if (!walkable && hit.normal.y > kWallNormalY && steepBeyond &&
-                (pass == Pass::Side || stepping_)) {
-                metSteepGround = true;
+            if (pass == Pass::Down) {
+                // After a lift, the edge of a ledge higher than the step is no place to stand:
+                // it slides off it, down onto the step below if it reaches one.
+                const bool tooHigh = stepping_ && !onFace && hit.point.y > stepTop_;
+                slidOff_ = slidOff_ || tooHigh;
+                if (walkable && !tooHigh) {
+                    landed_ = true;
+                    return;
+                }
+                if (stepping_ && !walkable) {
+                    return;  // lifted, it would creep up ground too steep to walk
+                }
             }
             // Going sideways, ground too steep to walk and ceilings act as walls.
             Vector3 plane = hit.normal;
@@ -233,6 +280,13 @@ private:
             }
             previousPlane = plane;
         }
+    }
+
+    // m from the capsule's centre down to its lowest point (negative).
+    float Bottom() const {
+        btVector3 low, high;
+        shape_.getAabb(btTransform::getIdentity(), low, high);
+        return low.y();
     }
 
     // The normal of the ground just past the contact, seen from above; false when none.
@@ -274,6 +328,9 @@ private:
     float walkableY_;
     bool aboveCounts_ = false;
     bool stepping_ = false;
+    bool landed_ = false;   // the down pass ended on ground it stands on
+    bool slidOff_ = false;  // the down pass slid off the edge of a ledge too high
+    float stepTop_ = 0;     // m, the highest ledge edge a lifted move may come down on
 };
 
 }  // namespace
@@ -315,18 +372,29 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     const float walkableY =
         std::cos(Math::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad);
     const float skin = std::max(controller.skinWidth, kMinMove);
-    CapsuleMove move(*this, *entry->object, static_cast<const btConvexShape&>(*entry->shape.shape),
-                     skin, walkableY);
-    const Vector3 from = move.PushOut(start);
-    const bool sideways = Vector3{motion.x, 0, motion.z}.magnitude() >= kMinMove;
-    // Grounded, it floats a skin above the ground: lifting by the rest clears ledges up to the
-    // step offset.
-    const float stepUp =
-        controller.isGrounded() && sideways ? std::max(0.0f, controller.stepOffset - skin) : 0.0f;
-    Vector3 to = move.Run(from, motion, stepUp);
-    // Lifted by the step offset, it would creep up ground too steep to walk: no step there.
-    if (stepUp > 0 && move.metSteepGround && to.y > from.y + kMinMove) {
-        to = move.Run(from, motion, 0);
+    const auto& shape = static_cast<const btConvexShape&>(*entry->shape.shape);
+    CapsuleMove plain(*this, *entry->object, shape, skin, walkableY);
+    CapsuleMove lifted(*this, *entry->object, shape, skin, walkableY);
+    CapsuleMove* move = &plain;
+    const Vector3 from = plain.PushOut(start);
+    const float sideways = Vector3{motion.x, 0, motion.z}.magnitude();
+    Vector3 to = from;
+    // A move too short to sweep leaves it touching what it touched: a motor's tiny correction
+    // does not take it off the ground.
+    if (motion.magnitude() >= kMinMove) {
+        to = plain.Run(from, motion, 0);
+        // Held back on the ground, it tries again lifted by the step offset (less the gap it
+        // floats by), and keeps that if it gets further on something it stands on.
+        const bool held = sideways >= kMinMove && plain.sideTravel < sideways - kMinMove;
+        if (held && controller.isGrounded() && motion.y <= 0 && controller.stepOffset > 0) {
+            const float stepUp = std::max(0.0f, controller.stepOffset - lifted.GroundGap(from));
+            const Vector3 liftedTo = lifted.Run(from, motion, stepUp);
+            if (!lifted.stepRefused && lifted.sideTravel > plain.sideTravel + kMinMove) {
+                to = liftedTo;
+                move = &lifted;
+            }
+        }
+        controller.collisionFlags_ = move->flags;
     }
 
     entry->position = to;
@@ -335,9 +403,8 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
     frame.SetPosition(to - offset);
     const float deltaTime = Time::deltaTime();
     controller.velocity_ = deltaTime > 0 ? (to - start) / deltaTime : Vector3::zero();
-    controller.collisionFlags_ = move.flags;
 
-    for (const CapsuleMove::Touch& touch : move.touches) {
+    for (const CapsuleMove::Touch& touch : move->touches) {
         Collider* collider = touch.collider;
         ControllerColliderHit hit;
         hit.controller = &controller;

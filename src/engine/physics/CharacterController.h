@@ -6,12 +6,14 @@
 namespace engine {
 
 // The upright capsule of a walking character. It moves only when told to (Move), sliding
-// along what it meets: it climbs steps up to stepOffset, walks up ground no steeper than
-// slopeLimit, keeps skinWidth away from surfaces and tells the behaviours of its object about
-// each collider it touched (OnControllerColliderHit, once per collider and sweep: up, sideways,
-// down). It pushes nothing by itself and is blocked by rigid bodies too; triggers do not
-// block it but see it. Its size may change at any time; the next Move or physics step uses
-// the new size. The capsule stays upright whatever its object's rotation.
+// along what it meets: held back on the ground, it climbs steps up to stepOffset (moving down
+// or level, however hard it is pressed down), walks up ground no steeper than slopeLimit, keeps
+// skinWidth away from surfaces and tells the behaviours of its object about each collider it
+// touched (OnControllerColliderHit, once per collider and sweep: up, sideways, down; standing on
+// a step's edge, the normal is the tread's). A move too short to sweep keeps the last flags. It
+// pushes nothing by itself and is blocked by rigid bodies too; triggers do not block it but see it.
+// Its size may change at any time; the next Move or physics step uses the new size. The capsule
+// stays upright whatever its object's rotation.
 class CharacterController final : public Collider {
 public:
     void Fields(FieldVisitor& visitor) override;
