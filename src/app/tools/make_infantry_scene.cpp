@@ -14,6 +14,7 @@
 
 #include "app/tools/InfantryHudJson.h"
 #include "app/tools/InfantryWeaponsJson.h"
+#include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 
 using namespace scenejson;
@@ -845,5 +846,6 @@ int main(int argc, char** argv) {
         Write(assets / infantryweapons::WeaponClipPath(clip), clip, kTool);
     }
     Write(assets / "scenes/Infantry.json", Scene(), kTool);
+    CheckScenes(assets, {"scenes/Infantry.json"}, kTool);
     return 0;
 }
