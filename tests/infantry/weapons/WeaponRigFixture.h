@@ -16,13 +16,13 @@
 // creation as a scene load would.
 class WeaponRigTest : public SoldierTest {
 protected:
-    struct WeaponSpec {
+    struct WeaponEntry {
         std::string name;
         gunType kind = gunType::KNIFE;
         bool carried = true;
     };
 
-    WeaponManager* ArmSoldier(const std::vector<WeaponSpec>& weapons, int firstIndex = 0) {
+    WeaponManager* ArmSoldier(const std::vector<WeaponEntry>& weapons, int firstIndex = 0) {
         if (!soldier) {
             MakeSoldier();
         }
@@ -32,16 +32,16 @@ protected:
         manager = holder->AddComponent<WeaponManager>();
         manager->index = firstIndex;
         weaponObjects.clear();
-        for (const WeaponSpec& spec : weapons) {
+        for (const WeaponEntry& entry : weapons) {
             engine::GameObject* object =
-                Object(spec.name, holder->transform()->position(), holder->transform());
+                Object(entry.name, holder->transform()->position(), holder->transform());
             object->SetActive(false);
             object->AddComponent<engine::AudioSource>()->playOnAwake = false;
             auto* weapon = object->AddComponent<WeaponScript>();
-            weapon->weaponName = spec.name;
-            weapon->GunType = spec.kind;
+            weapon->weaponName = entry.name;
+            weapon->GunType = entry.kind;
             weapon->singleFire = true;
-            if (spec.carried) {
+            if (entry.carried) {
                 manager->allWeapons.emplace_back(weapon);
             }
             weaponObjects.push_back(object);
