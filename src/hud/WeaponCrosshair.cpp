@@ -7,13 +7,13 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/gui/GUI.h"
+#include "game/Pause.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr float kPausedTimeScale = 0.01f;  // below it the game counts as paused
-constexpr int kMostSingleFireSteps = 4;    // a single-fire kick opens the gap while below this
+constexpr int kMostSingleFireSteps = 4;  // a single-fire kick opens the gap while below this
 
 // The platform's own pointer press this frame: the mouse's left button or a touch that begins.
 bool PointerWentDown() {
@@ -69,7 +69,7 @@ void WeaponCrosshair::Update() {
     if (const game::WeaponStatus* selected = source_ ? source_->CurrentWeaponStatus() : nullptr) {
         weaponScript = selected;
     }
-    if (Time::timeScale() < kPausedTimeScale) {
+    if (game::GamePaused()) {
         return;
     }
     if (dynamicCrosshair) {

@@ -7,6 +7,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "game/Pause.h"
 #include "game/RunState.h"
 #include "platform/TouchInput.h"
 #include "sniper/FPSController.h"
@@ -16,7 +17,6 @@
 using namespace engine;
 
 namespace {
-constexpr float kPausedTimeScale = 0.01f;  // below this the game counts as paused
 constexpr int kRightMouseButton = 1;
 }  // namespace
 
@@ -87,7 +87,7 @@ bool FPSInputController::LookActive() const {
 }
 
 bool FPSInputController::PlayRuns() {
-    return game::RunFlags::isgamestart && Time::timeScale() >= kPausedTimeScale;
+    return game::RunFlags::isgamestart && !game::GamePaused();
 }
 
 void FPSInputController::ReportMissing(const char* what) {

@@ -7,7 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/gui/GUI.h"
-#include "infantry/player/GamePause.h"
+#include "game/Pause.h"
 
 using namespace engine;
 
@@ -50,7 +50,7 @@ void DrawPlayerName::OnGUI() {
     GUI::SetDepth(kDepth);
     GUI::SetColor(kTint);
     Camera* view = Camera::main();
-    if (!view || !positionDisplay || infantry::GamePaused()) {
+    if (!view || !positionDisplay || game::GamePaused()) {
         return;
     }
     const Vector3 point = view->WorldToScreenPoint(positionDisplay->position());

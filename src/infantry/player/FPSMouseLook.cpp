@@ -4,17 +4,11 @@
 #include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "game/Pause.h"
 #include "game/WeaponStatus.h"
 #include "platform/TouchInput.h"
 
 using namespace engine;
-
-namespace {
-
-// Below this time scale the game counts as paused.
-constexpr float kPausedTimeScale = 0.01f;
-
-}  // namespace
 
 void FPSMouseLook::Fields(FieldVisitor& visitor) {
     FIELD(axes);
@@ -45,7 +39,7 @@ void FPSMouseLook::Start() {
 }
 
 void FPSMouseLook::Update() {
-    if (Time::timeScale() < kPausedTimeScale) {
+    if (game::GamePaused()) {
         return;
     }
     Look();

@@ -9,8 +9,8 @@
 #include "engine/gui/GUI.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderSettings.h"
+#include "game/Pause.h"
 #include "infantry/level/MainMenu.h"
-#include "infantry/player/GamePause.h"
 
 using namespace engine;
 
@@ -77,7 +77,7 @@ void TriggerActivate::Update() {
 
 // The prompt belongs to the world view: the menu's panels cover it while the game is paused.
 void TriggerActivate::OnGUI() {
-    if (!inside || infantry::GamePaused()) {
+    if (!inside || game::GamePaused()) {
         return;
     }
     GUI::SetSkin(&guiStyle);

@@ -2,7 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
-#include "infantry/player/GamePause.h"
+#include "game/Pause.h"
 
 using namespace engine;
 
@@ -25,7 +25,7 @@ void ViewToggle::Start() {
 }
 
 void ViewToggle::Update() {
-    if (infantry::GamePaused() || !Input::GetKeyDown(kToggleKey)) {
+    if (game::GamePaused() || !Input::GetKeyDown(kToggleKey)) {
         return;
     }
     thirdPerson = !thirdPerson;

@@ -7,14 +7,13 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "game/MessageNames.h"
+#include "game/Pause.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/weapons/WeaponScript.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr float kPausedTimeScale = 0.01f;  // below it the game counts as paused
 
 // The wheel's direction: away from the player is the previous weapon, towards it the next.
 int WheelSteps() {
@@ -69,7 +68,7 @@ void WeaponManager::Awake() {
 }
 
 void WeaponManager::Update() {
-    if (Time::timeScale() < kPausedTimeScale) {
+    if (game::GamePaused()) {
         return;
     }
     SelectedWeapon = index < CarriedCount() ? allWeapons[index] : Ref<WeaponScript>();

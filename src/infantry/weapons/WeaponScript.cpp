@@ -18,6 +18,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/AimScope.h"
 #include "game/MessageNames.h"
+#include "game/Pause.h"
 #include "infantry/player/FPSMouseLook.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/player/WalkSway.h"
@@ -31,8 +32,6 @@ using namespace engine;
 
 namespace {
 
-// Below this time scale the game counts as paused.
-constexpr float kPausedTimeScale = 0.01f;
 // The scope slider aims the weapon above this value; the value is then the field of view.
 constexpr float kAimedSlider = 1;
 // The screen-centre ray's reach, and the point taken when it finds nothing, units.
@@ -241,7 +240,7 @@ void WeaponScript::Start() {
 }
 
 void WeaponScript::Update() {
-    if (Time::timeScale() < kPausedTimeScale) {
+    if (game::GamePaused()) {
         return;
     }
     Aiming();
