@@ -144,7 +144,7 @@ TEST_F(ScenarioSteps, APoseIsAPlainValueThatTakesThreeNumbers) {
     };
     for (const auto& c : cases) {
         err.str("");
-        EXPECT_EQ(Run({c.step}), ScenarioOutcome::Broken) << c.step;
+        EXPECT_EQ(Run(json::array({c.step})), ScenarioOutcome::Broken) << c.step;
         EXPECT_NE(err.str().find(c.reason), std::string::npos) << c.step << "\n" << err.str();
     }
 }
