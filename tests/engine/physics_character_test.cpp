@@ -179,7 +179,8 @@ TEST_F(CharacterTest, AStepTooHighAWallAndASteepRampStopItWhateverItsPressDown) 
     for (const Obstacle o : {Obstacle{"riser", 90, 0.5f, 0.505f}, Obstacle{"wall", 90, 3, 0.45f},
                              Obstacle{"ramp", 55, 3, 0.75f}}) {
         for (const StairWalk& walk : kStairWalks) {
-            const std::string name = o.name + (" " + Describe(walk, o.height));
+            std::string name = o.name;
+            name.append(" ").append(Describe(walk, o.height));
             const float radians = o.degrees * Math::Deg2Rad;
             const Vector3 along{std::cos(radians), std::sin(radians), 0};
             const Vector3 up{-std::sin(radians), std::cos(radians), 0};
