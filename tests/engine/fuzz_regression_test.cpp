@@ -12,6 +12,7 @@
 
 #include "engine/AssetRef.h"
 #include "engine/Assets.h"
+#include "engine/Font.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Texture.h"
@@ -52,6 +53,20 @@ TEST(FuzzRegressions, WavFilesDecodeOrAreRefusedWithAReason) {
         DecodedSound sound;
         std::string error;
         if (!DecodeWav(Bytes(file), sound, error)) {
+            EXPECT_FALSE(error.empty()) << file;
+        }
+    }
+}
+
+TEST(FuzzRegressions, FontsBakeOrAreRefusedWithAReason) {
+    for (const auto& file : Inputs("font")) {
+        const std::string bytes = Bytes(file);
+        std::string error;
+        const auto font = Font::FromData(file.filename().string(),
+                                         std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+        if (font) {
+            EXPECT_GE(font->MeasureWidth("Ammo \xE2\x88\x9E", 24), 0) << file;
+        } else {
             EXPECT_FALSE(error.empty()) << file;
         }
     }

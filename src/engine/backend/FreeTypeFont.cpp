@@ -91,6 +91,10 @@ bool FontFace::Render(char32_t codepoint, int pixelSize, int maxSide, GlyphBitma
     glyph.top = face->glyph->bitmap_top;
     glyph.advance = static_cast<float>(face->glyph->linearHoriAdvance) / 65536.0f;
     glyph.coverage.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
+    // An empty bitmap (a space, or a damaged outline) has no pixels to copy and may have no buffer.
+    if (glyph.coverage.empty() || !bitmap.buffer || bitmap.pitch < glyph.width) {
+        return glyph.coverage.empty();
+    }
     for (int row = 0; row < glyph.height; ++row) {
         const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
         std::memcpy(glyph.coverage.data() + static_cast<size_t>(row) * glyph.width, source,
