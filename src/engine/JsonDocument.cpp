@@ -57,6 +57,9 @@ private:
     };
 
     void Advance() {
+        if (i_ >= text_.size()) {
+            return;
+        }
         if (text_[i_] == '\n') {
             ++position_.line;
             position_.column = 1;
@@ -66,11 +69,12 @@ private:
         ++i_;
     }
 
-    // The string starting at i_, quotes included; i_ is left on its closing quote.
+    // The string starting at i_, quotes included; i_ is left on its closing quote (or at the
+    // text's end, which parsed text never reaches inside a string).
     std::string_view StringToken() {
         const size_t start = i_;
-        for (Advance(); text_[i_] != '"'; Advance()) {
-            if (text_[i_] == '\\') {
+        for (Advance(); i_ < text_.size() && text_[i_] != '"'; Advance()) {
+            if (text_[i_] == '\\' && i_ + 1 < text_.size()) {
                 Advance();
             }
         }
@@ -114,6 +118,16 @@ std::string DescribeJsonError(const json::exception& failure) {
 }
 
 bool ParseJsonDocument(std::string_view text, json& out, std::string& error) {
+    // The parser takes a NUL byte for the end of the text and would quietly drop what follows.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        TextPosition at;
+        for (char c : text.substr(0, nul)) {
+            at.line += c == '\n';
+            at.column = c == '\n' ? 1 : at.column + 1;
+        }
+        error = at.Text() + ": a NUL byte, which JSON text never holds";
+        return false;
+    }
     try {
         out = json::parse(text);
     } catch (const json::exception& failure) {
