@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "app/Game.h"
 #include "app/content/GeneratedContent.h"
 #include "engine/Assets.h"
@@ -32,17 +33,8 @@ using namespace engine;
 namespace {
 
 // The game's own systems and scenes, headless, with level 15 (the busiest) chosen.
-struct GamePlay {
+struct GamePlay : HeadlessGame {
     GamePlay() {
-        Log::SetEcho(false);
-        SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
-        app::RegisterAllComponents(ComponentRegistry::Instance());
-        app::RegisterGeneratedContent();
-        for (EngineSystem* system :
-             std::initializer_list<EngineSystem*>{&physics, &animation, &gui, &ui}) {
-            engine.AddSystem(*system);
-        }
-        app::AddScenes(engine);
         MainMenuManager::LevelSelected = 15;
         MainMenuManager::GunSelected = 1;
     }
@@ -57,11 +49,6 @@ struct GamePlay {
         }
         return true;
     }
-    PhysicsWorld physics;
-    AnimationSystem animation;
-    GuiSystem gui;
-    UiSystem ui;
-    Engine engine;
 };
 
 // Level 15 made to go on for as long as a benchmark runs: its goal zone is switched off and

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "HeadlessGame.h"
 #include "app/Game.h"
 #include "app/content/GeneratedContent.h"
 #include "engine/Assets.h"
@@ -36,17 +37,8 @@ const Vector3 kStart{0, 0, -14};            // the course's start, open ground a
 const Vector3 kOnLadder{18, 0.5f, 17.55f};  // clear of the ground below and the deck above
 
 // The training ground loaded headless with the game's systems, the objective dismissed.
-struct TrainingGround {
+struct TrainingGround : HeadlessGame {
     TrainingGround() {
-        Log::SetEcho(false);
-        SetAssetRoot(std::filesystem::path(__FILE__).parent_path().parent_path() / "assets");
-        app::RegisterAllComponents(ComponentRegistry::Instance());
-        app::RegisterGeneratedContent();
-        for (EngineSystem* system :
-             std::initializer_list<EngineSystem*>{&physics, &animation, &gui, &ui}) {
-            engine.AddSystem(*system);
-        }
-        app::AddScenes(engine);
         loaded = engine.LoadNow("Infantry");
         if (!loaded) {
             return;
@@ -73,11 +65,6 @@ struct TrainingGround {
     // -1 or +1, turning every kTurnSteps steps.
     float Way() { return (step++ / kTurnSteps) % 2 == 0 ? 1.0f : -1.0f; }
 
-    PhysicsWorld physics;
-    AnimationSystem animation;
-    GuiSystem gui;
-    UiSystem ui;
-    Engine engine;
     bool loaded = false;
     FPScontroller* motor = nullptr;
     LadderPlayer* ladderPlayer = nullptr;

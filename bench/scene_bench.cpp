@@ -33,9 +33,13 @@ public:
 
 std::filesystem::path WriteScene(int count) {
     nlohmann::json objects = nlohmann::json::array();
+    // Names built by appending, which GCC 12's optimiser reads without a false overlap warning.
+    const auto named = [](const char* prefix, int number) {
+        return std::string(prefix).append(std::to_string(number));
+    };
     for (int i = 0; i < count; ++i) {
-        objects.push_back({{"name", "Walker" + std::to_string(i)},
-                           {"id", "w" + std::to_string(i)},
+        objects.push_back({{"name", named("Walker", i)},
+                           {"id", named("w", i)},
                            {"tag", "Civillian"},
                            {"position", {i * 0.5, 0, i * 0.25}},
                            {"rotation", {0, i % 360, 0}},
@@ -44,7 +48,7 @@ std::filesystem::path WriteScene(int count) {
                               {"speed", 1.5},
                               {"label", "walker"},
                               {"path", {{0, 0, 0}, {10, 0, 5}, {20, 0, 0}}},
-                              {"target", {{"id", "w" + std::to_string((i + 1) % count)}}}}}}});
+                              {"target", {{"id", named("w", (i + 1) % count)}}}}}}});
     }
     const auto file = std::filesystem::temp_directory_path() / "longshot_bench_scene.json";
     std::ofstream(file) << nlohmann::json{{"objects", objects}}.dump();
