@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AssetRef.h"
-#include "engine/JsonError.h"
+#include "engine/JsonDocument.h"
 
 namespace engine {
 namespace {
@@ -206,7 +206,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
     try {
         root = json::parse(text);
     } catch (const json::exception& failure) {
-        error = "animation clip " + std::string(source) + ": not JSON: " + JsonErrorText(failure);
+        error =
+            "animation clip " + std::string(source) + ": not JSON: " + DescribeJsonError(failure);
         return nullptr;
     }
     try {
@@ -263,7 +264,7 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
             "animation clip " + std::string(source) + ": at " + failure.where + ": " + failure.what;
         return nullptr;
     } catch (const json::exception& failure) {
-        error = "animation clip " + std::string(source) + ": " + JsonErrorText(failure);
+        error = "animation clip " + std::string(source) + ": " + DescribeJsonError(failure);
         return nullptr;
     }
 }
