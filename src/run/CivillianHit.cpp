@@ -67,7 +67,7 @@ bool CivillianHit::OnHit(const RaycastHit& hit) {
     if (Preferences::GetInt(game::ProgressKeys::Blood, 0) == 1) {
         ShowBlood(hit.point);
     }
-    GameManager::islevelfailed = true;
+    GameManager::Fail(FailCause::CivilianHit);
     Destroy(gameObject(), kRemoveAfter);
     isdead = true;
     return true;

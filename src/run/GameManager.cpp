@@ -62,6 +62,26 @@ constexpr float kPanelDelay = 2.0f;       // s of game time from a flag to its p
 constexpr float kAfterPanelDelay = 0.2f;  // s from a panel to hiding the player
 constexpr float kAdBreakDelay = 2.0f;     // s of game time from the notice to the break ad
 
+// The win panel's head-shot line.
+const char* HeadShotText(bool headShot) {
+    return headShot ? "Yes" : "No";
+}
+
+// The fail panel's line; a failure raised with no cause (a scenario's flag) says nothing more.
+const char* FailCauseText(FailCause cause) {
+    switch (cause) {
+        case FailCause::CivilianHit:
+            return "You hit a civilian.";
+        case FailCause::TargetEscaped:
+            return "The terrorist escaped through the door.";
+        case FailCause::TimeUp:
+            return "Time is up.";
+        case FailCause::None:
+            break;
+    }
+    return "";
+}
+
 // Whole clock parts written as plain numbers (they hold whole numbers only).
 std::string Whole(float value) {
     return std::to_string(static_cast<long>(value));
@@ -96,6 +116,7 @@ void GameManager::Fields(FieldVisitor& visitor) {
     FIELD(Advertise);
     FIELD(timedseconds);
     FIELD(timedobjectivemessage);
+    FIELD(failreason);
 }
 
 void GameManager::ClassFields(FieldVisitor& visitor) {
@@ -104,6 +125,7 @@ void GameManager::ClassFields(FieldVisitor& visitor) {
     STATE(isgamestart);
     STATE(HeadShot);
     STATE(isnext);
+    STATE(failcause);
 }
 
 void GameManager::Operations(OperationList<GameManager>& operations) {
@@ -139,6 +161,7 @@ void GameManager::Awake() {
     HeadShot = 0;
     islevelWin = false;
     islevelfailed = false;
+    failcause = FailCause::None;
     ads = GetComponent<AudioSource>();
     if (GameObject* win = Panel(kWinPanel, kAwake)) {
         win->SetActive(false);
@@ -168,7 +191,7 @@ void GameManager::Update() {
         RunClock();
         WriteClockLabel();
         if (m_mins <= 0 && m_seconds <= 0 && m_miliseconds <= 0) {
-            islevelfailed = true;
+            Fail(FailCause::TimeUp);
         }
     }
     if (!isgamestart && !ispause) {
@@ -228,7 +251,7 @@ void GameManager::Pause() {
     }
     // After the outcome the labels are the result panel's, and stay.
     if (outcome == RunOutcome::None) {
-        SetPanelText(kHeadShotText, "0", kPause);
+        SetPanelText(kHeadShotText, HeadShotText(false), kPause);
         SetPanelText(kScoreText, std::to_string(Preferences::GetInt(game::ProgressKeys::Score, 0)),
                      kPause);
     }
@@ -289,11 +312,15 @@ void GameManager::WinLevel() {
         if (unlocked == game::LevelNumbers::LastUntimedLevel) {
             Log::Info("InSide if Playerpref");
         }
-        // Pays what Levelamount holds now (200 unless changed since creation), plus the bonus.
+        // Pays what Levelamount holds now (200 unless changed since creation), plus the bonus;
+        // the panel shows what the score really grew by.
+        const int scoreBefore = store.GetInt(game::ProgressKeys::Score, 0);
         game::RecordLevelWin(store, unlocked, HeadShot, Levelamount);
-        SetPanelText(kRewardText, std::to_string(Levelamount), kWinLevel);
+        SetPanelText(kRewardText,
+                     std::to_string(store.GetInt(game::ProgressKeys::Score, 0) - scoreBefore),
+                     kWinLevel);
     }
-    SetPanelText(kHeadShotText, HeadShot > 0 ? "1" : "0", kWinLevel);
+    SetPanelText(kHeadShotText, HeadShotText(HeadShot > 0), kWinLevel);
     winPanel->SetActive(true);
     SetHudShown(false, kWinLevel);
     SetPanelText(kScoreText, std::to_string(store.GetInt(game::ProgressKeys::Score, 0)), kWinLevel);
@@ -304,6 +331,9 @@ void GameManager::FailedLevel() {
     GameObject* failPanel = Panel(kFailPanel, kFailedLevel);
     if (!failPanel || failPanel->activeSelf()) {
         return;
+    }
+    if (Text* reason = missing_.Require(*this, failreason, kFailedLevel, "failreason")) {
+        reason->text = FailCauseText(failcause);
     }
     failPanel->SetActive(true);
     SetHudShown(false, kFailedLevel);
@@ -338,6 +368,13 @@ Coroutine GameManager::PauseAdBreak() {
         notice->SetActive(false);
     }
     platform::AdService::Instance().GameplayBreakAd();
+}
+
+void GameManager::Fail(FailCause cause) {
+    islevelfailed = true;
+    if (failcause == FailCause::None) {
+        failcause = cause;
+    }
 }
 
 // A clock of part minutes starts at its whole minutes and the seconds left over.

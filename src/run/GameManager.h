@@ -21,6 +21,9 @@ class Text;
 // How a level run ended; the first flag the level run sees decides it.
 enum class RunOutcome { None, Won, Failed };
 
+// Why a level was lost, as the fail panel tells the player. The first cause counts.
+enum class FailCause { None, CivilianHit, TargetEscaped, TimeUp };
+
 // Runs one play of one level in the gameplay scene: switches on the chosen level's player and
 // level objects, shows the objective, runs the countdown clock of timed levels (21 to 30),
 // turns the class-wide win and fail flags into the win or fail panel two seconds later, keeps
@@ -56,6 +59,9 @@ public:
     // the service's break ad; the panel stays, and Resume goes on.
     engine::Coroutine PauseAdBreak();
 
+    // Loses the level for `cause`: sets islevelfailed and keeps the first cause given.
+    static void Fail(FailCause cause);
+
     // Level set-up steps, by level slot.
     void Init(float p_startingTime);
     void ShowPlayerOnStart();
@@ -82,6 +88,7 @@ public:
     // and the objective shown instead of objectivemessage (none or empty: objectivemessage).
     std::vector<float> timedseconds;
     std::vector<std::string> timedobjectivemessage;
+    engine::Ref<engine::Text> failreason;  // the fail panel's line saying why
 
     // Runtime state
     bool ispause = false;                  // the pause panel is open
@@ -103,6 +110,7 @@ public:
     static inline bool& isgamestart = game::RunFlags::isgamestart;
     static inline int& HeadShot = game::RunFlags::HeadShot;
     static inline bool& isnext = game::RunFlags::isnext;
+    static inline FailCause failcause = FailCause::None;  // cleared with the run flags
 
 private:
     void DecideOutcome();

@@ -12,6 +12,6 @@ constexpr const char* kGoalTag = "Enter";
 
 void Terrorist::OnTriggerEnter(engine::Collider* other) {
     if (other && other->gameObject()->CompareTag(kGoalTag)) {
-        GameManager::islevelfailed = true;
+        GameManager::Fail(FailCause::TargetEscaped);
     }
 }

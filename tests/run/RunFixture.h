@@ -153,6 +153,7 @@ private:
         manager->alltext = alltext;
         manager->m_timerLabel = clock;
         manager->objective = TextObject(scene, canvas, "Objective");
+        manager->failreason = TextObject(scene, canvas, "FailReason");
         for (int slot = 0; slot < kSlots; ++slot) {
             players.push_back(Child(scene, nullptr, "Player" + std::to_string(slot), false));
             levels.push_back(Child(scene, nullptr, "Level" + std::to_string(slot), false));

@@ -105,7 +105,7 @@ TEST_F(RunTest, WinOpensItsPanelAfterTwoSecondsAndPaysOnce) {
         int headShot;
         int score;
         const char* indicator;
-    } cases[] = {{0, 200, "0"}, {300, 400, "1"}};
+    } cases[] = {{0, 200, "No"}, {300, 400, "Yes"}};
     for (const auto& c : cases) {
         Preferences::SetInt("LevelsUnlocked", 3);
         Preferences::SetInt("Score", 0);
@@ -124,7 +124,7 @@ TEST_F(RunTest, WinOpensItsPanelAfterTwoSecondsAndPaysOnce) {
         EXPECT_EQ(Preferences::GetInt("Score"), c.score);
         EXPECT_EQ(PanelText(0), c.indicator);
         EXPECT_EQ(PanelText(1), std::to_string(c.score));
-        EXPECT_EQ(PanelText(2), "200");
+        EXPECT_EQ(PanelText(2), std::to_string(c.score)) << "the points paid, bonus included";
         EXPECT_FALSE(Hud(0)->activeSelf());
         EXPECT_TRUE(players[2]->activeSelf());
         EXPECT_TRUE(Log::Contains("Inside win panal : 3"));
@@ -162,7 +162,7 @@ TEST_F(RunTest, WinningAnotherLevelThanTheHighestPaysNothing) {
     EXPECT_EQ(Preferences::GetInt("LevelsUnlocked"), 9);
     EXPECT_EQ(Preferences::GetInt("Score"), 600);
     EXPECT_EQ(PanelText(2), "before");
-    EXPECT_EQ(PanelText(0), "1");
+    EXPECT_EQ(PanelText(0), "Yes");
     EXPECT_EQ(PanelText(1), "600");
 }
 
@@ -182,7 +182,7 @@ TEST_F(RunTest, AWinPaysWhatLevelamountHolds) {
         Flags::HeadShot = c.headShot;
         Seconds(2.1f);
         EXPECT_EQ(Preferences::GetInt("Score"), c.score) << "head shot " << c.headShot;
-        EXPECT_EQ(PanelText(2), "350");
+        EXPECT_EQ(PanelText(2), std::to_string(c.score));
         EXPECT_EQ(PanelText(1), std::to_string(c.score));
     }
 }
@@ -217,6 +217,33 @@ TEST_F(RunTest, TheFirstOutcomeDecidesTheRun) {
         EXPECT_EQ(Preferences::GetInt("LevelsUnlocked"), winFirst ? 4 : 3);
         Seconds(2.3f);
         EXPECT_EQ(BreakAds(), 1);
+    }
+}
+
+// The fail panel says why the level was lost; the first cause counts, a flag raised with no
+// cause leaves the line empty.
+TEST_F(RunTest, TheFailPanelSaysWhy) {
+    const struct {
+        int level;
+        std::function<void()> lose;
+        const char* reason;
+    } cases[] = {
+        {3, [] { GameManager::Fail(FailCause::CivilianHit); }, "You hit a civilian."},
+        {3, [] { GameManager::Fail(FailCause::TargetEscaped); },
+         "The terrorist escaped through the door."},
+        {23, [] {}, "Time is up."},  // the clock runs out by itself
+        {23, [] { GameManager::Fail(FailCause::CivilianHit); }, "You hit a civilian."},
+        {3, [] { Flags::islevelfailed = true; }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Play(c.level, [this](engine::Scene&) { manager->failreason->text = "stale"; });
+        manager->LetGo();
+        Frames(1);
+        c.lose();
+        Seconds(62.5f);  // past the one-minute clock and the panel's 2 s
+        EXPECT_TRUE(Panel(1)->activeSelf());
+        EXPECT_EQ(manager->failreason->text, c.reason);
     }
 }
 
@@ -272,7 +299,7 @@ TEST_F(RunTest, PauseAndResume) {
     EXPECT_TRUE(alltext->activeSelf());
     EXPECT_FALSE(Hud(0)->activeSelf());
     EXPECT_FALSE(Hud(1)->activeSelf());
-    EXPECT_EQ(PanelText(0), "0");
+    EXPECT_EQ(PanelText(0), "No");
     EXPECT_EQ(PanelText(1), "800");
 
     Seconds(1);

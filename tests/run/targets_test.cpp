@@ -140,7 +140,8 @@ TEST_F(TargetsTest, AHeadShotPaysTheBonus) {
     Flags::HeadShot = 300;  // as the bullet marks a part with the head receiver
     Seconds(2.1f);
     EXPECT_EQ(Preferences::GetInt("Score"), 400);
-    EXPECT_EQ(PanelText(0), "1");
+    EXPECT_EQ(PanelText(0), "Yes");
+    EXPECT_EQ(PanelText(2), "400");
 }
 
 TEST_F(TargetsTest, ACivilianHitFailsTheLevelWithBloodWhenItIsOn) {
@@ -157,6 +158,7 @@ TEST_F(TargetsTest, ACivilianHitFailsTheLevelWithBloodWhenItIsOn) {
         Ref<GameObject> own = civilian;
         civilianHit->OnHit(HitAt({1, 1.5f, 30}));
         EXPECT_TRUE(Flags::islevelfailed);
+        EXPECT_EQ(GameManager::failcause, FailCause::CivilianHit);
         EXPECT_TRUE(civilianMover->stopped());
         EXPECT_TRUE(own->GetComponent<Animation>()->IsPlaying("death01"));
         EXPECT_EQ(CountNamed("Blood"), blood) << "Blood " << blood;
@@ -209,6 +211,7 @@ TEST_F(TargetsTest, ATerroristReachingItsGoalFailsTheLevel) {
     EXPECT_FALSE(Flags::islevelfailed);
     Seconds(1);
     EXPECT_TRUE(Flags::islevelfailed);
+    EXPECT_EQ(GameManager::failcause, FailCause::TargetEscaped);
     Seconds(2.1f);
     EXPECT_TRUE(Panel(1)->activeSelf());
 }

@@ -550,6 +550,30 @@ constexpr float kClockShareOfWalk = 0.7f;  // a timed level's clock against the 
 constexpr float kShortestClock = 10;       // s
 constexpr float kLingerShare = 0.6f;       // of the path a lingering terrorist walks
 
+// The wind as the player reads it: strength with its unit, and which way it pushes the shot.
+std::string WindLine(float wind) {
+    if (wind == 0) {
+        return "";
+    }
+    return " Wind " + std::to_string(int(std::abs(wind) + 0.5f)) + " m/s" +
+           (wind > 0 ? " to the right." : " to the left.");
+}
+
+// What the objective panel tells the player: the target, where his door is and the dangers; a
+// timed level names itself, the time allowed and the same target.
+void WriteObjectives(LevelPlan& plan, int slot, float distance) {
+    std::string rest = plan.civilians.empty() ? "" : " Do not hit civilians.";
+    rest += WindLine(plan.wind.x);
+    const std::string range = std::to_string(int(distance)) + " m out";
+    plan.objective = "Level " + std::to_string(slot + 1) +
+                     ": kill the terrorist before he reaches the door with the red mark, " +
+                     range + "." + rest;
+    plan.timedObjective = "Time Attack " + std::to_string(slot + 21) + ": you have " +
+                          std::to_string(int(plan.timedSeconds)) +
+                          " seconds. Kill the terrorist lingering " + range +
+                          " before the clock runs out." + rest;
+}
+
 // Level n (slot n - 1): the terrorist stands farther off, walks faster and shorter to its
 // goal, cover grows along its path, civilians cross the line of fire and the wind rises.
 LevelPlan Plan(int slot) {
@@ -580,23 +604,10 @@ LevelPlan Plan(int slot) {
                                    {3, 2.5f, 0.4f}, {0.8f, 0.74f, 0.64f}, "textures/stonework"));
     }
     plan.wind = {slot < 1 ? 0 : side * (0.5f + 6 * t), 0, 0};
-    std::string rest;
-    if (!plan.civilians.empty()) {
-        rest += " Do not hit civilians.";
-    }
-    if (plan.wind.x != 0) {
-        rest += " Wind " + std::to_string(int(std::abs(plan.wind.x) + 0.5f)) +
-                (plan.wind.x > 0 ? " to the right." : " to the left.");
-    }
-    plan.objective = "Level " + std::to_string(slot + 1) +
-                     ": kill the terrorist before he reaches the marked door, " +
-                     std::to_string(int(distance)) + " m out." + rest;
     const float walk = pathLength / plan.terrorist.speed;  // s to his door
     plan.timedSeconds = std::round(std::max(kShortestClock, kClockShareOfWalk * walk));
     plan.timedPath = {start, {start.x + side * pathLength * kLingerShare, 0, distance}};
-    plan.timedObjective = "Level " + std::to_string(slot + 21) + ": the terrorist lingers " +
-                          std::to_string(int(distance)) + " m out; kill him before the clock " +
-                          "runs out in " + std::to_string(int(plan.timedSeconds)) + " s." + rest;
+    WriteObjectives(plan, slot, distance);
     return plan;
 }
 
@@ -886,12 +897,13 @@ json Canvas() {
                           {RunButton("Resume", "RESUME", "Resume", {0, 40}, Look::Primary),
                            RunButton("Restart", "RESTART", "Restart", {0, -40}),
                            RunButton("Menu", "MENU", "MainMenu", {0, -120})});
-    json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 320}, 95,
-                         {RunButton("Restart", "RESTART", "Restart", {0, 0}, Look::Primary),
-                          RunButton("Menu", "MENU", "MainMenu", {0, -85})});
+    json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 380}, 125,
+                         {RunLabel("Reason", "", {0, 55}, {560, 50}, 30, kAccent),
+                          RunButton("Restart", "RESTART", "Restart", {0, -30}, Look::Primary),
+                          RunButton("Menu", "MENU", "MainMenu", {0, -115})});
     json win = RunPanel("WinPanel", "MISSION COMPLETE", false, {800, 400}, 140,
                         {RunLabel("HeadShotLabel", "Head shot", {-120, 70}, {240, 40}, 28, kMuted),
-                         RunLabel("HeadShot", "0", {120, 70}, {240, 40}, 30, kAccent),
+                         RunLabel("HeadShot", "No", {120, 70}, {240, 40}, 30, kAccent),
                          RunLabel("ScoreLabel", "Score", {-120, 25}, {240, 40}, 28, kMuted),
                          RunLabel("Score", "0", {120, 25}, {240, 40}, 30, kAccent),
                          RunLabel("RewardLabel", "Reward", {-120, -20}, {240, 40}, 28, kMuted),
@@ -960,7 +972,8 @@ json GameManager() {
                           {"alltext", canvas + "AllText"},
                           {"Advertise", canvas + "Advertise"},
                           {"timedseconds", clocks},
-                          {"timedobjectivemessage", timedMessages}}});
+                          {"timedobjectivemessage", timedMessages},
+                          {"failreason", canvas + "FailPanel/Reason"}}});
     return manager;
 }
 
