@@ -176,6 +176,8 @@ struct InputState {
     std::vector<Touch> touches;  // what the game sees: the fingers, or the mouse as touch 0
     std::array<float, kGamepadAxisCount> gamepadAxes{};
     bool pointerCaptureWanted = false;  // set by the live input driver during the frame
+    bool pointerTaken = false;          // an overlay holds the pointer
+    std::vector<Touch> takenTouches;    // this frame's touches while it does
 };
 
 InputState& State() {
@@ -394,6 +396,10 @@ void Input::BeginFrame() {
     ApplyPointerAndAxes(state);
     ApplyFingerEvents(state);
     state.touches = state.fingers.empty() ? MouseTouch(state) : state.fingers;
+    state.takenTouches.clear();
+    if (state.pointerTaken) {
+        std::swap(state.touches, state.takenTouches);
+    }
     state.gamepadAxes = state.pendingGamepadAxes;
     state.pointerCaptureWanted = false;
 }
@@ -485,6 +491,14 @@ bool Input::GetGamepadButtonUp(GamepadButton button) {
 
 float Input::GetGamepadAxis(GamepadAxis axis) {
     return State().gamepadAxes[static_cast<size_t>(axis)];
+}
+
+void Input::SetPointerTaken(bool taken) {
+    State().pointerTaken = taken;
+}
+
+const std::vector<Touch>& Input::takenTouches() {
+    return State().takenTouches;
 }
 
 // ---- Output

@@ -94,6 +94,13 @@ public:
     static Touch GetTouch(int index);  // out of range: logs and reads as a cancelled touch
     static const std::vector<Touch>& touches();
 
+    // A layer over the whole game (a full-screen ad card) takes the pointer: from the next
+    // frame on, while it is taken, the game sees no touches (nor the mouse as touch 0), and
+    // the layer reads them as takenTouches(). A touch begun while taken stays the layer's:
+    // what was under it only sees its later phases, which press nothing.
+    static void SetPointerTaken(bool taken);
+    static const std::vector<Touch>& takenTouches();
+
     // The first gamepad: held, went down this frame, went up this frame; axes as this frame
     // holds them (0 with no gamepad).
     static bool GetGamepadButton(GamepadButton button);

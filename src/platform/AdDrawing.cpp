@@ -66,12 +66,16 @@ engine::AssetRef<engine::Texture2D> Picture(std::string_view path) {
 
 AdDrawing::AdDrawing(AdService& service) : service_(service) {}
 
+void AdDrawing::SceneLoaded(engine::Scene& /*scene*/) {
+    service_.SceneLoaded();
+}
+
 void AdDrawing::BeginGuiPass(engine::GuiPass pass) {
     if (!service_.drawingEnabled()) {
         return;
     }
     if (pass == engine::GuiPass::Layout) {
-        for (const engine::Touch& touch : engine::Input::touches()) {
+        for (const engine::Touch& touch : engine::Input::takenTouches()) {
             if (touch.phase == engine::TouchPhase::Began && service_.IsCardShowing()) {
                 service_.TapCard();
             }

@@ -9,9 +9,9 @@ namespace platform {
 
 // Draws what the ad service shows, through the immediate-mode GUI: a house banner (the game's
 // own promotion of its missions and rifles, never anyone else's content) in each shown slot,
-// and the full-screen card while it is open. Drawing only: every touch still reaches the game
-// behind, and a touch that lands while the card is open also closes it. Nothing is drawn while
-// the service's drawing is off (--no-ads).
+// and the full-screen card while it is open. The card holds the pointer: a touch that lands
+// while it is open closes it and reaches nothing behind it. Nothing is drawn while the
+// service's drawing is off (--no-ads).
 //
 // An engine system: the app adds it after the GuiSystem, so that the GUI's passes have begun
 // when it draws (it draws first in the repaint pass, on top of everything by its depth).
@@ -19,7 +19,9 @@ class AdDrawing final : public engine::EngineSystem {
 public:
     explicit AdDrawing(AdService& service = AdService::Instance());
 
-    // Layout pass: a touch that began closes the card. Repaint pass: draws.
+    // A new scene: the card closes before its first frame.
+    void SceneLoaded(engine::Scene& scene) override;
+    // Layout pass: a touch that began on the card closes it. Repaint pass: draws.
     void BeginGuiPass(engine::GuiPass pass) override;
 
     // Where the slots and the card's panel sit on the current screen, GUI pixels.

@@ -1,5 +1,6 @@
 #include "platform/AdService.h"
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -55,19 +56,24 @@ void AdService::GameplayBreakAd() {
 
 void AdService::Tick(double realtimeSeconds) {
     now_ = realtimeSeconds;
-    if (cardShowing_ && now_ - cardSince_ >= kCardSeconds) {
-        cardShowing_ = false;
+    if (now_ - cardSince_ >= kCardSeconds) {
+        CloseCard("its time is up");
     }
+    engine::Input::SetPointerTaken(cardShowing_);  // also after a test reset the input
 }
 
 void AdService::TapCard() {
-    cardShowing_ = false;
+    CloseCard("a tap");
+}
+
+void AdService::SceneLoaded() {
+    CloseCard("a new scene");
 }
 
 void AdService::SetDrawingEnabled(bool enabled) {
     isDrawing_ = enabled;
     if (!enabled) {
-        cardShowing_ = false;
+        CloseCard("ads are off");
     }
 }
 
@@ -87,6 +93,16 @@ void AdService::OpenCard() {
     }
     cardShowing_ = true;
     cardSince_ = now_;
+    engine::Input::SetPointerTaken(true);
+}
+
+void AdService::CloseCard(const char* why) {
+    if (!cardShowing_) {
+        return;
+    }
+    cardShowing_ = false;
+    engine::Input::SetPointerTaken(false);
+    engine::Log::Info("AdService: the card closed at ", why);
 }
 
 }  // namespace platform

@@ -17,7 +17,8 @@ std::string_view BannerSlotName(BannerSlot slot);
 // The advertising service: the game calls it fire-and-forget and reads nothing back. Every
 // call returns at once and cannot fail; showing a shown banner or hiding a hidden one does
 // nothing more. The windowed build draws house banners and a full-screen card from the state
-// kept here; each call is also logged ("AdService: ShowBannerAd(TopLeft)").
+// kept here; each call is also logged ("AdService: ShowBannerAd(TopLeft)"). While the card is
+// open it takes the pointer: every touch stops at it, and the first one closes it.
 class AdService {
 public:
     // The one shared service, created on first use; it outlives scene loads.
@@ -29,9 +30,11 @@ public:
     void ShowInterstitialAd();
     void GameplayBreakAd();
 
-    // Called by the app: every frame with the real time, and for a tap on the card.
+    // Called by the app: every frame with the real time, for a tap on the card, and when a new
+    // scene has been built (the card closes before the scene's first frame shows).
     void Tick(double realtimeSeconds);
     void TapCard();
+    void SceneLoaded();
     // Off for a build without ads (--no-ads): no card opens, calls are still logged.
     void SetDrawingEnabled(bool enabled);
 
@@ -47,6 +50,7 @@ private:
     AdService() = default;
     void Record(std::string call);
     void OpenCard();
+    void CloseCard(const char* why);
 
     std::array<bool, kBannerSlotCount> bannersShown_{};
     bool isDrawing_ = true;

@@ -138,17 +138,23 @@ TEST_F(AdDrawingTest, CardClosesAfterThreeSeconds) {
     EXPECT_TRUE(AdItems().empty());
 }
 
-// A tap closes the card, and the game behind it sees the same touch: its button still works.
-TEST_F(AdDrawingTest, TapClosesTheCardAndReachesTheGame) {
+// A tap closes the card and stops there: neither its touch-down nor its lift presses the button
+// behind; the next tap does.
+TEST_F(AdDrawingTest, TapClosesTheCardAndStopsAtIt) {
+    const auto tap = [this] {
+        Input::TouchEvent(0, {700, 720 - 350}, engine::TouchPhase::Began);
+        Frames(1);
+        Input::TouchEvent(0, {700, 720 - 350}, engine::TouchPhase::Ended);
+        Frames(1);
+    };
     ads.ShowInterstitialAd();
     Frames(1);
     ASSERT_TRUE(CardDrawn());
-    Input::TouchEvent(0, {700, 720 - 350}, engine::TouchPhase::Began);
-    Frames(1);
+    tap();
     EXPECT_FALSE(ads.IsCardShowing());
     EXPECT_FALSE(CardDrawn());
-    Input::TouchEvent(0, {700, 720 - 350}, engine::TouchPhase::Ended);
-    Frames(1);
+    EXPECT_FALSE(game->clicked);
+    tap();
     EXPECT_TRUE(game->clicked);
 }
 
