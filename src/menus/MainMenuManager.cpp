@@ -57,6 +57,9 @@ constexpr size_t kMainView = 0;
 constexpr size_t kUpgradeView = 1;
 constexpr size_t kRifleView = 2;
 constexpr size_t kRifleMarker = 3;  // [3] rifle 1, [4] rifle 2
+// In-game panels by their place in `infopanel`.
+constexpr size_t kPrivacyPanel = 0;
+constexpr size_t kCreditsPanel = 1;
 
 constexpr float kAdDelay = 2.0f;        // s from a level choice to the interstitial
 constexpr float kLoadDelay = 2.0f;      // s from the interstitial to loading GamePlay
@@ -91,6 +94,9 @@ void MainMenuManager::Fields(FieldVisitor& visitor) {
     FIELD(rateus);
     FIELD(link1);
     FIELD(link2);
+    FIELD(linkbuttons);
+    FIELD(infopanel);
+    FIELD(upgrademarker);
 }
 
 void MainMenuManager::ClassFields(FieldVisitor& visitor) {
@@ -117,9 +123,11 @@ void MainMenuManager::Start() {
     }
     game::RunFlags::isnext = false;
     GunSelected = 1;
+    MarkUpgradedRifle(kStart);
     ShowScore(Preferences::GetInt(Score, 0), kStart);
     ads = GetComponent<AudioSource>();
     DefaultSoundSetting();
+    HideEmptyLinkButtons();
     for (const game::Upgrade& upgrade : game::Upgrades) {
         const size_t index = SliderIndex(upgrade.rifle, upgrade.kind);
         if (Slider* slider = missing_.Element(*this, gunslider, index, kStart, "gunslider")) {
@@ -155,7 +163,7 @@ void MainMenuManager::MainMenu(std::string btnname) {
         std::string_view name;
         void (*press)(MainMenuManager& menu);
     };
-    static constexpr std::array<Button, 24> kButtons{{
+    static constexpr std::array<Button, 27> kButtons{{
         {"Play",
          [](MainMenuManager& menu) {
              if (menu.IsPanelOn(kSettingsPanel, kMainMenu)) {
@@ -166,10 +174,17 @@ void MainMenuManager::MainMenu(std::string btnname) {
              menu.PlayClick(kMainMenu);
          }},
         {"Sound", [](MainMenuManager&) {}},  // the toggles are read every frame
-        {"More", [](MainMenuManager& menu) { menu.OpenLink(menu.moregamelink); }},
-        {"Rateus", [](MainMenuManager& menu) { menu.OpenLink(menu.rateus); }},
-        {"Link1", [](MainMenuManager& menu) { menu.OpenLink(menu.link1); }},
-        {"Link2", [](MainMenuManager& menu) { menu.OpenLink(menu.link2); }},
+        {"More", [](MainMenuManager& menu) { menu.OpenLink("More"); }},
+        {"Rateus", [](MainMenuManager& menu) { menu.OpenLink("Rateus"); }},
+        {"Link1", [](MainMenuManager& menu) { menu.OpenLink("Link1"); }},
+        {"Link2", [](MainMenuManager& menu) { menu.OpenLink("Link2"); }},
+        {"Privacy", [](MainMenuManager& menu) { menu.ShowInfoPanel(kPrivacyPanel); }},
+        {"Credits", [](MainMenuManager& menu) { menu.ShowInfoPanel(kCreditsPanel); }},
+        {"CloseInfo",
+         [](MainMenuManager& menu) {
+             menu.PlayClick(kMainMenu);
+             menu.CloseInfoPanel(kMainMenu);
+         }},
         {"Exit", [](MainMenuManager& menu) { menu.QuitGame(); }},
         {"Yes", [](MainMenuManager& menu) { menu.QuitGame(); }},
         {"No",
@@ -220,6 +235,9 @@ void MainMenuManager::MainMenu(std::string btnname) {
 // Click first, then the first case that matches the panels that are on.
 void MainMenuManager::Back() {
     PlayClick(kBack);
+    if (CloseInfoPanel(kBack)) {
+        return;  // the privacy or credits page lies over everything else
+    }
     const bool home = IsPanelOn(kHomePanel, kBack);
     const bool quit = IsPanelOn(kQuitPanel, kBack);
     const bool settings = IsPanelOn(kSettingsPanel, kBack);
@@ -423,6 +441,17 @@ void MainMenuManager::ChooseRifle(int rifle) {
     }
     SwitchView(kRifleMarker + chosen, true, kMainMenu);
     SwitchView(kRifleMarker + 1 - chosen, false, kMainMenu);
+    MarkUpgradedRifle(kMainMenu);
+}
+
+// The upgrade buttons buy for the chosen rifle; its column carries the mark.
+void MainMenuManager::MarkUpgradedRifle(const char* operation) {
+    for (size_t i = 0; i < upgrademarker.size(); ++i) {
+        if (GameObject* mark =
+                missing_.Element(*this, upgrademarker, i, operation, "upgrademarker")) {
+            mark->SetActive(static_cast<int>(i) + 1 == GunSelected);
+        }
+    }
 }
 
 // The chosen rifle picks the slider and key; without a slider nothing is sold.
@@ -444,9 +473,61 @@ void MainMenuManager::Purchase(game::UpgradeKind kind) {
     }
 }
 
-void MainMenuManager::OpenLink(const std::string& link) {
+const std::string* MainMenuManager::LinkOf(std::string_view buttonName) const {
+    if (buttonName == "More") {
+        return &moregamelink;
+    }
+    if (buttonName == "Rateus") {
+        return &rateus;
+    }
+    if (buttonName == "Link1") {
+        return &link1;
+    }
+    if (buttonName == "Link2") {
+        return &link2;
+    }
+    return nullptr;
+}
+
+void MainMenuManager::OpenLink(std::string_view buttonName) {
     PlayClick(kMainMenu);
-    Application::OpenURL(link);
+    Application::OpenURL(*LinkOf(buttonName));
+}
+
+// A button that would open nothing is not offered.
+void MainMenuManager::HideEmptyLinkButtons() {
+    for (size_t i = 0; i < linkbuttons.size(); ++i) {
+        GameObject* button = missing_.Element(*this, linkbuttons, i, kStart, "linkbuttons");
+        if (!button) {
+            continue;
+        }
+        const std::string* link = LinkOf(button->name);
+        if (!link) {
+            Log::Warning("MainMenuManager: linkbuttons[", i, "] '", button->name,
+                         "' names no link (More, Rateus, Link1, Link2)");
+            continue;
+        }
+        button->SetActive(!link->empty());
+    }
+}
+
+void MainMenuManager::ShowInfoPanel(size_t index) {
+    PlayClick(kMainMenu);
+    if (GameObject* page = missing_.Element(*this, infopanel, index, kMainMenu, "infopanel")) {
+        page->SetActive(true);
+    }
+}
+
+bool MainMenuManager::CloseInfoPanel(const char* operation) {
+    bool closed = false;
+    for (size_t i = 0; i < infopanel.size(); ++i) {
+        GameObject* page = missing_.Element(*this, infopanel, i, operation, "infopanel");
+        if (page && page->activeSelf()) {
+            page->SetActive(false);
+            closed = true;
+        }
+    }
+    return closed;
 }
 
 void MainMenuManager::QuitGame() {

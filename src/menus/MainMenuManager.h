@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/AssetRef.h"
@@ -75,6 +76,12 @@ public:
     std::string rateus;
     std::string link1;
     std::string link2;
+    // Buttons that open a web link, each named as its button ("More", "Rateus", "Link1",
+    // "Link2"); one whose link is empty is switched off at start.
+    std::vector<engine::Ref<engine::GameObject>> linkbuttons;
+    std::vector<engine::Ref<engine::GameObject>> infopanel;  // [0] privacy, [1] credits
+    // The upgrade view's marks of the rifle its purchases improve: [0] rifle 1, [1] rifle 2.
+    std::vector<engine::Ref<engine::GameObject>> upgrademarker;
 
     // Runtime state
     engine::Ref<engine::AudioSource> ads;  // own sound source, found at start; plays click
@@ -95,8 +102,15 @@ private:
     void TurnPage(size_t from, size_t to);
     void ShowRifleView(size_t view);
     void ChooseRifle(int rifle);
+    void MarkUpgradedRifle(const char* operation);
     void Purchase(game::UpgradeKind kind);
-    void OpenLink(const std::string& link);
+    // The designer-set link a button of that name opens; null for a name that opens none.
+    const std::string* LinkOf(std::string_view buttonName) const;
+    void OpenLink(std::string_view buttonName);
+    void HideEmptyLinkButtons();
+    void ShowInfoPanel(size_t index);
+    // Closes an open privacy or credits panel; false when none was open.
+    bool CloseInfoPanel(const char* operation);
     void QuitGame();
     void PlayClick(const char* operation);
     void SwitchPanel(size_t index, bool on, const char* operation);

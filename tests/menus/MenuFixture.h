@@ -200,5 +200,14 @@ private:
         menu->rateus = "https://example.com/rate";
         menu->link1 = "http://example.com/one";
         menu->link2 = "";
+        for (const char* name : {"More", "Rateus", "Link1", "Link2"}) {
+            menu->linkbuttons.emplace_back(Child(scene, canvas, name, true));
+        }
+        for (const char* name : {"Privacy", "Credits"}) {
+            menu->infopanel.emplace_back(Child(scene, canvas, name, false));
+        }
+        for (const char* name : {"BarretMark", "BlastMark"}) {
+            menu->upgrademarker.emplace_back(Child(scene, canvas, name, false));
+        }
     }
 };

@@ -165,6 +165,10 @@ TEST_F(MenuTest, LinkAndQuitButtonsClickAndOnlyWebLinksOpen) {
                 {"Link1", "http://example.com/one"},
                 {"Link2", ""}};
     OpenMenu();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(menu->linkbuttons[i]->activeSelf(), !std::string(rows[i].opens).empty())
+            << rows[i].button << ": a button with an empty link is hidden";
+    }
     for (const auto& row : rows) {
         opened.clear();
         menu->MainMenu(row.button);
@@ -178,6 +182,30 @@ TEST_F(MenuTest, LinkAndQuitButtonsClickAndOnlyWebLinksOpen) {
         menu->MainMenu(button);
         EXPECT_TRUE(Clicked()) << button;
         EXPECT_TRUE(Application::QuitRequested()) << button;
+    }
+}
+
+// The privacy and credits pages open over the settings; their button or the back key closes
+// only the page.
+TEST_F(MenuTest, PrivacyAndCreditsPagesOpenAndClose) {
+    OpenMenu();
+    for (size_t page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page == 0 ? "Privacy" : "Credits");
+        Arrange({0, 7});
+        platform::AdService::Instance().ClearCalls();
+        menu->MainMenu(page == 0 ? "Privacy" : "Credits");
+        EXPECT_TRUE(Clicked());
+        EXPECT_TRUE(menu->infopanel[page]->activeSelf());
+        EXPECT_FALSE(menu->infopanel[1 - page]->activeSelf());
+        if (page == 0) {
+            menu->MainMenu("CloseInfo");
+            EXPECT_TRUE(Clicked());
+        } else {
+            PressBack();
+        }
+        EXPECT_FALSE(menu->infopanel[page]->activeSelf());
+        EXPECT_EQ(PanelsOn(), (std::set<int>{0, 7}));
+        EXPECT_EQ(AdCalls("ShowInterstitialAd()"), 0);
     }
 }
 
@@ -233,9 +261,14 @@ TEST_F(MenuTest, RifleIsOneAtEveryMenuStartAndChoosingItAgainDoesNothing) {
 
     OpenMenu();  // back from a level
     EXPECT_EQ(MainMenuManager::GunSelected, 1);
+    EXPECT_TRUE(menu->upgrademarker[0]->activeSelf()) << "upgrades improve rifle 1";
     menu->MainMenu("Blast");
+    EXPECT_FALSE(menu->upgrademarker[0]->activeSelf());
+    EXPECT_TRUE(menu->upgrademarker[1]->activeSelf());
     menu->MainMenu("Barret");
     EXPECT_EQ(menu->gunimg->sprite.path(), "test/menus/barret");
+    EXPECT_TRUE(menu->upgrademarker[0]->activeSelf());
+    EXPECT_FALSE(menu->upgrademarker[1]->activeSelf());
 }
 
 // The rifle picture turns about its vertical axis by game time, so a slowed clock slows it.

@@ -566,8 +566,8 @@ void WriteObjectives(LevelPlan& plan, int slot, float distance) {
     rest += WindLine(plan.wind.x);
     const std::string range = std::to_string(int(distance)) + " m out";
     plan.objective = "Level " + std::to_string(slot + 1) +
-                     ": kill the terrorist before he reaches the door with the red mark, " +
-                     range + "." + rest;
+                     ": kill the terrorist before he reaches the door with the red mark, " + range +
+                     "." + rest;
     plan.timedObjective = "Time Attack " + std::to_string(slot + 21) + ": you have " +
                           std::to_string(int(plan.timedSeconds)) +
                           " seconds. Kill the terrorist lingering " + range +

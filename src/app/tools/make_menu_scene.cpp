@@ -67,8 +67,9 @@ json HomePanel() {
         Label("Tagline", "SNIPER  MISSIONS", Rect({0.5f, 1}, {0, -254}, {600, 44}), 30, kAccent));
     children.push_back(
         MenuButton("Play", "PLAY", Rect(kMiddle, {0, -40}, {400, 108}), Look::Primary, 54));
-    children.push_back(MenuButton("Setting", "SETTINGS", Rect(kMiddle, {-280, -172}, {250, 72})));
-    children.push_back(MenuButton("More", "MORE GAMES", Rect(kMiddle, {0, -172}, {250, 72})));
+    // Settings in the middle: the link buttons beside it go when their links are empty.
+    children.push_back(MenuButton("More", "MORE GAMES", Rect(kMiddle, {-280, -172}, {250, 72})));
+    children.push_back(MenuButton("Setting", "SETTINGS", Rect(kMiddle, {0, -172}, {250, 72})));
     children.push_back(MenuButton("Rateus", "RATE US", Rect(kMiddle, {280, -172}, {250, 72})));
     children.push_back(
         MenuButton("Exit", "EXIT", Rect({0, 0}, {110, 56}, {160, 60}), Look::Secondary, 26));
@@ -107,6 +108,20 @@ json UpgradeBar(const std::string& name, Vec position) {
                       Rect(kMiddle, position, {210, 22}), 1, {-4, -6});
 }
 
+// The glowing column of the rifle the upgrade buttons improve, with its tag above the name.
+json UpgradeMark(const std::string& name, float x) {
+    json mark = Object(name);
+    mark["active"] = name == "BarretMark";  // rifle 1 is chosen at every menu start
+    mark["components"] = json::array(
+        {Rect(kMiddle, {x, -7}, {236, 250}), Image(Rgba(0.98f, 0.66f, 0.2f, 0.16f), {}, false)});
+    json frame = Object("Top");
+    frame["components"] =
+        json::array({Rect({0.5f, 1}, {0, -2}, {236, 4}), Image(kAccent, {}, false)});
+    AddChildren(
+        mark, {frame, Label("Tag", "UPGRADING", Rect({0.5f, 1}, {0, 14}, {236, 26}), 18, kAccent)});
+    return mark;
+}
+
 json UpgradeView() {
     json view = Group("Upgrade", Stretch(), false);
     json window = Window("", {840, 284});
@@ -114,6 +129,8 @@ json UpgradeView() {
     std::vector<json> rows;
     rows.push_back(Label("Heading", "UPGRADES", Rect(kMiddle, {-290, 100}, {200, 40}), 28, kAccent,
                          "MiddleLeft"));
+    rows.push_back(UpgradeMark("BarretMark", -60));
+    rows.push_back(UpgradeMark("BlastMark", 170));
     rows.push_back(Label("BarretHead", "BARRET", Rect(kMiddle, {-60, 100}, {220, 30}), 22, kMuted));
     rows.push_back(Label("BlastHead", "BLAST", Rect(kMiddle, {170, 100}, {220, 30}), 22, kMuted));
     const char* names[] = {"Zoom", "Range", "Stability"};
@@ -127,7 +144,9 @@ json UpgradeView() {
         rows.push_back(
             MenuButton(names[row], "200", Rect(kMiddle, {350, y}, {100, 50}), Look::Primary, 24));
     }
-    rows.push_back(Label("Note", "Each upgrade costs 200 points and improves the chosen rifle.",
+    rows.push_back(Label("Note",
+                         "Each upgrade costs 200 points and improves the marked rifle, the one "
+                         "you chose.",
                          Rect(kMiddle, {0, -114}, {780, 30}), 20, kMuted));
     AddChildren(window, std::move(rows));
     AddChildren(view, {window});
@@ -365,19 +384,61 @@ json SettingToggle(const std::string& name, const std::string& caption, float y,
     return toggle;
 }
 
+// The row between the toggles and PRIVACY / CREDITS is kept free for a further button.
 json SettingsPanel() {
     json settings = Panel("Settings", false, kDim);
-    json window = Window("SETTINGS", {560, 520});
+    json window = Window("SETTINGS", {560, 600});
     AddChildren(
         window,
-        {SettingToggle("Sound", "SOUND", 110, true), SettingToggle("Music", "MUSIC", 30, false),
-         SettingToggle("Blood", "BLOOD", -50, false),
-         MenuButton("Link1", "PRIVACY", Rect(kMiddle, {-115, -140}, {210, 56}), Look::Secondary,
+        {SettingToggle("Sound", "SOUND", 150, true), SettingToggle("Music", "MUSIC", 70, false),
+         SettingToggle("Blood", "BLOOD", -10, false),
+         MenuButton("Privacy", "PRIVACY", Rect(kMiddle, {-115, -175}, {210, 56}), Look::Secondary,
                     24),
-         MenuButton("Link2", "CREDITS", Rect(kMiddle, {115, -140}, {210, 56}), Look::Secondary, 24),
-         MenuButton("Setting", "CLOSE", Rect(kMiddle, {0, -214}, {260, 64}), Look::Primary)});
+         MenuButton("Credits", "CREDITS", Rect(kMiddle, {115, -175}, {210, 56}), Look::Secondary,
+                    24),
+         MenuButton("Setting", "CLOSE", Rect(kMiddle, {0, -254}, {260, 64}), Look::Primary)});
     AddChildren(settings, {window});
     return settings;
+}
+
+// A page of text over the settings, closed with its button or the back key.
+json InfoPanel(const std::string& name, const std::string& title, const std::string& text) {
+    json page = Panel(name, false, kDim);
+    const Vec size{960, 620};
+    json window = Window(title, size);
+    AddChildren(
+        window,
+        {Label("Text", text, Rect(kMiddle, {0, -10}, {size.x - 80, 440}), 20, kWhite, "UpperLeft"),
+         MenuButton("CloseInfo", "CLOSE", Rect(kMiddle, {0, -262}, {260, 64}), Look::Primary)});
+    AddChildren(page, {window});
+    return page;
+}
+
+json PrivacyPanel() {
+    return InfoPanel(
+        "Privacy", "PRIVACY",
+        "Longshot keeps two small files on this device, in the game's own folder:\n\n"
+        "- the progress file: the levels you have unlocked, your score, the upgrades you bought "
+        "and the sound, music and blood settings;\n"
+        "- the options file: your display and control options.\n\n"
+        "Both stay on this device and go when the game is removed.\n\n"
+        "The game sends nothing. It has no account, collects no personal data and opens no "
+        "network connection. The advertisements it shows are its own promotions, drawn on this "
+        "device.");
+}
+
+json CreditsPanel() {
+    return InfoPanel(
+        "Credits", "CREDITS",
+        "Font: DejaVu Sans, under the Bitstream Vera licence (DejaVu changes in the public "
+        "domain); the licence ships with the game as fonts/LICENSE-DejaVu.txt.\n"
+        "SDL2: zlib licence.    Bullet Physics: zlib licence.\n"
+        "OpenAL Soft: GNU LGPL 2.1, linked as a shared library you may replace.\n"
+        "libepoxy (OpenGL loader): MIT licence.    nlohmann/json: MIT licence.\n"
+        "GLM: MIT licence.    stb_truetype, stb_image, stb_image_write: public domain or MIT.\n"
+        "FreeType: FreeType Licence (FTL). Portions of this software are copyright (c) The "
+        "FreeType Project (www.freetype.org). All rights reserved.\n"
+        "Through FreeType: zlib (zlib licence), libpng (libpng licence), Brotli (MIT licence).");
 }
 
 json QuitPanel() {
@@ -427,9 +488,10 @@ json MenuCanvas() {
     background["components"] = json::array({Stretch(), Image(kWhite, "textures/menu_background")});
     // Later children draw on top: the settings and quit windows over the home panel, the
     // loading panel over the list it was opened from.
-    canvas["children"] = json::array({background, HomePanel(), RiflePanel(), MissionPanel(),
-                                      LevelsPanel(), TimedPanel(), ScorePlate(), SettingsPanel(),
-                                      QuitPanel(), LoadingPanel(), AdNotice()});
+    canvas["children"] =
+        json::array({background, HomePanel(), RiflePanel(), MissionPanel(), LevelsPanel(),
+                     TimedPanel(), ScorePlate(), SettingsPanel(), PrivacyPanel(), CreditsPanel(),
+                     QuitPanel(), LoadingPanel(), AdNotice()});
     return canvas;
 }
 
@@ -468,7 +530,13 @@ json Manager() {
               {"moregamelink", ""},
               {"rateus", ""},
               {"link1", ""},
-              {"link2", ""}}});
+              {"link2", ""},
+              {"linkbuttons",
+               {Canvas("Home/More"), Canvas("Home/Rateus"), Canvas("Quit/Window/More")}},
+              {"infopanel", {Canvas("Privacy"), Canvas("Credits")}},
+              {"upgrademarker",
+               {Canvas("Rifle/Upgrade/Window/BarretMark"),
+                Canvas("Rifle/Upgrade/Window/BlastMark")}}}});
     return manager;
 }
 
