@@ -7,6 +7,7 @@
 #include "menus/LoadingSplash.h"
 #include "menus/MainMenuManager.h"
 #include "menus/QuitScript.h"
+#include "menus/RowFade.h"
 #include "menus/SettingPanel.h"
 #include "menus/gridsnap.h"
 
@@ -14,6 +15,7 @@ void RegisterMenusComponents(engine::ComponentRegistry& registry) {
     registry.Register<MainMenuManager>("MainMenuManager");
     registry.Register<Levels>("Levels");
     registry.Register<gridsnap>("gridsnap");
+    registry.Register<RowFade>("RowFade");
     registry.Register<Loading>("Loading");
     registry.Register<LoadingSplash>("LoadingSplash");
     registry.Register<SettingPanel>("SettingPanel");

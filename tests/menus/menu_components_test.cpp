@@ -6,14 +6,17 @@
 #include "MenuFixture.h"
 #include "engine/Transform.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "menus/BannerAdsScript.h"
 #include "menus/DemoScript.h"
 #include "menus/Levels.h"
 #include "menus/Loading.h"
 #include "menus/LoadingSplash.h"
 #include "menus/QuitScript.h"
+#include "menus/RowFade.h"
 #include "menus/SettingPanel.h"
 #include "menus/gridsnap.h"
 
@@ -263,3 +266,43 @@ TEST_F(MenuTest, DemoButtonsMakeOneAdCallEach) {
 }
 
 }  // namespace
+
+// A card fades with the share of it the view cuts off (squared): whole inside, as designed;
+// half out, a quarter; wholly out, gone. A card coming back in gets its own alpha again.
+TEST_F(MenuTest, RowFadeFadesCardsTheViewCuts) {
+    std::vector<Transform*> cards;
+    std::vector<Image*> faces;
+    std::vector<Text*> titles;
+    start = [&](Scene& scene) {
+        GameObject* view = scene.CreateHeldObject("View");
+        view->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+        ScrollRect* scroll = view->AddComponent<ScrollRect>();
+        GameObject* row = scene.CreateObject("Row", view->transform());
+        scroll->content = row->AddComponent<RectTransform>();
+        view->AddComponent<RowFade>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject* card = scene.CreateObject("Card" + std::to_string(i), row->transform());
+            card->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+            faces.push_back(card->AddComponent<Image>());
+            faces.back()->color.a = 0.8f;
+            GameObject* title = scene.CreateObject("Title", card->transform());
+            title->AddComponent<RectTransform>();
+            titles.push_back(title->AddComponent<Text>());
+            cards.push_back(card->transform());
+        }
+    };
+    ASSERT_TRUE(engine.LoadNow("Start"));
+    const float at[] = {0, 50, 200};
+    for (int i = 0; i < 3; ++i) {
+        cards[i]->SetLocalPosition({at[i], 0, 0});
+    }
+    Frames(1);
+    const float expected[] = {1, 0.25f, 0};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(faces[i]->color.a, 0.8f * expected[i]) << "card " << i;
+        EXPECT_FLOAT_EQ(titles[i]->color.a, expected[i]) << "card " << i;
+    }
+    cards[2]->SetLocalPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_FLOAT_EQ(faces[2]->color.a, 0.8f);
+}

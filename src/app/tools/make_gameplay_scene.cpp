@@ -893,10 +893,11 @@ json Canvas() {
     json canvas = Object("Canvas");
     canvas["components"] = json::array(
         {json{{"type", "Canvas"}, {"sortingOrder", 1}, {"referenceResolution", {1280, 720}}}});
-    json pause = RunPanel("PausePanel", "PAUSED", false, {520, 380}, 130,
-                          {RunButton("Resume", "RESUME", "Resume", {0, 40}, Look::Primary),
-                           RunButton("Restart", "RESTART", "Restart", {0, -40}),
-                           RunButton("Menu", "MENU", "MainMenu", {0, -120})});
+    // The row under MENU is kept free for a further button.
+    json pause = RunPanel("PausePanel", "PAUSED", false, {520, 440}, 160,
+                          {RunButton("Resume", "RESUME", "Resume", {0, 80}, Look::Primary),
+                           RunButton("Restart", "RESTART", "Restart", {0, 0}),
+                           RunButton("Menu", "MENU", "MainMenu", {0, -80})});
     json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 380}, 125,
                          {RunLabel("Reason", "", {0, 55}, {560, 50}, 30, kAccent),
                           RunButton("Restart", "RESTART", "Restart", {0, -30}, Look::Primary),

@@ -108,17 +108,14 @@ json UpgradeBar(const std::string& name, Vec position) {
                       Rect(kMiddle, position, {210, 22}), 1, {-4, -6});
 }
 
-// The glowing column of the rifle the upgrade buttons improve, with its tag above the name.
+// The lit column of the rifle the upgrade buttons improve, tagged under the window's top bar.
 json UpgradeMark(const std::string& name, float x) {
     json mark = Object(name);
     mark["active"] = name == "BarretMark";  // rifle 1 is chosen at every menu start
     mark["components"] = json::array(
-        {Rect(kMiddle, {x, -7}, {236, 250}), Image(Rgba(0.98f, 0.66f, 0.2f, 0.16f), {}, false)});
-    json frame = Object("Top");
-    frame["components"] =
-        json::array({Rect({0.5f, 1}, {0, -2}, {236, 4}), Image(kAccent, {}, false)});
-    AddChildren(
-        mark, {frame, Label("Tag", "UPGRADING", Rect({0.5f, 1}, {0, 14}, {236, 26}), 18, kAccent)});
+        {Rect(kMiddle, {x, 18}, {236, 236}), Image(Rgba(0.98f, 0.66f, 0.2f, 0.16f), {}, false)});
+    AddChildren(mark,
+                {Label("Tag", "UPGRADING", Rect({0.5f, 1}, {0, -10}, {236, 20}), 16, kAccent)});
     return mark;
 }
 
@@ -144,9 +141,7 @@ json UpgradeView() {
         rows.push_back(
             MenuButton(names[row], "200", Rect(kMiddle, {350, y}, {100, 50}), Look::Primary, 24));
     }
-    rows.push_back(Label("Note",
-                         "Each upgrade costs 200 points and improves the marked rifle, the one "
-                         "you chose.",
+    rows.push_back(Label("Note", "Each upgrade costs 200 points and goes to the marked rifle.",
                          Rect(kMiddle, {0, -114}, {780, 30}), 20, kMuted));
     AddChildren(window, std::move(rows));
     AddChildren(view, {window});
@@ -249,7 +244,9 @@ json MissionRow() {
                                           {"decelerationRate", 0.001f}},
                                      json{{"type", "EventTrigger"},
                                           {"pointerDown", SnapCall(content, "touchDown")},
-                                          {"pointerUp", SnapCall(content, "touchUp")}}});
+                                          {"pointerUp", SnapCall(content, "touchUp")}},
+                                     // The neighbour cards fade at the view's edges.
+                                     json{{"type", "RowFade"}}});
     json cards = Object("Content");
     json rect = Rect(kMiddle, {}, {kRowWidth, kCardHeight});
     rect["pivot"] = {1.5f * kCard / kRowWidth, 0.5f};
@@ -404,12 +401,13 @@ json SettingsPanel() {
 // A page of text over the settings, closed with its button or the back key.
 json InfoPanel(const std::string& name, const std::string& title, const std::string& text) {
     json page = Panel(name, false, kDim);
-    const Vec size{960, 620};
+    const Vec size{960, 560};
     json window = Window(title, size);
+    window["components"][1] = Image(Rgba(0.05f, 0.07f, 0.1f));  // nothing shows through the text
     AddChildren(
         window,
-        {Label("Text", text, Rect(kMiddle, {0, -10}, {size.x - 80, 440}), 20, kWhite, "UpperLeft"),
-         MenuButton("CloseInfo", "CLOSE", Rect(kMiddle, {0, -262}, {260, 64}), Look::Primary)});
+        {Label("Text", text, Rect(kMiddle, {0, -5}, {size.x - 80, 350}), 20, kWhite, "UpperLeft"),
+         MenuButton("CloseInfo", "CLOSE", Rect(kMiddle, {0, -222}, {260, 64}), Look::Primary)});
     AddChildren(page, {window});
     return page;
 }
@@ -430,14 +428,15 @@ json PrivacyPanel() {
 json CreditsPanel() {
     return InfoPanel(
         "Credits", "CREDITS",
-        "Font: DejaVu Sans, under the Bitstream Vera licence (DejaVu changes in the public "
-        "domain); the licence ships with the game as fonts/LICENSE-DejaVu.txt.\n"
-        "SDL2: zlib licence.    Bullet Physics: zlib licence.\n"
+        "Font: DejaVu Sans, Bitstream Vera licence (DejaVu changes in the public domain); the "
+        "full text ships as fonts/LICENSE-DejaVu.txt.\n"
+        "SDL2: zlib licence.\n"
+        "Bullet Physics: zlib licence.\n"
         "OpenAL Soft: GNU LGPL 2.1, linked as a shared library you may replace.\n"
-        "libepoxy (OpenGL loader): MIT licence.    nlohmann/json: MIT licence.\n"
-        "GLM: MIT licence.    stb_truetype, stb_image, stb_image_write: public domain or MIT.\n"
-        "FreeType: FreeType Licence (FTL). Portions of this software are copyright (c) The "
+        "FreeType: FreeType Licence (FTL). Portions of this software are copyright \u00a9 The "
         "FreeType Project (www.freetype.org). All rights reserved.\n"
+        "libepoxy (OpenGL loader), nlohmann/json and GLM: MIT licence.\n"
+        "stb_truetype, stb_image and stb_image_write: public domain or MIT.\n"
         "Through FreeType: zlib (zlib licence), libpng (libpng licence), Brotli (MIT licence).");
 }
 
