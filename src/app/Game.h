@@ -32,6 +32,7 @@ public:
 
 private:
     std::filesystem::path PreferencesFile() const;
+    std::filesystem::path OptionsFile() const;
     int RunHeadless();
     int RunInWindow();
     bool LoadStartScene();

@@ -479,7 +479,8 @@ json MusicObject() {
                                             {"loop", true},
                                             {"playOnAwake", true},
                                             {"volume", 0.6f},
-                                            {"spatialBlend", 0}}});
+                                            {"spatialBlend", 0},
+                                            {"group", "Music"}}});
     return music;
 }
 
