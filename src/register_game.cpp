@@ -4,6 +4,7 @@
 #include "hud/register_components.h"
 #include "infantry/register_components.h"
 #include "menus/register_components.h"
+#include "options/register_components.h"
 #include "run/register_components.h"
 #include "sniper/SniperScenarioSteps.h"
 #include "sniper/register_bullet_components.h"
@@ -16,6 +17,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterBulletComponents(registry);
     RegisterHudComponents(registry);
     RegisterInfantryComponents(registry);
+    RegisterOptionsComponents(registry);
 }
 
 void RegisterGameScenarioSteps() {

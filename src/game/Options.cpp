@@ -38,13 +38,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Action::View, Mode::Infantry, "infantry.view", "THIRD-PERSON VIEW", 'v', ""},
 }};
 
-// The settings as the file names them, with the range a stored value must keep to.
-struct FloatSetting {
-    const char* name;
-    float Options::*member;
-    float least, most;
-};
-constexpr FloatSetting kFloats[] = {
+constexpr NumberSetting kNumbers[] = {
     {"lookSensitivity", &Options::lookSensitivity, 0.1f, 3},
     {"touchLookSensitivity", &Options::touchLookSensitivity, 0.1f, 3},
     {"zoomedLookRatio", &Options::zoomedLookRatio, 0.25f, 2},
@@ -56,28 +50,23 @@ constexpr FloatSetting kFloats[] = {
     {"padResponseCurve", &Options::padResponseCurve, 1, 4},
     {"padLookSpeed", &Options::padLookSpeed, 30, 720},
 };
-struct BoolSetting {
-    const char* name;
-    bool Options::*member;
-};
-constexpr BoolSetting kBools[] = {
+constexpr SwitchSetting kSwitches[] = {
     {"invertY", &Options::invertY},       {"fullscreen", &Options::fullscreen},
     {"vsync", &Options::vsync},           {"showFrameRate", &Options::showFrameRate},
     {"toggleAim", &Options::toggleAim},   {"toggleBreath", &Options::toggleBreath},
 };
-constexpr const char* kFrameRateCapKey = "frameRateCap";
 constexpr const char* kKeysKey = "keys";
 constexpr int kFileVersion = 1;
 
 nlohmann::json ToJson(const Options& options) {
     nlohmann::json values = nlohmann::json::object();
-    for (const FloatSetting& setting : kFloats) {
-        values[setting.name] = options.*setting.member;
+    for (const NumberSetting& setting : kNumbers) {
+        values[std::string(setting.name)] = options.*setting.member;
     }
-    for (const BoolSetting& setting : kBools) {
-        values[setting.name] = options.*setting.member;
+    for (const SwitchSetting& setting : kSwitches) {
+        values[std::string(setting.name)] = options.*setting.member;
     }
-    values[kFrameRateCapKey] = options.frameRateCap;
+    values[std::string(kFrameRateCapSetting)] = options.frameRateCap;
     nlohmann::json& keys = values[kKeysKey] = nlohmann::json::object();
     for (const ActionInfo& info : kActions) {
         keys[std::string(info.id)] = engine::KeyName(options.keys[static_cast<int>(info.action)]);
@@ -88,7 +77,7 @@ nlohmann::json ToJson(const Options& options) {
 // Reads what the file holds over the defaults; the first value that cannot be used is named
 // in `problem`. Keys this build does not know are left to the file.
 bool FromJson(const nlohmann::json& values, Options& options, std::string& problem) {
-    for (const FloatSetting& setting : kFloats) {
+    for (const NumberSetting& setting : kNumbers) {
         const auto found = values.find(setting.name);
         if (found == values.end()) {
             continue;
@@ -101,7 +90,7 @@ bool FromJson(const nlohmann::json& values, Options& options, std::string& probl
         }
         options.*setting.member = found->get<float>();
     }
-    for (const BoolSetting& setting : kBools) {
+    for (const SwitchSetting& setting : kSwitches) {
         const auto found = values.find(setting.name);
         if (found == values.end()) {
             continue;
@@ -112,10 +101,10 @@ bool FromJson(const nlohmann::json& values, Options& options, std::string& probl
         }
         options.*setting.member = found->get<bool>();
     }
-    if (const auto cap = values.find(kFrameRateCapKey); cap != values.end()) {
+    if (const auto cap = values.find(kFrameRateCapSetting); cap != values.end()) {
         if (!cap->is_number_integer() ||
             std::ranges::find(kFrameRateCaps, cap->get<int>()) == kFrameRateCaps.end()) {
-            problem = std::string(kFrameRateCapKey) + ": expected 30, 60, 120 or 0, found " +
+            problem = std::string(kFrameRateCapSetting) + ": expected 30, 60, 120 or 0, found " +
                       cap->dump();
             return false;
         }
@@ -151,6 +140,7 @@ bool FromJson(const nlohmann::json& values, Options& options, std::string& probl
 }
 
 struct Settings {
+    bool screenOpen = false;
     Options options;
     Options committed;  // what the file was last told
     std::unique_ptr<engine::VersionedJsonFile> file =
@@ -183,6 +173,22 @@ std::array<int, kActionCount> Options::DefaultKeys() {
         keys[static_cast<int>(info.action)] = info.defaultKey;
     }
     return keys;
+}
+
+std::span<const NumberSetting> NumberSettings() {
+    return kNumbers;
+}
+
+std::span<const SwitchSetting> SwitchSettings() {
+    return kSwitches;
+}
+
+bool OptionsScreenOpen() {
+    return Current().screenOpen;
+}
+
+void SetOptionsScreenOpen(bool open) {
+    Current().screenOpen = open;
 }
 
 const Options& CurrentOptions() {

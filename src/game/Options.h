@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,21 @@ struct Options {
     bool operator==(const Options&) const = default;
 };
 
+// The settings by the names the options file and the OPTIONS screen give them, each number
+// with the range it keeps to. The frame-rate cap and the keys have rules of their own.
+struct NumberSetting {
+    std::string_view name;
+    float Options::*member;
+    float least, most;
+};
+struct SwitchSetting {
+    std::string_view name;
+    bool Options::*member;
+};
+std::span<const NumberSetting> NumberSettings();
+std::span<const SwitchSetting> SwitchSettings();
+inline constexpr std::string_view kFrameRateCapSetting = "frameRateCap";
+
 const Options& CurrentOptions();
 // Takes the new settings at once; the options file is written at the end of the frame when
 // they changed (CommitOptions).
@@ -96,6 +112,11 @@ std::optional<Action> ActionOnKey(const Options& options, Mode mode, int key, Ac
 // Puts `action` on `key` unless another action of its mode holds that key; false with
 // `refusal` saying which ("E IS ALREADY BOUND TO USE").
 bool Bind(Options& options, Action action, int key, std::string& refusal);
+
+// The OPTIONS screen is up: Escape is its own (it cancels a rebind or closes the screen), so
+// the panels under it leave that key alone.
+bool OptionsScreenOpen();
+void SetOptionsScreenOpen(bool open);
 
 // The options file: `options.json` beside the progress store's file.
 std::filesystem::path OptionsFileBeside(const std::filesystem::path& preferencesFile);

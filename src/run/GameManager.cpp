@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/LevelNumbers.h"
 #include "game/Progress.h"
+#include "game/Options.h"
 #include "platform/AdService.h"
 #include "platform/TouchInput.h"
 
@@ -448,6 +449,9 @@ void GameManager::WriteClockLabel() {
 }
 
 void GameManager::LookAtBackKey() {
+    if (game::OptionsScreenOpen()) {
+        return;  // Escape belongs to the OPTIONS screen over the pause panel
+    }
     const bool backDown = Input::GetKeyDown(KeyCode::Escape);
     if (backDown && !ispause) {
         Log::Info("Inside Btn Input");

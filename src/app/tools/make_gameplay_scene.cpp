@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/OptionsJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 #include "game/LevelNumbers.h"
@@ -886,6 +887,7 @@ json Canvas() {
                           {RunButton("Resume", "RESUME", "Resume", {0, 40}, Look::Primary),
                            RunButton("Restart", "RESTART", "Restart", {0, -40}),
                            RunButton("Menu", "MENU", "MainMenu", {0, -120})});
+    AddChildren(pause, {optionsjson::OptionsButton("Canvas/", Rect(kMiddle, {0, -240}, {240, 60}))});
     json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 320}, 95,
                          {RunButton("Restart", "RESTART", "Restart", {0, 0}, Look::Primary),
                           RunButton("Menu", "MENU", "MainMenu", {0, -85})});
@@ -921,7 +923,8 @@ json Canvas() {
     advertise["active"] = false;
     json alltext = Group("AllText", Stretch());
     canvas["children"] = json::array(
-        {crosshair, pauseButton, clock, touch, alltext, pause, fail, win, objective, advertise});
+        {crosshair, pauseButton, clock, touch, alltext, pause, fail, win, objective, advertise,
+         optionsjson::OptionsScreen("Canvas/")});
     return canvas;
 }
 

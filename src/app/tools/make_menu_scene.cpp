@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/OptionsJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 
@@ -367,7 +368,7 @@ json SettingToggle(const std::string& name, const std::string& caption, float y,
 
 json SettingsPanel() {
     json settings = Panel("Settings", false, kDim);
-    json window = Window("SETTINGS", {560, 520});
+    json window = Window("SETTINGS", {560, 600});
     AddChildren(
         window,
         {SettingToggle("Sound", "SOUND", 110, true), SettingToggle("Music", "MUSIC", 30, false),
@@ -375,7 +376,8 @@ json SettingsPanel() {
          MenuButton("Link1", "PRIVACY", Rect(kMiddle, {-115, -140}, {210, 56}), Look::Secondary,
                     24),
          MenuButton("Link2", "CREDITS", Rect(kMiddle, {115, -140}, {210, 56}), Look::Secondary, 24),
-         MenuButton("Setting", "CLOSE", Rect(kMiddle, {0, -214}, {260, 64}), Look::Primary)});
+         optionsjson::OptionsButton(Canvas(""), Rect(kMiddle, {0, -208}, {260, 56}), 26),
+         MenuButton("Setting", "CLOSE", Rect(kMiddle, {0, -268}, {260, 64}), Look::Primary)});
     AddChildren(settings, {window});
     return settings;
 }
@@ -429,7 +431,8 @@ json MenuCanvas() {
     // loading panel over the list it was opened from.
     canvas["children"] = json::array({background, HomePanel(), RiflePanel(), MissionPanel(),
                                       LevelsPanel(), TimedPanel(), ScorePlate(), SettingsPanel(),
-                                      QuitPanel(), LoadingPanel(), AdNotice()});
+                                      QuitPanel(), LoadingPanel(), AdNotice(),
+                                      optionsjson::OptionsScreen(Canvas(""))});
     return canvas;
 }
 
