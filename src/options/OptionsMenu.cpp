@@ -111,11 +111,18 @@ void OptionsMenu::Update() {
     ShowTexts(game::CurrentOptions());
 }
 
-// After every Update, so the panels under the screen see it open for this frame's Escape.
+// Escape cancels a rebind, else closes the screen. After every Update, so the panels under the
+// screen see it open for this frame's Escape.
 void OptionsMenu::LateUpdate() {
-    if (IsOpen() && rebinding.empty() && Input::GetKeyDown(KeyCode::Escape)) {
-        Close();
+    if (!IsOpen() || !Input::GetKeyDown(KeyCode::Escape)) {
+        return;
     }
+    if (rebinding.empty()) {
+        Close();
+        return;
+    }
+    message = "REBIND CANCELLED";
+    rebinding.clear();
 }
 
 void OptionsMenu::OnDisable() {
@@ -231,15 +238,10 @@ void OptionsMenu::ShowTexts(const game::Options& options) {
     }
 }
 
-// The first key that went down this frame answers the waiting row.
+// The first key that went down this frame answers the waiting row; Escape is LateUpdate's.
 void OptionsMenu::TakeKey() {
-    if (Input::GetKeyDown(KeyCode::Escape)) {
-        message = "REBIND CANCELLED";
-        rebinding.clear();
-        return;
-    }
     for (int key = 1; key <= kLastKeyCode; ++key) {
-        if (!Input::GetKeyDown(key) || KeyName(key).empty()) {
+        if (key == KeyCode::Escape || !Input::GetKeyDown(key) || KeyName(key).empty()) {
             continue;
         }
         game::Options options = game::CurrentOptions();
