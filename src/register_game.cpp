@@ -4,6 +4,7 @@
 #include "hud/register_components.h"
 #include "infantry/register_components.h"
 #include "menus/register_components.h"
+#include "options/OptionsScenarioSteps.h"
 #include "options/register_components.h"
 #include "run/register_components.h"
 #include "sniper/SniperScenarioSteps.h"
@@ -22,4 +23,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
 void RegisterGameScenarioSteps() {
     RegisterSniperScenarioSteps();
+    RegisterOptionsScenarioSteps();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 
 #include "engine/KeyCode.h"
@@ -58,6 +59,18 @@ constexpr SwitchSetting kSwitches[] = {
 constexpr const char* kKeysKey = "keys";
 constexpr int kFileVersion = 1;
 
+// 60, 0.25: as a player writes the number.
+std::string Plain(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string Upper(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
 nlohmann::json ToJson(const Options& options) {
     nlohmann::json values = nlohmann::json::object();
     for (const NumberSetting& setting : kNumbers) {
@@ -83,9 +96,8 @@ bool FromJson(const nlohmann::json& values, Options& options, std::string& probl
             continue;
         }
         if (!found->is_number() || *found < setting.least || *found > setting.most) {
-            problem = std::string(setting.name) + ": expected a number " +
-                      nlohmann::json(setting.least).dump() + ".." +
-                      nlohmann::json(setting.most).dump() + ", found " + found->dump();
+            problem = std::string(setting.name) + ": expected a number " + Plain(setting.least) +
+                      ".." + Plain(setting.most) + ", found " + found->dump();
             return false;
         }
         options.*setting.member = found->get<float>();
@@ -150,11 +162,6 @@ struct Settings {
 Settings& Current() {
     static Settings settings;
     return settings;
-}
-
-std::string Upper(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
 }
 
 }  // namespace
@@ -256,6 +263,14 @@ void CommitOptions() {
     }
     settings.committed = settings.options;
     settings.file->Save(ToJson(settings.options));
+}
+
+}  // namespace game
+
+namespace game {
+
+const std::filesystem::path& OptionsFile() {
+    return Current().file->file();
 }
 
 }  // namespace game

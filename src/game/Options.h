@@ -126,5 +126,7 @@ std::filesystem::path OptionsFileBeside(const std::filesystem::path& preferences
 bool OpenOptions(const std::filesystem::path& file, std::string& error);
 // Called at the end of every frame and on quit: writes the file when a setting changed.
 void CommitOptions();
+// The file the settings live in; empty while they stay in memory.
+const std::filesystem::path& OptionsFile();
 
 }  // namespace game

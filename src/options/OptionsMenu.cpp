@@ -95,18 +95,17 @@ void OptionsMenu::Update() {
     if (!IsOpen()) {
         return;
     }
+    const game::Options& current = game::CurrentOptions();
+    if (current != shown_) {
+        ShowOnWidgets(current);  // changed elsewhere (F11, a rebind, the reset)
+    }
+    const game::Options asked = ReadWidgets();
+    if (asked != current) {
+        game::SetOptions(asked);
+    }
+    shown_ = asked;
     if (!rebinding.empty()) {
         TakeKey();
-    } else {
-        const game::Options& current = game::CurrentOptions();
-        if (current != shown_) {
-            ShowOnWidgets(current);  // changed elsewhere while the screen is up
-        }
-        const game::Options asked = ReadWidgets();
-        if (asked != current) {
-            game::SetOptions(asked);
-        }
-        shown_ = asked;
     }
     ShowTexts(game::CurrentOptions());
 }
