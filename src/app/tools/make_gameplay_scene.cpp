@@ -887,7 +887,8 @@ json Canvas() {
                           {RunButton("Resume", "RESUME", "Resume", {0, 40}, Look::Primary),
                            RunButton("Restart", "RESTART", "Restart", {0, -40}),
                            RunButton("Menu", "MENU", "MainMenu", {0, -120})});
-    AddChildren(pause, {optionsjson::OptionsButton("Canvas/", Rect(kMiddle, {0, -240}, {240, 60}))});
+    // Below the advertisement notice, which may show under the pause panel.
+    AddChildren(pause, {optionsjson::OptionsButton("Canvas/", Rect(kMiddle, {0, -318}, {240, 60}))});
     json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 320}, 95,
                          {RunButton("Restart", "RESTART", "Restart", {0, 0}, Look::Primary),
                           RunButton("Menu", "MENU", "MainMenu", {0, -85})});
