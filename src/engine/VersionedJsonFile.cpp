@@ -34,7 +34,8 @@ nlohmann::json VersionedJsonFile::Load() {
         return nlohmann::json::object();
     }
     const auto version = document.find(kVersionKey);
-    if (version == document.end() || !version->is_number_integer() || version->get<long long>() < 1) {
+    if (version == document.end() || !version->is_number_integer() ||
+        version->get<long long>() < 1) {
         Refuse("\"version\": expected a whole number from 1, found " +
                (version == document.end() ? std::string("nothing") : version->dump()));
         return nlohmann::json::object();

@@ -52,9 +52,9 @@ constexpr NumberSetting kNumbers[] = {
     {"padLookSpeed", &Options::padLookSpeed, 30, 720},
 };
 constexpr SwitchSetting kSwitches[] = {
-    {"invertY", &Options::invertY},       {"fullscreen", &Options::fullscreen},
-    {"vsync", &Options::vsync},           {"showFrameRate", &Options::showFrameRate},
-    {"toggleAim", &Options::toggleAim},   {"toggleBreath", &Options::toggleBreath},
+    {"invertY", &Options::invertY},     {"fullscreen", &Options::fullscreen},
+    {"vsync", &Options::vsync},         {"showFrameRate", &Options::showFrameRate},
+    {"toggleAim", &Options::toggleAim}, {"toggleBreath", &Options::toggleBreath},
 };
 constexpr const char* kKeysKey = "keys";
 constexpr int kFileVersion = 1;
@@ -108,7 +108,8 @@ bool FromJson(const nlohmann::json& values, Options& options, std::string& probl
             continue;
         }
         if (!found->is_boolean()) {
-            problem = std::string(setting.name) + ": expected true or false, found " + found->dump();
+            problem =
+                std::string(setting.name) + ": expected true or false, found " + found->dump();
             return false;
         }
         options.*setting.member = found->get<bool>();
@@ -127,7 +128,8 @@ bool FromJson(const nlohmann::json& values, Options& options, std::string& probl
         return true;
     }
     if (!keys->is_object()) {
-        problem = std::string(kKeysKey) + ": expected an object of key names, found " + keys->dump();
+        problem =
+            std::string(kKeysKey) + ": expected an object of key names, found " + keys->dump();
         return false;
     }
     for (const ActionInfo& info : kActions) {
@@ -241,8 +243,8 @@ bool OpenOptions(const std::filesystem::path& file, std::string& error) {
     if (!file.empty() && std::filesystem::exists(file, ignored) &&
         !std::filesystem::is_regular_file(file, ignored)) {
         error = file.string() + " is not a regular file, so it cannot hold the options";
-        settings.file = std::make_unique<engine::VersionedJsonFile>(std::filesystem::path{},
-                                                                    kFileVersion);
+        settings.file =
+            std::make_unique<engine::VersionedJsonFile>(std::filesystem::path{}, kFileVersion);
         return false;
     }
     settings.file = std::make_unique<engine::VersionedJsonFile>(file, kFileVersion);

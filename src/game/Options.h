@@ -60,9 +60,10 @@ struct Options {
     // Look
     float lookSensitivity = 1;       // desktop look scale against the designer's, 0.1..3
     float touchLookSensitivity = 1;  // touch look scale against the designer's, 0.1..3
-    float zoomedLookRatio = 1;  // scale of the zoomed (scope, aimed) look against its own rule, 0.25..2
-    bool invertY = false;       // up on the mouse or finger looks down
-    float fieldOfView = 65;     // the soldier's view unaimed, degrees, 60..100
+    float zoomedLookRatio =
+        1;                 // scale of the zoomed (scope, aimed) look against its own rule, 0.25..2
+    bool invertY = false;  // up on the mouse or finger looks down
+    float fieldOfView = 65;  // the soldier's view unaimed, degrees, 60..100
     // Sound: each 0..1; the progress store's "Sound" and "Music" toggles still mute at 0
     float masterVolume = 1;
     float musicVolume = 1;
@@ -76,7 +77,7 @@ struct Options {
     bool toggleAim = false;     // the soldier's aim
     bool toggleBreath = false;  // the sniper's held breath
     // Gamepad
-    float padDeadZone = 0.2f;      // radial share of a stick's travel that reads as rest, 0..0.9
+    float padDeadZone = 0.2f;       // radial share of a stick's travel that reads as rest, 0..0.9
     float padResponseCurve = 2.0f;  // exponent of the stick's travel beyond the dead zone, 1..4
     float padLookSpeed = 180;       // degrees per second at full deflection, 30..720
     // Keys, by Action

@@ -227,9 +227,9 @@ void OptionsMenu::ShowTexts(const game::Options& options) {
     for (const BindingRow& row : bindings) {
         const game::ActionInfo* info = ActionWithId(row.action);
         if (Text* text = row.keyText.get(); text && info) {
-            text->text = row.action == rebinding ? "..."
-                                                 : Upper(KeyName(options.keys[static_cast<int>(
-                                                       info->action)]));
+            text->text = row.action == rebinding
+                             ? "..."
+                             : Upper(KeyName(options.keys[static_cast<int>(info->action)]));
         }
     }
     if (Text* text = missing_.Require(*this, messageText, kUpdate, "messageText")) {

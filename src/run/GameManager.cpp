@@ -13,8 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "game/LevelNumbers.h"
-#include "game/Progress.h"
 #include "game/Options.h"
+#include "game/Progress.h"
 #include "platform/AdService.h"
 #include "platform/TouchInput.h"
 

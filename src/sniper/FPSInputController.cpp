@@ -16,7 +16,6 @@
 
 using namespace engine;
 
-
 void FPSInputController::Fields(FieldVisitor& visitor) {
     STATE(gunHanddle);
     STATE(FPSmotor);

@@ -38,6 +38,6 @@ private:
     bool DraggingSlider();
     void ReportMissing(const char* what);
 
-    bool reported_ = false;    // a missing reference is logged once
+    bool reported_ = false;      // a missing reference is logged once
     game::HoldOrToggle breath_;  // the held breath, held or toggled as the options say
 };

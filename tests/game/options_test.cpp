@@ -143,8 +143,9 @@ TEST_F(OptionsFile, DamagedFileReadsAsDefaultsAndIsKeptAsideBeforeItIsWritten) {
 }
 
 TEST_F(OptionsFile, NewerVersionKeepsItsVersionAndTheKeysThisBuildDoesNotKnow) {
-    Write(file,
-          R"({"version": 7, "fieldOfView": 80, "hdr": true, "keys": {"infantry.crouch": "x", "pad.jump": "A"}})");
+    Write(
+        file,
+        R"({"version": 7, "fieldOfView": 80, "hdr": true, "keys": {"infantry.crouch": "x", "pad.jump": "A"}})");
     Open();
     EXPECT_FLOAT_EQ(game::CurrentOptions().fieldOfView, 80);
     EXPECT_EQ(game::KeyFor(Action::Crouch), 'x');

@@ -59,16 +59,17 @@ inline json SliderRow(const std::string& path, const Row& row, Vec position) {
     const float least = number ? number->least : 0;
     const float most = number ? number->most : static_cast<float>(game::kFrameRateCaps.size() - 1);
     json object = Object(row.setting);
-    object["components"] = json::array({Rect(kMiddle, position, kRowSize), Image(Rgba(1, 1, 1, 0.06f))});
+    object["components"] =
+        json::array({Rect(kMiddle, position, kRowSize), Image(Rgba(1, 1, 1, 0.06f))});
     json track = Object("Track");
-    track["components"] = json::array({Rect({0, 0.5f}, {245, 0}, {120, 18}),
-                                       Image(Rgba(0, 0, 0, 0.6f)),
-                                       json{{"type", "Slider"},
-                                            {"minValue", least},
-                                            {"maxValue", most},
-                                            {"wholeNumbers", whole},
-                                            {"value", least},
-                                            {"fillRect", path + row.setting + "/Track/Fill"}}});
+    track["components"] =
+        json::array({Rect({0, 0.5f}, {245, 0}, {120, 18}), Image(Rgba(0, 0, 0, 0.6f)),
+                     json{{"type", "Slider"},
+                          {"minValue", least},
+                          {"maxValue", most},
+                          {"wholeNumbers", whole},
+                          {"value", least},
+                          {"fillRect", path + row.setting + "/Track/Fill"}}});
     json fill = Object("Fill");
     fill["components"] = json::array({json{{"type", "RectTransform"},
                                            {"anchorMin", {0, 0}},
@@ -106,10 +107,11 @@ inline bool IsSwitch(const std::string& setting) {
 }
 
 // One column of rows at `x`, each added to the menu's list of rows.
-inline void AddColumn(json& window, json& menuRows, const std::string& path, const std::string& name,
-                      const std::string& title, float x, const std::vector<Row>& rows) {
-    AddChildren(window, {Label(name, title,
-                               Rect(kMiddle, {x, kFirstRowY + 46}, {kRowSize.x, 36}), 20, kMuted)});
+inline void AddColumn(json& window, json& menuRows, const std::string& path,
+                      const std::string& name, const std::string& title, float x,
+                      const std::vector<Row>& rows) {
+    AddChildren(window, {Label(name, title, Rect(kMiddle, {x, kFirstRowY + 46}, {kRowSize.x, 36}),
+                               20, kMuted)});
     float y = kFirstRowY;
     for (const Row& row : rows) {
         const bool toggle = IsSwitch(row.setting);
@@ -154,10 +156,10 @@ inline json KeysList(const std::string& at, json& menuBindings) {
         json row = PressButton(name, "", Rect({}, {}, {}),
                                Call(MenuPath(at), "OptionsMenu", "Rebind", std::string(info.id)),
                                Look::Secondary, 18);
-        row["children"] = json::array(
-            {Label("Label", std::string(info.caption), Rect({0, 0.5f}, {110, 0}, {200, 30}), 17,
-                   kWhite, "MiddleLeft"),
-             Label("Key", "", Rect({1, 0.5f}, {-80, 0}, {150, 30}), 17, kAccent)});
+        row["children"] =
+            json::array({Label("Label", std::string(info.caption),
+                               Rect({0, 0.5f}, {110, 0}, {200, 30}), 17, kWhite, "MiddleLeft"),
+                         Label("Key", "", Rect({1, 0.5f}, {-80, 0}, {150, 30}), 17, kAccent)});
         place(std::move(row));
         menuBindings.push_back(json{{"action", info.id}, {"keyText", path + name + "/Key"}});
     }
@@ -165,12 +167,12 @@ inline json KeysList(const std::string& at, json& menuBindings) {
     content["components"] = json::array({Rect({0.5f, 1}, {0, -y / 2}, {kKeysSize.x, y})});
     AddChildren(content, std::move(lines));
     json keys = Object("Keys");
-    keys["components"] = json::array({Rect(kMiddle, {410, -7.5f}, kKeysSize),
-                                      Image(Rgba(0, 0, 0, 0.35f)),
-                                      json{{"type", "ScrollRect"},
-                                           {"content", WindowPath(at) + "Keys/Content"},
-                                           {"horizontal", false},
-                                           {"movementType", "Clamped"}}});
+    keys["components"] =
+        json::array({Rect(kMiddle, {410, -7.5f}, kKeysSize), Image(Rgba(0, 0, 0, 0.35f)),
+                     json{{"type", "ScrollRect"},
+                          {"content", WindowPath(at) + "Keys/Content"},
+                          {"horizontal", false},
+                          {"movementType", "Clamped"}}});
     AddChildren(keys, {content});
     return keys;
 }
@@ -224,8 +226,8 @@ inline json OptionsScreen(const std::string& at) {
 
 // The button that opens the screen under `at`.
 inline json OptionsButton(const std::string& at, json rect, int fontSize = 28) {
-    return PressButton("Options", "OPTIONS", std::move(rect), Call(MenuPath(at), "OptionsMenu", "Open"),
-                       Look::Secondary, fontSize);
+    return PressButton("Options", "OPTIONS", std::move(rect),
+                       Call(MenuPath(at), "OptionsMenu", "Open"), Look::Secondary, fontSize);
 }
 
 }  // namespace optionsjson

@@ -888,7 +888,8 @@ json Canvas() {
                            RunButton("Restart", "RESTART", "Restart", {0, -40}),
                            RunButton("Menu", "MENU", "MainMenu", {0, -120})});
     // Below the advertisement notice, which may show under the pause panel.
-    AddChildren(pause, {optionsjson::OptionsButton("Canvas/", Rect(kMiddle, {0, -318}, {240, 60}))});
+    AddChildren(pause,
+                {optionsjson::OptionsButton("Canvas/", Rect(kMiddle, {0, -318}, {240, 60}))});
     json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 320}, 95,
                          {RunButton("Restart", "RESTART", "Restart", {0, 0}, Look::Primary),
                           RunButton("Menu", "MENU", "MainMenu", {0, -85})});
@@ -924,8 +925,8 @@ json Canvas() {
     advertise["active"] = false;
     json alltext = Group("AllText", Stretch());
     canvas["children"] = json::array(
-        {crosshair, pauseButton, clock, touch, alltext, pause, fail, win, objective, advertise,
-         optionsjson::OptionsScreen("Canvas/")});
+        {crosshair, pauseButton, clock, touch, alltext, pause, fail, win, objective, advertise});
+    canvas["children"].push_back(optionsjson::OptionsScreen("Canvas/"));  // over every panel
     return canvas;
 }
 

@@ -772,8 +772,8 @@ json Canvas(json hidden) {
               {"hudObjects", hidden},
               {"enablerObject", "SoldierControls"}}});
     canvas["children"] =
-        json::array({pauseButton, clock, targets, objective, pause, controls, finish,
-                     optionsjson::OptionsScreen(at)});
+        json::array({pauseButton, clock, targets, objective, pause, controls, finish});
+    canvas["children"].push_back(optionsjson::OptionsScreen(at));  // over every panel
     return canvas;
 }
 

@@ -431,8 +431,8 @@ json MenuCanvas() {
     // loading panel over the list it was opened from.
     canvas["children"] = json::array({background, HomePanel(), RiflePanel(), MissionPanel(),
                                       LevelsPanel(), TimedPanel(), ScorePlate(), SettingsPanel(),
-                                      QuitPanel(), LoadingPanel(), AdNotice(),
-                                      optionsjson::OptionsScreen(Canvas(""))});
+                                      QuitPanel(), LoadingPanel(), AdNotice()});
+    canvas["children"].push_back(optionsjson::OptionsScreen(Canvas("")));  // over every panel
     return canvas;
 }
 

@@ -5,8 +5,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/Pause.h"
-#include "game/WeaponStatus.h"
 #include "game/PlayerCommand.h"
+#include "game/WeaponStatus.h"
 
 using namespace engine;
 

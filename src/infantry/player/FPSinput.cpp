@@ -38,8 +38,8 @@ void FPSinput::Update() {
     using game::Action;
     command.aim = aim_.Update(game::CurrentOptions().toggleAim, game::ActionHeld(Action::Aim),
                               game::ActionDown(Action::Aim));
-    const game::LookSource source = platform::OnScreenControl::Shown() ? game::LookSource::Touch
-                                                                       : game::LookSource::Desktop;
+    const game::LookSource source =
+        platform::OnScreenControl::Shown() ? game::LookSource::Touch : game::LookSource::Desktop;
     command.look = game::ShapeLook(
         {platform::TouchInput::GetAxis("Mouse X"), platform::TouchInput::GetAxis("Mouse Y")},
         source, command.aim);
