@@ -21,6 +21,7 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Action::SniperReload, Mode::Sniper, "sniper.reload", "RELOAD", 'r', ""},
     {Action::SniperHoldBreath, Mode::Sniper, "sniper.holdBreath", "HOLD BREATH",
      engine::KeyCode::LeftShift, ""},
+    {Action::SniperSlowMotion, Mode::Sniper, "sniper.slowMotion", "SLOW MOTION", 'q', ""},
     {Action::Forward, Mode::Infantry, "infantry.forward", "FORWARD", 'w', ""},
     {Action::Back, Mode::Infantry, "infantry.back", "BACK", 's', ""},
     {Action::Left, Mode::Infantry, "infantry.left", "LEFT", 'a', ""},

@@ -17,6 +17,7 @@ enum class Action {
     SniperScope,
     SniperReload,
     SniperHoldBreath,
+    SniperSlowMotion,
     // Soldier on foot
     Forward,
     Back,
@@ -35,7 +36,7 @@ enum class Action {
     Flashlight,
     View,
 };
-inline constexpr int kActionCount = 20;
+inline constexpr int kActionCount = 21;
 
 enum class Mode { Sniper, Infantry };
 
