@@ -9,9 +9,10 @@ class FPSController;
 class GunHanddle;
 
 // The desktop and touch-kit input driver: fills the frame's player command with the look axes
-// (shaped by the player's options), jump and fire through the touch input kit, the mouse
-// wheel's zoom steps and the bound keys' scope toggle, reload and held breath (the left and right
-// buttons, R and Left Shift by default), and hands it to the player controller and the gun holder.
+// through the touch input kit (shaped by the player's options), jump, the mouse wheel's zoom
+// steps and the bound actions fire, scope toggle, reload and held breath (the left and right
+// buttons, R and Left Shift by default), and hands it to the player controller and the gun
+// holder.
 class FPSInputController : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
