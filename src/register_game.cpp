@@ -4,6 +4,8 @@
 #include "hud/register_components.h"
 #include "infantry/register_components.h"
 #include "menus/register_components.h"
+#include "options/OptionsScenarioSteps.h"
+#include "options/register_components.h"
 #include "run/register_components.h"
 #include "sniper/SniperScenarioSteps.h"
 #include "sniper/register_bullet_components.h"
@@ -16,8 +18,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterBulletComponents(registry);
     RegisterHudComponents(registry);
     RegisterInfantryComponents(registry);
+    RegisterOptionsComponents(registry);
 }
 
 void RegisterGameScenarioSteps() {
     RegisterSniperScenarioSteps();
+    RegisterOptionsScenarioSteps();
 }

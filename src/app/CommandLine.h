@@ -14,6 +14,8 @@ struct Options {
     bool headless = false;  // no window: scenarios, CI
     std::string scenario;   // scenario file to run; empty: none
     std::string prefs;  // preferences file; empty: platform folder (memory for scenarios, headless)
+    std::string optionsFile;  // the player's settings; empty: beside the preferences (memory
+                              // for scenarios, headless)
     std::optional<uint32_t> seed;      // random seed; empty: the scenario's, else 0
     double frameSeconds = 1.0 / 60.0;  // fixed frame time of headless runs, seconds, > 0
     std::string assets;                // asset folder; empty: the one next to the executable

@@ -17,8 +17,10 @@
 #include "engine/ScenarioRunner.h"
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioMix.h"
 #include "engine/gui/GuiScenarioSteps.h"
 #include "engine/render/RenderSystem.h"
+#include "game/Options.h"
 #include "game/RunState.h"
 #include "platform/AdService.h"
 #include "platform/OnScreenControls.h"
@@ -100,8 +102,16 @@ int Game::Run() {
         std::cerr << "longshot: preferences: " << refused << "\n";
         return 2;
     }
+    if (!game::OpenOptions(OptionsFile(), refused)) {
+        std::cerr << "longshot: options: " << refused << "\n";
+        return 2;
+    }
     engine_.endOfFrame = [] {
         engine::Preferences::CommitIfChanged();
+        game::CommitOptions();
+        const game::Options& options = game::CurrentOptions();
+        engine::AudioMix::SetVolumes(options.masterVolume, options.musicVolume,
+                                     options.effectsVolume);
         platform::AdService::Instance().Tick(engine::Time::realtimeSinceStartup());
     };
     platform::AdService::Instance().SetDrawingEnabled(!options_.noAds);
@@ -115,6 +125,7 @@ int Game::Run() {
     const int exitCode = options_.headless ? RunHeadless() : RunInWindow();
     engine_.Shutdown();
     engine::Preferences::Commit();
+    game::CommitOptions();
     return exitCode;
 }
 
@@ -160,6 +171,19 @@ std::filesystem::path Game::PreferencesFile() const {
     std::filesystem::path file = std::filesystem::path(folder) / "prefs.json";
     SDL_free(folder);
     return file;
+}
+
+// Beside the preferences; a scenario or a headless run keeps the defaults in memory unless
+// --options names a file, so it never picks up the player's settings.
+std::filesystem::path Game::OptionsFile() const {
+    if (!options_.optionsFile.empty()) {
+        return options_.optionsFile;
+    }
+    if (!options_.scenario.empty() || options_.headless) {
+        return {};
+    }
+    const std::filesystem::path preferences = PreferencesFile();
+    return preferences.empty() ? preferences : game::OptionsFileBeside(preferences);
 }
 
 bool Game::LoadStartScene() {

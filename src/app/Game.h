@@ -20,9 +20,10 @@ void RegisterAllComponents(engine::ComponentRegistry& registry);
 // The game's scene list, by name and build index.
 void AddScenes(engine::Engine& engine);
 
-// One run of the game as the command line asks: it builds the engine, opens the preferences,
-// loads the start scene, then plays in a window or runs a scenario: headless (the given one,
-// else the demo) or, without --headless, in the window, where the `screenshot` step works.
+// One run of the game as the command line asks: it builds the engine, opens the preferences and
+// the player's options, loads the start scene, then plays in a window or runs a scenario:
+// headless (the given one, else the demo) or, without --headless, in the window, where the
+// `screenshot` step works.
 class Game {
 public:
     explicit Game(Options options);
@@ -32,6 +33,7 @@ public:
 
 private:
     std::filesystem::path PreferencesFile() const;
+    std::filesystem::path OptionsFile() const;
     int RunHeadless();
     int RunInWindow();
     bool LoadStartScene();

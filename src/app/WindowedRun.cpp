@@ -19,6 +19,7 @@
 #include "engine/backend/SdlEvents.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "game/Options.h"
 #include "platform/OnScreenControls.h"
 
 namespace app {
@@ -32,8 +33,10 @@ double SecondsSince(Clock::time_point start) {
 
 // Sleeps out the rest of a frame that began at `start` and ended before the game's target
 // frame rate asks for the next one.
-void WaitForTargetFrameRate(Clock::time_point start) {
-    const int framesPerSecond = engine::Application::TargetFrameRate();
+// The player's frame-rate cap decides the pace of play; with no cap the frames go as fast as
+// the display (and vsync) takes them.
+void WaitForFrameRateCap(Clock::time_point start) {
+    const int framesPerSecond = game::CurrentOptions().frameRateCap;
     if (framesPerSecond > 0) {
         std::this_thread::sleep_until(start +
                                       std::chrono::duration_cast<Clock::duration>(
@@ -194,6 +197,18 @@ void WindowedRun::CapturePointerWhileLooking(bool focused) {
     }
 }
 
+// Fullscreen and vsync as the player set them, whenever they change (also from the OPTIONS
+// screen in play).
+void WindowedRun::ApplyDisplayOptions() {
+    const game::Options& options = game::CurrentOptions();
+    engine::SdlWindow& window = *devices_->window;
+    window.SetFullscreen(options.fullscreen);
+    if (appliedVsync_ != options.vsync) {
+        appliedVsync_ = options.vsync;
+        window.SetVsync(options.vsync);
+    }
+}
+
 int WindowedRun::Play() {
     const bool screenshot = !options_.screenshot.empty();
     engine::SdlWindow& window = *devices_->window;
@@ -210,7 +225,12 @@ int WindowedRun::Play() {
             return 0;
         }
         if (events.toggleFullscreen) {
-            window.ToggleFullscreen();
+            game::Options options = game::CurrentOptions();
+            options.fullscreen = !options.fullscreen;  // F11 changes the setting, which stays
+            game::SetOptions(options);
+        }
+        if (!screenshot) {
+            ApplyDisplayOptions();
         }
         if (events.fingerDown) {
             platform::OnScreenControl::SetShown(true);  // a touch screen no device list told of
@@ -251,7 +271,7 @@ int WindowedRun::Play() {
             meter.Add(SecondsSince(start), presenter_->submitSeconds(), devices_->renderer.stats());
         }
         if (!screenshot) {
-            WaitForTargetFrameRate(start);
+            WaitForFrameRateCap(start);
         }
     }
 }

@@ -53,6 +53,7 @@ private:
     WindowedRun(engine::Engine& engine, Options options, std::unique_ptr<Devices> devices,
                 std::unique_ptr<Presenter> presenter);
     void CapturePointerWhileLooking(bool focused);
+    void ApplyDisplayOptions();
 
     engine::Engine& engine_;
     Options options_;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<Presenter> presenter_;
     std::optional<engine::ScenarioStepKind> replacedStep_;  // put back when this run ends
     bool pointerCaptured_ = false;
+    std::optional<bool> appliedVsync_;  // the vsync last asked of the window
 };
 
 // The message for a run that cannot draw: the reason, and the hint to run headless. Returns

@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/gui/GUI.h"
+#include "game/Options.h"
 
 using namespace engine;
 
@@ -49,6 +50,9 @@ void FramesPerSecond::Update() {
 }
 
 void FramesPerSecond::OnGUI() {
+    if (!game::CurrentOptions().showFrameRate) {
+        return;  // the player switched the counter off in OPTIONS
+    }
     GUI::SetSkin(&guiStyle);
     const float left = static_cast<float>(Screen::width()) - kLabelRight;
     GUI::Label(Rect(left, kLabelTop, kLabelWidth, kLabelHeight), fps);

@@ -8,12 +8,12 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUI.h"
+#include "game/ActionInput.h"
 #include "game/Pause.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kToggleKey = 'q';            // Q, 113
 constexpr float kSlowFixedStep = 0.005f;   // s
 constexpr float kNormalFixedStep = 0.02f;  // s
 constexpr float kNormalRate = 1;           // time scale and pitch
@@ -32,7 +32,7 @@ void SlowMotionEffect::Fields(FieldVisitor& visitor) {
 }
 
 void SlowMotionEffect::Update() {
-    if (game::GamePaused() || !Input::GetKeyDown(kToggleKey)) {
+    if (game::GamePaused() || !game::ActionDown(game::Action::SniperSlowMotion)) {
         return;
     }
     Toggle();

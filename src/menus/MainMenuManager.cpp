@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/LevelNumbers.h"
+#include "game/Options.h"
 #include "platform/AdService.h"
 
 using namespace engine;
@@ -141,7 +142,7 @@ void MainMenuManager::Update() {
     if (score != fakescore && ShowScore(score, kUpdate)) {
         fakescore = score;
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (Input::GetKeyDown(KeyCode::Escape) && !game::OptionsScreenOpen()) {
         Back();
     }
     CheckTooglevalue();

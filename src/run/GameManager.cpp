@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "game/LevelNumbers.h"
+#include "game/Options.h"
 #include "game/Progress.h"
 #include "platform/AdService.h"
 #include "platform/TouchInput.h"
@@ -485,6 +486,9 @@ void GameManager::WriteClockLabel() {
 }
 
 void GameManager::LookAtBackKey() {
+    if (game::OptionsScreenOpen()) {
+        return;  // Escape belongs to the OPTIONS screen over the pause panel
+    }
     const bool backDown = Input::GetKeyDown(KeyCode::Escape);
     if (backDown && !ispause) {
         Log::Info("Inside Btn Input");

@@ -4,21 +4,17 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/KeyCode.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/Pause.h"
 #include "game/RunState.h"
+#include "platform/OnScreenControls.h"
 #include "platform/TouchInput.h"
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
 
 using namespace engine;
-
-namespace {
-constexpr int kRightMouseButton = 1;
-}  // namespace
 
 void FPSInputController::Fields(FieldVisitor& visitor) {
     STATE(gunHanddle);
@@ -51,15 +47,22 @@ void FPSInputController::Update() {
     command.Clear();
     command.jump = Input::GetButton("Jump");
     if (live) {
-        command.holdBreath = Input::GetKey(KeyCode::LeftShift);
-        command.look = Vector2(platform::TouchInput::GetAxis("Mouse X"),
-                               platform::TouchInput::GetAxis("Mouse Y"));
-        command.fireHeld = platform::TouchInput::GetButton("Fire1") && !DraggingSlider();
+        command.holdBreath = breath_.Update(game::CurrentOptions().toggleBreath,
+                                            game::ActionHeld(game::Action::SniperHoldBreath),
+                                            game::ActionDown(game::Action::SniperHoldBreath));
+        // The on-screen look pad answers the look axes where the touch controls show.
+        const game::LookSource source = platform::OnScreenControl::Shown()
+                                            ? game::LookSource::Touch
+                                            : game::LookSource::Desktop;
+        command.look = game::ShapeLook(Vector2(platform::TouchInput::GetAxis("Mouse X"),
+                                               platform::TouchInput::GetAxis("Mouse Y")),
+                                       source, Zoomed(gunHanddle.get()));
+        command.fireHeld = game::ActionHeld(game::Action::SniperFire) && !DraggingSlider();
         // One wheel step away from the player zooms in one step, towards the player one out.
         const float wheel = Input::mouseScrollDelta().y;
         command.zoomSteps = wheel > 0 ? 1 : wheel < 0 ? -1 : 0;
-        command.scopeToggle = Input::GetMouseButtonDown(kRightMouseButton);
-        command.reload = Input::GetKeyDown(KeyCode::R);
+        command.scopeToggle = game::ActionDown(game::Action::SniperScope);
+        command.reload = game::ActionDown(game::Action::SniperReload);
     }
     player->TakeCommand(command);
     GunHanddle* holder = gunHanddle.get();
@@ -80,6 +83,11 @@ bool FPSInputController::DraggingSlider() {
         draggingSlider = false;
     }
     return draggingSlider;
+}
+
+bool FPSInputController::Zoomed(const GunHanddle* holder) {
+    const Gun* gun = holder ? holder->CurrentGun.get() : nullptr;
+    return gun && gun->Zooming;
 }
 
 bool FPSInputController::LookActive() const {

@@ -3,14 +3,16 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Fields.h"
+#include "game/ActionInput.h"
 
 class FPSController;
 class GunHanddle;
 
-// The desktop and touch-kit input driver: fills the frame's player command with the look axes,
-// jump and fire through the touch input kit, the mouse wheel's zoom steps, the right button's
-// scope toggle, R's reload and Left Shift's held breath, and hands it to the player controller
-// and the gun holder.
+// The desktop and touch-kit input driver: fills the frame's player command with the look axes
+// through the touch input kit (shaped by the player's options), jump, the mouse wheel's zoom
+// steps and the bound actions fire, scope toggle, reload and held breath (the left and right
+// buttons, R and Left Shift by default), and hands it to the player controller and the gun
+// holder.
 class FPSInputController : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -30,10 +32,13 @@ public:
     // The level run is playing with time going: the rule both sniper drivers look, fire and
     // zoom by.
     static bool PlayRuns();
+    // The rifle in hand looks through its scope: the zoomed-look ratio applies.
+    static bool Zoomed(const GunHanddle* holder);
 
 private:
     bool DraggingSlider();
     void ReportMissing(const char* what);
 
-    bool reported_ = false;  // a missing reference is logged once
+    bool reported_ = false;      // a missing reference is logged once
+    game::HoldOrToggle breath_;  // the held breath, held or toggled as the options say
 };

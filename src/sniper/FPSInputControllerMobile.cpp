@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "game/ActionInput.h"
 #include "sniper/FPSController.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/GunHanddle.h"
@@ -56,7 +57,8 @@ void FPSInputControllerMobile::Update() {
     command.jump = Input::GetButton("Jump");
     if (FPSInputController::PlayRuns()) {
         // Screen y grows downwards, so an upward drag looks up.
-        command.look = Vector2(drag.x, -drag.y) * TouchSensMult;
+        command.look = game::ShapeLook(Vector2(drag.x, -drag.y) * TouchSensMult,
+                                       game::LookSource::Touch, FPSInputController::Zoomed(holder));
         command.fireDown = fire;
         command.zoomToggle = zoom;
     }

@@ -15,14 +15,16 @@ bool Parse(std::vector<std::string_view> args, app::Options& options, std::strin
 TEST(CommandLine, ReadsEveryOptionIntoItsField) {
     app::Options options;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--scenario", "a.json", "--prefs", "p.json", "--seed",
-                       "4294967295", "--dt", "0.02", "--assets", "data", "--touch", "--no-ads",
-                       "--screenshot", "shot.png", "--frames", "30", "--scene", "MainMenu"},
-                      options, error))
+    ASSERT_TRUE(Parse(
+        {"--headless", "--scenario",   "a.json",   "--prefs",  "p.json",   "--options", "o.json",
+         "--seed",     "4294967295",   "--dt",     "0.02",     "--assets", "data",      "--touch",
+         "--no-ads",   "--screenshot", "shot.png", "--frames", "30",       "--scene",   "MainMenu"},
+        options, error))
         << error;
     EXPECT_TRUE(options.headless);
     EXPECT_EQ(options.scenario, "a.json");
     EXPECT_EQ(options.prefs, "p.json");
+    EXPECT_EQ(options.optionsFile, "o.json");
     EXPECT_EQ(options.seed, 4294967295u);
     EXPECT_DOUBLE_EQ(options.frameSeconds, 0.02);
     EXPECT_EQ(options.assets, "data");
@@ -78,9 +80,9 @@ TEST(CommandLine, WrongArgumentsNameTheOptionAndTheProblem) {
 TEST(CommandLine, HelpListsEveryOptionWithItsDefault) {
     const std::string help = app::CommandLineHelp();
     for (const char* option :
-         {"--headless", "--scenario FILE", "--prefs PATH", "--seed N", "--dt S", "--assets DIR",
-          "--touch", "--no-ads", "--screenshot FILE", "--frames N", "--scene NAME|INDEX",
-          "--level N", "--rifle N", "--help"}) {
+         {"--headless", "--scenario FILE", "--prefs PATH", "--options PATH", "--seed N", "--dt S",
+          "--assets DIR", "--touch", "--no-ads", "--screenshot FILE", "--frames N",
+          "--scene NAME|INDEX", "--level N", "--rifle N", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find("(default: 0.016667)"), std::string::npos);

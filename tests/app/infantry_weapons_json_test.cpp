@@ -59,7 +59,8 @@ json RigScene() {
     player["tag"] = "Player";
     player["components"] =
         json::array({json{{"type", "CharacterController"}, {"height", 2}, {"center", {0, 1, 0}}},
-                     json{{"type", "FPScontroller"}, {"lookObj", "Player/CameraHolder"}}});
+                     json{{"type", "FPScontroller"}, {"lookObj", "Player/CameraHolder"}},
+                     json{{"type", "FPSinput"}}});
     player["children"] = json::array({look});
     return json{{"objects", json::array({ground, player})},
                 {"templates", infantryweapons::WeaponTemplates()}};

@@ -320,3 +320,27 @@ TEST(AudioClip, MadeFromSamplesInRangeOrRefused) {
 }
 
 }  // namespace
+
+// The player's volumes reach a sound already playing in the next frame, by its group.
+TEST_F(AudioTest, PlayingSoundFollowsTheMasterAndItsGroupsVolume) {
+    auto recording = std::make_unique<RecordingBackend>();
+    RecordingBackend& device = *recording;
+    Use(std::move(recording));
+    source->volume = 0.8f;
+    source->loop = true;
+    source->Play();
+    Frames(1);
+    struct Case {
+        AudioGroup group;
+        float master, music, effects, gain;
+    };
+    for (const Case& c : {Case{AudioGroup::Effects, 0.5f, 0, 1, 0.4f},
+                          Case{AudioGroup::Music, 0.5f, 0.25f, 1, 0.1f},
+                          Case{AudioGroup::Music, 1, 1, 0, 0.8f}}) {
+        source->group = c.group;
+        AudioMix::SetVolumes(c.master, c.music, c.effects);
+        Frames(1);
+        EXPECT_FLOAT_EQ(device.voices.begin()->second.gain, c.gain);
+    }
+    AudioMix::SetVolumes(1, 1, 1);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/OptionsJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 #include "game/LevelNumbers.h"
@@ -893,11 +894,11 @@ json Canvas() {
     json canvas = Object("Canvas");
     canvas["components"] = json::array(
         {json{{"type", "Canvas"}, {"sortingOrder", 1}, {"referenceResolution", {1280, 720}}}});
-    // The row under MENU is kept free for a further button.
     json pause = RunPanel("PausePanel", "PAUSED", false, {520, 440}, 160,
                           {RunButton("Resume", "RESUME", "Resume", {0, 80}, Look::Primary),
                            RunButton("Restart", "RESTART", "Restart", {0, 0}),
-                           RunButton("Menu", "MENU", "MainMenu", {0, -80})});
+                           RunButton("Menu", "MENU", "MainMenu", {0, -80}),
+                           optionsjson::OptionsButton("Canvas/", Rect(kMiddle, {0, -160}, {220, 64}))});
     json fail = RunPanel("FailPanel", "MISSION FAILED", false, {620, 380}, 125,
                          {RunLabel("Reason", "", {0, 55}, {560, 50}, 30, kAccent),
                           RunButton("Restart", "RESTART", "Restart", {0, -30}, Look::Primary),
@@ -935,6 +936,7 @@ json Canvas() {
     json alltext = Group("AllText", Stretch());
     canvas["children"] = json::array(
         {crosshair, pauseButton, clock, touch, alltext, pause, fail, win, objective, advertise});
+    canvas["children"].push_back(optionsjson::OptionsScreen("Canvas/"));  // over every panel
     return canvas;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/tools/InfantryHudJson.h"
 #include "app/tools/InfantryWeaponsJson.h"
+#include "app/tools/OptionsJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 
@@ -730,6 +731,8 @@ json Canvas(json hidden) {
                             MenuButton("Restart", "RESTART", "Restart", {0, 15}),
                             MenuButton("Controls", "CONTROLS", "ShowControls", {0, -65}),
                             MenuButton("Menu", "MAIN MENU", "BackToMenu", {0, -145})});
+    AddChildren(pause, {optionsjson::OptionsButton(std::string(kMenu) + "/",
+                                                   Rect(kMiddle, {0, -280}, {240, 64}))});
     json controls = MenuPanel("ControlsPanel", "CONTROLS", false, {620, 680},
                               {MenuText("Text", "", {0, 10}, {540, 460}, 24),
                                MenuButton("Back", "BACK", "HideControls", {0, -275})});
@@ -770,6 +773,7 @@ json Canvas(json hidden) {
               {"enablerObject", "SoldierControls"}}});
     canvas["children"] =
         json::array({pauseButton, clock, targets, objective, pause, controls, finish});
+    canvas["children"].push_back(optionsjson::OptionsScreen(at));  // over every panel
     return canvas;
 }
 

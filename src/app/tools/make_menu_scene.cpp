@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/OptionsJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 
@@ -381,7 +382,7 @@ json SettingToggle(const std::string& name, const std::string& caption, float y,
     return toggle;
 }
 
-// The row between the toggles and PRIVACY / CREDITS is kept free for a further button.
+// The toggles, then OPTIONS, the two info pages and CLOSE.
 json SettingsPanel() {
     json settings = Panel("Settings", false, kDim);
     json window = Window("SETTINGS", {560, 600});
@@ -393,6 +394,7 @@ json SettingsPanel() {
                     24),
          MenuButton("Credits", "CREDITS", Rect(kMiddle, {115, -175}, {210, 56}), Look::Secondary,
                     24),
+         optionsjson::OptionsButton(Canvas(""), Rect(kMiddle, {0, -92}, {260, 56}), 26),
          MenuButton("Setting", "CLOSE", Rect(kMiddle, {0, -254}, {260, 64}), Look::Primary)});
     AddChildren(settings, {window});
     return settings;
@@ -491,6 +493,7 @@ json MenuCanvas() {
         json::array({background, HomePanel(), RiflePanel(), MissionPanel(), LevelsPanel(),
                      TimedPanel(), ScorePlate(), SettingsPanel(), PrivacyPanel(), CreditsPanel(),
                      QuitPanel(), LoadingPanel(), AdNotice()});
+    canvas["children"].push_back(optionsjson::OptionsScreen(Canvas("")));  // over every panel
     return canvas;
 }
 
@@ -546,7 +549,8 @@ json MusicObject() {
                                             {"loop", true},
                                             {"playOnAwake", true},
                                             {"volume", 0.6f},
-                                            {"spatialBlend", 0}}});
+                                            {"spatialBlend", 0},
+                                            {"group", "Music"}}});
     return music;
 }
 

@@ -37,6 +37,7 @@ void AudioSource::Fields(FieldVisitor& visitor) {
     FIELD(spatialBlend);
     FIELD(minDistance);
     FIELD(maxDistance);
+    FIELD(group);
 }
 
 void AudioSource::OnEnable() {
@@ -53,7 +54,7 @@ void AudioSource::OnDisable() {
 
 VoiceSettings AudioSource::SettingsOf(const Voice& voice) const {
     VoiceSettings settings;
-    settings.gain = Math::Clamp01(volume * voice.volumeScale);
+    settings.gain = Math::Clamp01(volume * voice.volumeScale) * AudioMix::Gain(group);
     settings.pitch = std::max(pitch, kLowestPitch);
     settings.loop = voice.isClip && loop;
     settings.minDistance = minDistance;

@@ -9,6 +9,7 @@
 #include "engine/Fields.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMix.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ public:
     float spatialBlend = 0;   // 0 heard flat (2D) .. 1 heard from the object's place (3D)
     float minDistance = 1;    // metres: full volume within
     float maxDistance = 500;  // metres: no further fading beyond
+    AudioGroup group = AudioGroup::Effects;  // the player's volume it follows
 
 private:
     struct Voice {

@@ -76,9 +76,14 @@ void SdlWindow::Swap() {
     SDL_GL_SwapWindow(handles_->window);
 }
 
-void SdlWindow::ToggleFullscreen() {
-    const bool full = SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(handles_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlWindow::SetFullscreen(bool on) {
+    if (on != fullscreen()) {
+        SDL_SetWindowFullscreen(handles_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+}
+
+bool SdlWindow::fullscreen() const {
+    return SDL_GetWindowFlags(handles_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlWindow::SetVsync(bool on) {

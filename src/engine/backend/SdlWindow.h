@@ -28,7 +28,8 @@ public:
     // Shows the drawn frame; waits for the display's refresh when vsync is on.
     void Swap();
     // Between the window and the whole screen at the desktop's resolution.
-    void ToggleFullscreen();
+    void SetFullscreen(bool on);
+    bool fullscreen() const;
     void SetVsync(bool on);
 
 private:

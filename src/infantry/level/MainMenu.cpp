@@ -11,6 +11,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
+#include "game/Options.h"
 #include "infantry/level/BestTimes.h"
 #include "infantry/level/ShootingTarget.h"
 #include "platform/TouchInput.h"
@@ -262,7 +263,7 @@ void MainMenu::FreezeTimeAfterStep() {
 }
 
 void MainMenu::LookAtBackKey() {
-    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape)) {
+    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape) || game::OptionsScreenOpen()) {
         return;
     }
     if (controlsPanel && controlsPanel->activeSelf()) {

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/Transform.h"
 #include "engine/animation/Animation.h"
+#include "game/ActionInput.h"
 #include "game/PlayerCommand.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/weapons/WeaponManager.h"
@@ -19,11 +20,6 @@ constexpr float kFade = 0.2f;  // s of cross-fade to every chosen clip
 constexpr const char* kNoHands = "Null";
 constexpr const char* kStart = "Start";
 constexpr const char* kLateUpdate = "LateUpdate";
-// The movement keys, read from the keyboard itself.
-constexpr int kForwardKey = 'w';
-constexpr int kLeftKey = 'a';
-constexpr int kBackKey = 's';
-constexpr int kRightKey = 'd';
 // Share of a walking axis past which the frame's move command counts as that key held, so
 // the arrow keys, the on-screen stick and a gamepad pick the clips as W, A, S and D do.
 constexpr float kMoveThreshold = 0.1f;
@@ -34,10 +30,11 @@ struct HeldKeys {
 
     static HeldKeys Now() {
         const engine::Vector2 move = game::PlayerCommand::Current().move;
-        return {Input::GetKey(kForwardKey) || move.y > kMoveThreshold,
-                Input::GetKey(kLeftKey) || move.x < -kMoveThreshold,
-                Input::GetKey(kBackKey) || move.y < -kMoveThreshold,
-                Input::GetKey(kRightKey) || move.x > kMoveThreshold};
+        using game::Action;
+        return {game::ActionHeld(Action::Forward) || move.y > kMoveThreshold,
+                game::ActionHeld(Action::Left) || move.x < -kMoveThreshold,
+                game::ActionHeld(Action::Back) || move.y < -kMoveThreshold,
+                game::ActionHeld(Action::Right) || move.x > kMoveThreshold};
     }
 };
 

@@ -5,8 +5,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/Pause.h"
+#include "game/PlayerCommand.h"
 #include "game/WeaponStatus.h"
-#include "platform/TouchInput.h"
 
 using namespace engine;
 
@@ -51,8 +51,10 @@ void FPSMouseLook::Update() {
 
 void FPSMouseLook::Look() {
     Transform& self = *transform();
-    const float lookX = platform::TouchInput::GetAxis("Mouse X");
-    const float lookY = platform::TouchInput::GetAxis("Mouse Y");
+    // The soldier's driver filled the look this frame, shaped by the player's options.
+    const engine::Vector2 look = game::PlayerCommand::Current().look;
+    const float lookX = look.x;
+    const float lookY = look.y;
     const auto pitch = [&] {
         rotationY = Math::Clamp(rotationY + lookY * sensitivityY, minimumY, maximumY);
         return -rotationY;

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ActionInput.h"
 #include "game/MessageNames.h"
 
 using namespace engine;
@@ -271,8 +272,9 @@ void FPScontroller::FallTrackingStep(float dt) {
 
 void FPScontroller::FrameStep(float dt) {
     UpdateFunction(dt);
-    // Running is asked of the keyboard's forward axis itself, as the original game does.
-    if (Input::GetAxis("Vertical") > 0.1f && inputRun && canRun && Walking && !onLadder) {
+    // Running is asked of the forward keys' own axis, as the original game does.
+    const float forward = game::ActionAxis(game::Action::Back, game::Action::Forward, "Vertical");
+    if (forward > 0.1f && inputRun && canRun && Walking && !onLadder) {
         if (canStand && canStandCrouch) {
             OnRunning();
         }

@@ -4,22 +4,20 @@
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/KeyCode.h"
 #include "engine/Transform.h"
+#include "game/ActionInput.h"
 #include "game/PlayerCommand.h"
+#include "platform/OnScreenControls.h"
 #include "platform/TouchInput.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kCrouchKey = 'c';
-constexpr int kProneKey = 'z';
-
-// The keyboard's (or an on-screen stick's) walking axis and the gamepad's left stick as one.
-float MoveAxis(const char* name, GamepadAxis stick) {
-    return std::clamp(platform::TouchInput::GetAxis(name) + Input::GetGamepadAxis(stick), -1.0f,
-                      1.0f);
+// The bound keys' (or an on-screen stick's) walking axis and the gamepad's left stick as one.
+float MoveAxis(game::Action negative, game::Action positive, const char* name, GamepadAxis stick) {
+    return std::clamp(game::ActionAxis(negative, positive, name) + Input::GetGamepadAxis(stick),
+                      -1.0f, 1.0f);
 }
 
 }  // namespace
@@ -37,17 +35,32 @@ void FPSinput::Awake() {
 void FPSinput::Update() {
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
-    command.look = {platform::TouchInput::GetAxis("Mouse X"),
-                    platform::TouchInput::GetAxis("Mouse Y")};
-    command.move = {MoveAxis("Horizontal", GamepadAxis::LeftX),
-                    MoveAxis("Vertical", GamepadAxis::LeftY)};
-    command.jump = platform::TouchInput::GetButton("Jump");
-    command.run = Input::GetKey(KeyCode::LeftShift);
-    command.crouch = platform::TouchInput::GetKeyDown(kCrouchKey);
-    command.prone = platform::TouchInput::GetKeyDown(kProneKey);
+    using game::Action;
+    command.aim = aim_.Update(game::CurrentOptions().toggleAim, game::ActionHeld(Action::Aim),
+                              game::ActionDown(Action::Aim));
+    const game::LookSource source =
+        platform::OnScreenControl::Shown() ? game::LookSource::Touch : game::LookSource::Desktop;
+    command.look = game::ShapeLook(
+        {platform::TouchInput::GetAxis("Mouse X"), platform::TouchInput::GetAxis("Mouse Y")},
+        source, command.aim);
+    command.move = {MoveAxis(Action::Left, Action::Right, "Horizontal", GamepadAxis::LeftX),
+                    MoveAxis(Action::Back, Action::Forward, "Vertical", GamepadAxis::LeftY)};
+    command.jump = game::ActionHeld(Action::Jump);
+    command.run = game::ActionHeld(Action::Run);
+    command.crouch = game::ActionDown(Action::Crouch);
+    command.prone = game::ActionDown(Action::Prone);
+    command.fireHeld = game::ActionHeld(Action::Fire);
+    command.fireDown = game::ActionDown(Action::Fire);
+    command.reload = game::ActionDown(Action::Reload);
     // The pointer stays captured for looking while the soldier is controllable; a frame with
     // this driver switched off (a panel is up) lets it go.
     Input::SetPointerCaptureWanted(motor && motor->canControl);
+}
+
+// A switched-off driver leaves no input behind for the rig to act on.
+void FPSinput::OnDisable() {
+    game::PlayerCommand::Current().Clear();
+    aim_.Reset();
 }
 
 void FPSinput::LateUpdate() {

@@ -3,14 +3,16 @@
 #include "engine/Behaviour.h"
 #include "engine/Fields.h"
 #include "engine/Vector3.h"
+#include "game/ActionInput.h"
 #include "infantry/player/FPScontroller.h"
 
 // The soldier's live input driver, on its root beside the motor. Each frame it fills the
 // player command from the keyboard, the on-screen controls (through the touch input kit) and a
 // gamepad's left stick, and asks for the pointer while the soldier is controllable; late in
 // the frame it hands the command to the motor.
-// Keys: W/A/S/D and the arrows walk, Space held jumps, Left Shift held runs, C and Z toggle
-// crouch and prone.
+// The keys are the player's bindings (game::Options): by default W/A/S/D and the arrows walk,
+// Space held jumps, Left Shift held runs, C and Z toggle crouch and prone, the left button fires,
+// the right button aims (held, or toggled as the options say) and R reloads.
 class FPSinput : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -21,6 +23,7 @@ public:
     void Awake() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDisable() override;
 
     // The raw move vector (x sideways, z forwards, each -1..1) as the motor asks for it: a
     // stick half-way out asks for a quarter of the top speed, longer vectors are cut to 1.
@@ -28,4 +31,5 @@ public:
 
 private:
     engine::MissingReference missing_{"FPSinput"};
+    game::HoldOrToggle aim_;
 };

@@ -4,12 +4,12 @@
 #include "engine/Input.h"
 #include "engine/Light.h"
 #include "engine/audio/AudioSource.h"
+#include "game/ActionInput.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kSwitchKey = 'g';
 constexpr const char* kStart = "Start";
 constexpr const char* kUpdate = "Update";
 
@@ -26,7 +26,7 @@ void Flashlight::Start() {
 }
 
 void Flashlight::Update() {
-    if (!Input::GetKeyDown(kSwitchKey)) {
+    if (!game::ActionDown(game::Action::Flashlight)) {
         return;
     }
     turnOn = !turnOn;

@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
+#include "game/ActionInput.h"
 #include "game/MessageNames.h"
 #include "infantry/player/Ladder.h"
 
@@ -48,14 +49,16 @@ void LadderPlayer::FixedUpdate() {
         RaycastCheck();
     }
     // Letting go still finishes this step's move with the values it had.
-    if (Input::GetKey(KeyCode::Space)) {
+    if (game::ActionHeld(game::Action::Jump)) {
         UnlatchLadder();
     }
-    Vector3 up = climbDirection.normalized() * Input::GetAxis("Vertical");
+    Vector3 up = climbDirection.normalized() *
+                 game::ActionAxis(game::Action::Back, game::Action::Forward, "Vertical");
     if (LooksDown()) {
         up = -up;
     }
-    lateralMove = transform()->TransformDirection({Input::GetAxis("Horizontal"), 0, 0});
+    lateralMove = transform()->TransformDirection(
+        {game::ActionAxis(game::Action::Left, game::Action::Right, "Horizontal"), 0, 0});
     ladderMovement = up + lateralMove;
     controller->Move(ladderMovement * climbSpeed * Time::deltaTime());
 }

@@ -9,6 +9,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderSettings.h"
+#include "game/ActionInput.h"
 #include "game/Pause.h"
 #include "infantry/level/MainMenu.h"
 
@@ -16,7 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kUseKey = 'f';
 constexpr const char* kPlayerTag = "Player";
 constexpr const char* kUpdate = "Update";
 constexpr Color kTint{1, 1, 1, 0.9f};
@@ -50,7 +50,7 @@ void TriggerActivate::Fields(FieldVisitor& visitor) {
 }
 
 void TriggerActivate::Update() {
-    if (!inside || !Input::GetKeyDown(kUseKey) || !player) {
+    if (!inside || !game::ActionDown(game::Action::Use) || !player) {
         return;
     }
     Transform* point = missing_.Require(*this, teleportPoint, kUpdate, "teleportPoint");

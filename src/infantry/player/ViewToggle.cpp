@@ -2,13 +2,13 @@
 
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "game/ActionInput.h"
 #include "game/Pause.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kToggleKey = 'v';
 constexpr const char* kShowView = "ShowView";
 
 }  // namespace
@@ -25,7 +25,7 @@ void ViewToggle::Start() {
 }
 
 void ViewToggle::Update() {
-    if (game::GamePaused() || !Input::GetKeyDown(kToggleKey)) {
+    if (game::GamePaused() || !game::ActionDown(game::Action::View)) {
         return;
     }
     thirdPerson = !thirdPerson;

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
+#include "game/ActionInput.h"
 #include "game/MessageNames.h"
 #include "game/Pause.h"
 #include "infantry/player/FPScontroller.h"
@@ -76,10 +77,10 @@ void WeaponManager::Update() {
         return;
     }
     const int wheel = WheelSteps();
-    if (Input::GetKeyDown(KeyCode::Alpha2) || wheel > 0) {
+    if (game::ActionDown(game::Action::NextWeapon) || wheel > 0) {
         NextWeapon();
     }
-    if (Input::GetKeyDown(KeyCode::Alpha1) || wheel < 0) {
+    if (game::ActionDown(game::Action::PreviousWeapon) || wheel < 0) {
         PreviousWeapon();
     }
 }

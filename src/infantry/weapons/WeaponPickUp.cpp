@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/gui/GUI.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/ActionInput.h"
 #include "infantry/weapons/WeaponManager.h"
 #include "infantry/weapons/WeaponScript.h"
 
@@ -102,7 +103,7 @@ void WeaponPickUp::AssignWeapon(GameObject* weapon) {
 }
 
 void WeaponPickUp::Update() {
-    if (WeaponToPick && Input::GetKeyDown(KeyCode::F)) {
+    if (WeaponToPick && game::ActionDown(game::Action::Use)) {
         if (!newWeapon || Carried(newWeapon.get())) {
             return;  // the message timers skip this frame too
         }

@@ -18,7 +18,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/AimScope.h"
 #include "game/MessageNames.h"
+#include "game/Options.h"
 #include "game/Pause.h"
+#include "game/PlayerCommand.h"
 #include "infantry/player/FPSMouseLook.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/player/WalkSway.h"
@@ -46,7 +48,6 @@ constexpr int kMuzzleTurns = 359;          // the flash turns a whole 0..358 deg
 constexpr float kSmokeTime = 0.3f;         // s of the shotgun's puff
 // The knife reaches this far from the camera, units.
 constexpr float kKnifeReach = 2;
-constexpr int kReloadKey = 'r';
 
 // Kicks of the camera recoil, by the shake amount s: the machine gun's light and short, the
 // shotgun's and launcher's heavy, upward and to the right.
@@ -212,7 +213,7 @@ void WeaponScript::Start() {
     if (Camera* camera = Camera::main()) {
         mainCameraT = camera->transform();
         camDefaultRotation = mainCameraT->localRotation();
-        defaultFov = camera->fieldOfView;
+        defaultFov = game::CurrentOptions().fieldOfView;  // the player's, not the camera's
     }
     camPos = camDefaultRotation;
     ReportMissingRig();
@@ -403,12 +404,14 @@ void WeaponScript::KindStep() {
 
 // Automatic fire asks for shots in every frame the trigger is held; single fire shoots in the
 // frame it goes down. Both go through the kind's pacing.
+// The trigger, the aim and the reload come from the soldier's driver (the player command).
 void WeaponScript::InputUpdate() {
+    const game::PlayerCommand& command = game::PlayerCommand::Current();
     if (canAim) {
-        aimed = ScopeSlider() > kAimedSlider || platform::TouchInput::GetButton("Fire2");
+        aimed = ScopeSlider() > kAimedSlider || command.aim;
     }
-    fire = platform::TouchInput::GetButton("Fire1") && canFire && !singleFire;
-    const bool pulled = platform::TouchInput::GetButtonDown("Fire1");
+    fire = command.fireHeld && canFire && !singleFire;
+    const bool pulled = command.fireDown;
     if (pulled && canFire && !isReload && OutOfAmmunition() && emptySound && audio_) {
         audio_->PlayOneShot(emptySound);
     }
@@ -417,7 +420,7 @@ void WeaponScript::InputUpdate() {
     } else if (GunType == gunType::MACHINE_GUN) {
         LetRun();
     }
-    ReloadKey();
+    ReloadKey(command.reload);
 }
 
 void WeaponScript::Trigger() {
@@ -437,8 +440,8 @@ void WeaponScript::Trigger() {
     }
 }
 
-void WeaponScript::ReloadKey() {
-    if (!platform::TouchInput::GetKeyDown(kReloadKey) || isReload) {
+void WeaponScript::ReloadKey(bool asked) {
+    if (!asked || isReload) {
         return;
     }
     if (GunType == gunType::MACHINE_GUN && machineGun.clips >= 1 &&
@@ -489,6 +492,7 @@ void WeaponScript::Aiming() {
     const float share = Math::Clamp01(Time::deltaTime() / Aim.smoothTime);
     const bool hip = !aimed || (motor && motor->Running);
     if (hip) {
+        defaultFov = game::CurrentOptions().fieldOfView;  // a change in the options shows at once
         currentFov = defaultFov;
         currentPosition = defaultPosition;
         errorAngle = machineGun.NoAimErrorAngle;

@@ -135,7 +135,7 @@ struct cameraRecoil {
 
 // One weapon in the soldier's hands, of one of four kinds: machine gun, grenade launcher,
 // shotgun or knife. Every frame it moves the weapon and the camera for aiming, look lag and
-// recoil, fires through its kind's pacing from the touch input kit's "Fire1" and reloads on R.
+// recoil, fires through its kind's pacing and reloads as the soldier's player command asks.
 // Shots leave the muzzle for the point at the screen centre, spread by the current error
 // angle. The weapon manager selects and puts it away by message; the scope overlay on the same
 // object gives the zoom slider that aims it (without one the slider reads 0); desktop players
@@ -246,7 +246,7 @@ private:
     void KindStep();
     void InputUpdate();
     void Trigger();
-    void ReloadKey();
+    void ReloadKey(bool asked);
     bool OutOfAmmunition() const;
     void PacedFire(const int& ammunition, float interval, void (WeaponScript::*oneShot)());
     engine::Quaternion SpreadTowardsCentre(float spreadAngle);

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Quaternion.h"
 #include "engine/Transform.h"
+#include "game/Options.h"
 #include "game/PlayerCommand.h"
 #include "game/WeaponStatus.h"
 #include "infantry/player/FPSMouseLook.h"
@@ -214,4 +215,40 @@ TEST_F(MouseLookTest, AimedWeaponLowersTheSensitivity) {
     holder->status.aimed = false;
     Frames(1);
     EXPECT_FLOAT_EQ(yaw->currentSensitivity, 4);
+}
+
+// The player's options as the driver reads them: aim toggled by each press, the look scaled and
+// turned over, a rebound key walking in place of W.
+TEST_F(MouseLookTest, PlayerOptionsShapeAimLookAndKeys) {
+    game::Options options;
+    options.toggleAim = true;
+    options.lookSensitivity = 2;
+    options.invertY = true;
+    std::string refusal;
+    ASSERT_TRUE(game::Bind(options, game::Action::Forward, 'i', refusal));
+    game::SetOptions(options);
+    const game::PlayerCommand& command = game::PlayerCommand::Current();
+
+    engine::Input::PressKey(engine::KeyCode::Mouse1);
+    Frames(1);
+    engine::Input::ReleaseKey(engine::KeyCode::Mouse1);
+    Frames(2);
+    EXPECT_TRUE(command.aim) << "toggled on, and on after the button is let go";
+    engine::Input::PressKey(engine::KeyCode::Mouse1);
+    Frames(1);
+    engine::Input::ReleaseKey(engine::KeyCode::Mouse1);
+    Frames(1);
+    EXPECT_FALSE(command.aim);
+
+    Look(0, 0.25f, 1);  // 4 per unit unaimed, twice, turned over
+    EXPECT_NEAR(Pitch(), -2, 1e-3);
+
+    engine::Input::PressKey('w');
+    Frames(1);
+    EXPECT_EQ(command.move, engine::Vector2(0, 0));
+    engine::Input::ReleaseKey('w');
+    engine::Input::PressKey('i');
+    Frames(1);
+    EXPECT_EQ(command.move, engine::Vector2(0, 1));
+    game::SetOptions({});
 }

@@ -13,9 +13,11 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics_fixture.h"
 #include "game/AimScope.h"
+#include "game/Options.h"
 #include "game/WeaponStatus.h"
 #include "infantry/player/FPSMouseLook.h"
 #include "infantry/player/FPScontroller.h"
+#include "infantry/player/FPSinput.h"
 #include "infantry/player/WalkSway.h"
 #include "infantry/register_components.h"
 #include "infantry/weapons/Bullet.h"
@@ -67,6 +69,9 @@ protected:
         registry.Register<StrikeCounter>("StrikeCounter");
         engine::Input::Reset();
         engine::Random::InitState(7);
+        game::Options options;
+        options.fieldOfView = 60;  // the player's view, as the main camera's
+        game::SetOptions(options);
         Ground();
 
         root = Object("Player", {0, 0, 0});
@@ -77,6 +82,7 @@ protected:
         capsule->center = {0, 1, 0};
         holderObject = Object("CameraHolder", {0, 1.6f, 0}, root->transform());
         motor = root->AddComponent<FPScontroller>();
+        root->AddComponent<FPSinput>();  // fills the player command the weapon fires by
         motor->lookObj = holderObject;
         look = holderObject->AddComponent<FPSMouseLook>();
         look->axes = RotationAxes::MouseY;

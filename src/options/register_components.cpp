@@ -1,0 +1,7 @@
+#include "options/register_components.h"
+
+#include "options/OptionsMenu.h"
+
+void RegisterOptionsComponents(engine::ComponentRegistry& registry) {
+    registry.Register<OptionsMenu>("OptionsMenu");
+}
