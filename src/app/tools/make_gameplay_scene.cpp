@@ -130,25 +130,61 @@ std::vector<json> RifleClips() {
     };
 }
 
-// Character clips swing the limbs of the characters' bodies and lay them down. The damage
-// manager's "Death" lives in TerroristDeath.json: a file "Death.json" beside "death.json" would
-// be the same file on a case-blind disk.
+// A joint's turn over a clip: key times in seconds and the x angle (degrees) at each, with
+// `z` held throughout (an arm held a little off the side).
+json Swing(const std::string& path, std::initializer_list<std::pair<float, float>> keys,
+           float z = 0) {
+    json rotation = json::array();
+    for (const auto& [time, x] : keys) {
+        rotation.push_back(Key(time, {x, 0, z}));
+    }
+    return Curve(path, json::array(), rotation);
+}
+
+// Character clips bend the people's limbs at shoulder and elbow, hip and knee (a negative x
+// angle swings a limb forward; knees bend back, elbows forward) and lay them down. The damage
+// manager's "Death" lives in TerroristDeath.json: a file "Death.json" beside "death.json"
+// would be the same file on a case-blind disk.
 std::vector<json> CharacterClips() {
-    auto swing = [](const std::string& limb, float sign) {
-        return Curve(limb, json::array(),
-                     json::array({Key(0, {25 * sign, 0, 0}), Key(0.5f, {-25 * sign, 0, 0}),
-                                  Key(1, {25 * sign, 0, 0})}));
-    };
+    // One stride a second: each leg reaches forward, takes the weight and swings through with
+    // its knee bent; the arms swing against the legs.
+    json walk = json::array(
+        {Swing("LeftLeg", {{0, -25}, {0.5f, 22}, {1, -25}}),
+         Swing("LeftLeg/Knee", {{0, 5}, {0.25f, 12}, {0.5f, 15}, {0.7f, 55}, {0.9f, 12}, {1, 5}}),
+         Swing("RightLeg", {{0, 22}, {0.5f, -25}, {1, 22}}),
+         Swing("RightLeg/Knee", {{0, 15}, {0.2f, 55}, {0.4f, 12}, {0.5f, 5}, {0.75f, 12}, {1, 15}}),
+         Swing("LeftArm", {{0, 20}, {0.5f, -20}, {1, 20}}, -4),
+         Swing("LeftArm/Elbow", {{0, -12}, {0.5f, -32}, {1, -12}}),
+         Swing("RightArm", {{0, -20}, {0.5f, 20}, {1, -20}}, 4),
+         Swing("RightArm/Elbow", {{0, -32}, {0.5f, -12}, {1, -32}})});
+    // Standing at ease: the weight shifts and the arms breathe a little.
+    json idle = json::array({Swing("LeftArm", {{0, 2}, {1, -2}, {2, 2}}, -5),
+                             Swing("RightArm", {{0, -2}, {1, 2}, {2, -2}}, 5),
+                             Swing("LeftArm/Elbow", {{0, -10}, {1, -14}, {2, -10}}),
+                             Swing("RightArm/Elbow", {{0, -14}, {1, -10}, {2, -14}}),
+                             Swing("LeftLeg/Knee", {{0, 2}, {1, 6}, {2, 2}}),
+                             Swing("RightLeg/Knee", {{0, 6}, {1, 2}, {2, 6}})});
+    // Struck: the knees give, the arms fly up and the body falls back onto the ground.
     auto fall = [](const std::string& name) {
-        return Clip(name, 1, "ClampForever",
-                    json::array({Curve(
-                        "", json::array(),
-                        json::array({Key(0, {}), Key(0.8f, {-90, 0, 0}), Key(1, {-90, 0, 0})}))}));
+        return Clip(
+            name, 1, "ClampForever",
+            json::array(
+                {Curve("", json::array(),
+                       json::array({Key(0, {}), Key(0.25f, {-8, 0, 0}), Key(0.8f, {-90, 0, 0}),
+                                    Key(1, {-90, 0, 0})})),
+                 Swing("LeftLeg", {{0, 0}, {0.3f, -40}, {0.8f, -12}, {1, -12}}),
+                 Swing("RightLeg", {{0, 0}, {0.3f, -30}, {0.8f, -5}, {1, -5}}),
+                 Swing("LeftLeg/Knee", {{0, 0}, {0.3f, 65}, {0.8f, 20}, {1, 20}}),
+                 Swing("RightLeg/Knee", {{0, 0}, {0.3f, 55}, {0.8f, 8}, {1, 8}}),
+                 Swing("LeftArm", {{0, 0}, {0.3f, -70}, {0.8f, -150}, {1, -150}}, -20),
+                 Swing("RightArm", {{0, 0}, {0.3f, -50}, {0.8f, -120}, {1, -120}}, 25),
+                 Swing("LeftArm/Elbow", {{0, 0}, {0.3f, -40}, {1, -20}}),
+                 Swing("RightArm/Elbow", {{0, 0}, {0.3f, -30}, {1, -35}}),
+                 Swing("Head", {{0, 0}, {0.3f, 15}, {0.8f, -20}, {1, -20}})}));
     };
     return {
-        Clip("Walk", 1, "Loop",
-             json::array({swing("LeftLeg", 1), swing("RightLeg", -1), swing("LeftArm", -1),
-                          swing("RightArm", 1)})),
+        Clip("Walk", 1, "Loop", walk),
+        Clip("Stand", 2, "Loop", idle),  // "Idle" is the rifle's
         fall("death"),    // the terrorist's fall when struck
         fall("Death"),    // the damage manager's death step on the same terrorist
         fall("death01"),  // the civilian's fall
@@ -175,8 +211,25 @@ json BurstClip() {
 
 // ---- templates ---------------------------------------------------------------------------
 
+// The rifle's model: the Barret a bolt-action rifle in black metal and walnut, the Blast a
+// semi-automatic one in black and tan.
+json RifleModel(bool boltAction) {
+    if (boltAction) {
+        return json{{"type", "GeneratedModel"},
+                    {"model", "Rifle"},
+                    {"primaryColor", Array({0.13f, 0.13f, 0.14f})},
+                    {"secondaryColor", Array({0.4f, 0.24f, 0.13f})}};
+    }
+    return json{{"type", "GeneratedModel"},
+                {"model", "SemiAutoRifle"},
+                {"primaryColor", Array({0.1f, 0.1f, 0.11f})},
+                {"secondaryColor", Array({0.64f, 0.55f, 0.4f})}};
+}
+
 json Rifle(const std::string& name, bool boltAction) {
-    json rifle = Object(name, {0.2f, -0.24f, 0.35f});
+    // Held low on the right, its stock by the cheek and its muzzle turned in a little.
+    json rifle = Object(name, {0.2f, -0.25f, 0.5f});
+    rifle["rotation"] = Array({2, -4, 0});
     rifle["tag"] = "Gun";
     json gun{{"type", "Gun"},
              {"Bullets", {{"template", "Bullet"}}},
@@ -234,14 +287,11 @@ json Rifle(const std::string& name, bool boltAction) {
         {json{{"type", "AudioSource"}, {"spatialBlend", 0}},
          json{{"type", "Animation"}, {"clip", "animations/Idle.json"}, {"clips", clips}}, gun});
     json model = Object("Model");
-    model["components"] = json::array({json{
-        {"type", "GeneratedModel"},
-        {"model", "Rifle"},
-        {"primaryColor", boltAction ? Array({0.16f, 0.17f, 0.16f}) : Array({0.22f, 0.2f, 0.17f})},
-        {"secondaryColor",
-         boltAction ? Array({0.32f, 0.24f, 0.15f}) : Array({0.12f, 0.12f, 0.13f})}}});
-    rifle["children"] = json::array({model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
-                                     Object("MuzzlePoint", {0, 0.04f, 1.15f})});
+    model["components"] = json::array({RifleModel(boltAction)});
+    // The muzzle point sits at the end of the model's muzzle brake.
+    rifle["children"] =
+        json::array({model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
+                     Object("MuzzlePoint", boltAction ? Vec{0, 0.03f, 1.16f} : Vec{0, 0.045f, 0.97f})});
     return rifle;
 }
 
@@ -429,28 +479,116 @@ json BulletHole() {
     return hole;
 }
 
-// A body made of hittable parts: a head sphere and a body capsule with their looks, the arms
-// and legs only for looks.
-json Limb(const std::string& name, Vec position, Vec color) {
+// ---- people ------------------------------------------------------------------------------
+
+// A drawn piece of a body. Its name is its colour slot (CharacterLook dresses "Skin", "Top",
+// "Bottom", ... per person); other names keep `color`.
+json Piece(const std::string& name, Vec position, const std::string& shape, Vec size,
+           Vec color = {1, 1, 1}, Vec rotation = {}) {
+    json piece = Object(name, position);
+    if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
+        piece["rotation"] = Array(rotation);
+    }
+    piece["scale"] = Array(size);
+    piece["components"] = json::array({Mesh(shape, color)});
+    return piece;
+}
+
+// A limb hangs from its joint: the object sits at the shoulder or hip, its upper piece below
+// it, and the elbow or knee joint halfway down carries the lower piece and the hand or foot,
+// so clips bend it in two.
+json Limb(const std::string& name, const std::string& joint, Vec position, bool leg) {
+    const float upper = leg ? 0.43f : 0.28f;  // m, shoulder to elbow, hip to knee
+    const float lower = leg ? 0.38f : 0.26f;
+    const float width = leg ? 0.15f : 0.1f;
     json limb = Object(name, position);
-    json shape = Object("Shape", {0, -0.35f, 0});
-    shape["scale"] = Array({0.14f, 0.7f, 0.14f});
-    shape["components"] = json::array({Mesh("box", color)});
-    limb["children"] = json::array({shape});
+    json bend = Object(joint, {0, -upper, 0});
+    json end = leg ? Piece("Shoes", {0, -lower - 0.04f, 0.05f}, "box", {0.11f, 0.08f, 0.25f})
+                   : Piece("Skin", {0, -lower - 0.05f, 0}, "box", {0.07f, 0.11f, 0.045f});
+    bend["children"] = json::array(
+        {Piece(leg ? "Bottom" : "Sleeve", {0, -lower / 2, 0}, "cylinder",
+               {width * 0.8f, lower / 2, width * 0.8f}),
+         end});
+    limb["children"] = json::array(
+        {Piece(leg ? "Bottom" : "Top", {0, -upper / 2, 0}, "cylinder", {width, upper / 2, width}),
+         bend});
     return limb;
 }
 
-json Limbs(Vec shirt, Vec trousers) {
-    return json::array({Limb("LeftArm", {-0.3f, 1.45f, 0}, shirt),
-                        Limb("RightArm", {0.3f, 1.45f, 0}, shirt),
-                        Limb("LeftLeg", {-0.12f, 0.8f, 0}, trousers),
-                        Limb("RightLeg", {0.12f, 0.8f, 0}, trousers)});
+json Limbs() {
+    return json::array({Limb("LeftArm", "Elbow", {-0.255f, 1.42f, 0}, false),
+                        Limb("RightArm", "Elbow", {0.255f, 1.42f, 0}, false),
+                        Limb("LeftLeg", "Knee", {-0.1f, 0.86f, 0}, true),
+                        Limb("RightLeg", "Knee", {0.1f, 0.86f, 0}, true)});
 }
 
-// A part of a terrorist that bullets strike; its look is a scaled child so the collider keeps
-// its own size.
+constexpr Vec kEyes{0.05f, 0.04f, 0.04f};
+constexpr Vec kHeadCentre{0, 1.62f, 0};  // m above the feet
+constexpr Vec kBodyCentre{0, 1.1f, 0};
+
+// What is seen of the head, about its centre: a face with eyes under hair, and a cap for
+// those who wear one; a terrorist's head is wrapped up to an eye slit.
+json HeadLook(bool wrapped) {
+    json pieces = json::array();
+    if (wrapped) {
+        pieces.push_back(Piece("Headwear", {}, "sphere", {0.23f, 0.27f, 0.245f}));
+        pieces.push_back(Piece("Skin", {0, 0.02f, 0.104f}, "box", {0.15f, 0.05f, 0.04f}));
+    } else {
+        pieces.push_back(Piece("Skin", {}, "sphere", {0.21f, 0.25f, 0.23f}));
+        pieces.push_back(Piece("Hair", {0, 0.045f, -0.018f}, "sphere", {0.225f, 0.2f, 0.235f}));
+        pieces.push_back(Piece("Skin", {0, -0.015f, 0.115f}, "box", {0.035f, 0.05f, 0.035f}));
+        json hat = Piece("Hat", {0, 0.075f, 0}, "sphere", {0.24f, 0.15f, 0.25f});
+        hat["children"] = json::array(
+            {Piece("Headwear", {0, -0.2f, 0.55f}, "box", {0.8f, 0.12f, 0.5f})});  // the brim
+        pieces.push_back(hat);
+    }
+    pieces.push_back(Piece("Eyes", {0, 0.025f, 0.118f}, "box", {0.12f, 0.02f, 0.01f}, kEyes));
+    return pieces;
+}
+
+// What is seen of the trunk, about the body's centre: neck, chest with rounded shoulders,
+// hips and a belt; a terrorist wears a chest rig with pouches and a rifle slung across his
+// back on a strap.
+json TorsoLook(bool armed) {
+    json pieces = json::array({Piece("Skin", {0, 0.4f, 0}, "cylinder", {0.1f, 0.05f, 0.1f}),
+                               Piece("Top", {0, 0.11f, 0}, "box", {0.4f, 0.46f, 0.23f}),
+                               Piece("Top", {-0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
+                               Piece("Top", {0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
+                               Piece("Bottom", {0, -0.19f, 0}, "box", {0.36f, 0.2f, 0.21f}),
+                               Piece("Belt", {0, -0.11f, 0}, "box", {0.37f, 0.04f, 0.22f},
+                                     {0.1f, 0.08f, 0.07f})});
+    if (armed) {
+        const Vec rig{0.16f, 0.17f, 0.12f};
+        const Vec metal{0.07f, 0.07f, 0.08f};
+        pieces.push_back(Piece("Rig", {0, 0.12f, 0}, "box", {0.42f, 0.3f, 0.25f}, rig));
+        for (const float x : {-0.12f, 0.0f, 0.12f}) {
+            pieces.push_back(Piece("Pouch", {x, 0.02f, 0.135f}, "box", {0.09f, 0.11f, 0.05f},
+                                   {0.2f, 0.21f, 0.15f}));
+        }
+        pieces.push_back(Piece("Strap", {0, 0.13f, 0.122f}, "box", {0.05f, 0.55f, 0.01f}, rig,
+                               {0, 0, -38}));
+        json slung = Object("SlungRifle", {0.02f, 0.1f, -0.16f});
+        slung["rotation"] = Array({0, 0, -38});
+        slung["children"] = json::array(
+            {Piece("Stock", {0, -0.3f, 0}, "box", {0.05f, 0.22f, 0.07f}, {0.25f, 0.18f, 0.1f}),
+             Piece("Receiver", {0, -0.05f, 0}, "box", {0.05f, 0.3f, 0.07f}, metal),
+             Piece("Magazine", {0, -0.02f, -0.07f}, "box", {0.04f, 0.08f, 0.1f}, metal),
+             Piece("Barrel", {0, 0.3f, 0}, "cylinder", {0.025f, 0.2f, 0.025f}, metal)});
+        pieces.push_back(slung);
+    }
+    return pieces;
+}
+
+json LookOf(json pieces) {
+    json look = Object("Look");
+    look["children"] = std::move(pieces);
+    return look;
+}
+
+// A part of a terrorist that bullets strike; its look is a child, so the collider keeps its
+// own size.
 json TerroristPart(const std::string& name, const std::string& receiver, Vec position,
-                   json collider, const std::string& shape, Vec size, Vec color) {
+                   json collider, json look) {
     json part = Object(name, position);
     part["tag"] = "Terrorist";
     json hit = FleshHit(receiver);
@@ -458,11 +596,15 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
     part["components"] = json::array(
         {std::move(collider),
          json{{"type", "TerroristHit"}, {"anim", "Terrorist"}, {"enter", "Terrorist/Enter"}}, hit});
-    json look = Object("Look");
-    look["scale"] = Array(size);
-    look["components"] = json::array({Mesh(shape, color)});
-    part["children"] = json::array({look});
+    part["children"] = json::array({LookOf(std::move(look))});
     return part;
+}
+
+// The clips every person plays: standing, walking and the falls.
+json PersonAnimation(const std::string& fall) {
+    return json{{"type", "Animation"},
+                {"clip", "animations/Stand.json"},
+                {"clips", {"animations/Stand.json", "animations/Walk.json", fall}}};
 }
 
 // The root walks (its path mover comes with each level) and dies through its damage manager
@@ -471,14 +613,12 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
 json Terrorist() {
     json terrorist = Object("Terrorist");
     terrorist["layer"] = kIgnoreRaycastLayer;
-    terrorist["components"] = json::array({json{{"type", "Animation"},
-                                                {"clips",
-                                                 {"animations/Walk.json", "animations/death.json",
-                                                  "animations/TerroristDeath.json"}}},
-                                           json{{"type", "DamageManager"},
-                                                {"hitsound", {"sounds/hit_flesh"}},
-                                                {"hp", 10},
-                                                {"Score", 10}}});
+    json animation = PersonAnimation("animations/death.json");
+    animation["clips"].push_back("animations/TerroristDeath.json");
+    terrorist["components"] = json::array({animation, json{{"type", "DamageManager"},
+                                                           {"hitsound", {"sounds/hit_flesh"}},
+                                                           {"hp", 10},
+                                                           {"Score", 10}}});
     json enter = Object("Enter");
     enter["layer"] = kIgnoreRaycastLayer;
     enter["components"] = json::array({json{{"type", "CapsuleCollider"},
@@ -486,15 +626,15 @@ json Terrorist() {
                                             {"radius", 0.3f},
                                             {"height", 1.8f}},
                                        json{{"type", "Terrorist"}}});
-    json children = Limbs({0.25f, 0.27f, 0.2f}, {0.18f, 0.17f, 0.15f});
+    json children = Limbs();
     children.push_back(enter);
-    children.push_back(TerroristPart("Head", "Hit_Head", {0, 1.62f, 0},
-                                     json{{"type", "SphereCollider"}, {"radius", 0.13f}}, "sphere",
-                                     {0.26f, 0.26f, 0.26f}, {0.2f, 0.19f, 0.18f}));
+    children.push_back(TerroristPart("Head", "Hit_Head", kHeadCentre,
+                                     json{{"type", "SphereCollider"}, {"radius", 0.13f}},
+                                     HeadLook(true)));
     children.push_back(
-        TerroristPart("Body", "Hit_Body", {0, 1.1f, 0},
-                      json{{"type", "BoxCollider"}, {"size", Array({0.46f, 0.7f, 0.26f})}}, "box",
-                      {0.46f, 0.7f, 0.26f}, {0.3f, 0.32f, 0.22f}));
+        TerroristPart("Body", "Hit_Body", kBodyCentre,
+                      json{{"type", "BoxCollider"}, {"size", Array({0.46f, 0.7f, 0.26f})}},
+                      TorsoLook(true)));
     terrorist["children"] = children;
     return terrorist;
 }
@@ -507,22 +647,72 @@ json Civilian() {
                           {"center", Array({0, 0.9f, 0})},
                           {"radius", 0.35f},
                           {"height", 1.8f}},
-                     json{{"type", "Animation"},
-                          {"clips", {"animations/Walk.json", "animations/death01.json"}}},
+                     PersonAnimation("animations/death01.json"),
                      json{{"type", "CivillianHit"}, {"blood", {{"template", "Blood"}}}},
                      // The thud of the hit; the blood comes with the civilian's own receiver.
                      json{{"type", "Hit_Normal"}, {"Sounds", {"sounds/hit_flesh"}}}});
-    json children = Limbs({0.35f, 0.5f, 0.75f}, {0.3f, 0.28f, 0.35f});
-    json head = Object("Head", {0, 1.62f, 0});
-    head["scale"] = Array({0.26f, 0.26f, 0.26f});
-    head["components"] = json::array({Mesh("sphere", {0.86f, 0.67f, 0.52f})});
-    json body = Object("Body", {0, 1.1f, 0});
-    body["scale"] = Array({0.46f, 0.7f, 0.26f});
-    body["components"] = json::array({Mesh("box", {0.35f, 0.5f, 0.75f})});
+    json children = Limbs();
+    json head = Object("Head", kHeadCentre);
+    head["children"] = HeadLook(false);
+    json body = Object("Body", kBodyCentre);
+    body["children"] = TorsoLook(false);
     children.push_back(head);
     children.push_back(body);
     civilian["children"] = children;
     return civilian;
+}
+
+// Skin, hair and clothes of one person, picked from the palettes by a mix of `seed`, so every
+// person of a level looks their own and the same in every run. Terrorists dress dark, wrap
+// their heads and carry a rifle (in their template); civilians wear bright everyday clothes.
+json Dress(bool terrorist, unsigned seed) {
+    static constexpr Vec kSkins[] = {{0.96f, 0.8f, 0.69f}, {0.88f, 0.68f, 0.52f},
+                                     {0.76f, 0.57f, 0.42f}, {0.6f, 0.42f, 0.3f},
+                                     {0.45f, 0.31f, 0.22f}, {0.32f, 0.22f, 0.16f}};
+    static constexpr Vec kHair[] = {{0.08f, 0.07f, 0.06f}, {0.22f, 0.14f, 0.08f},
+                                    {0.42f, 0.28f, 0.15f}, {0.8f, 0.66f, 0.4f},
+                                    {0.62f, 0.62f, 0.6f},  {0.5f, 0.22f, 0.1f}};
+    static constexpr Vec kShirts[] = {{0.82f, 0.2f, 0.18f},  {0.35f, 0.6f, 0.88f},
+                                      {0.94f, 0.78f, 0.22f}, {0.93f, 0.93f, 0.9f},
+                                      {0.3f, 0.68f, 0.35f},  {0.94f, 0.5f, 0.18f},
+                                      {0.9f, 0.5f, 0.64f},   {0.2f, 0.62f, 0.62f}};
+    static constexpr Vec kTrousers[] = {{0.22f, 0.3f, 0.52f},  {0.72f, 0.64f, 0.46f},
+                                        {0.46f, 0.46f, 0.5f},  {0.14f, 0.14f, 0.16f},
+                                        {0.44f, 0.31f, 0.2f}};
+    static constexpr Vec kShoes[] = {{0.12f, 0.1f, 0.08f}, {0.92f, 0.92f, 0.9f},
+                                     {0.38f, 0.24f, 0.13f}};
+    static constexpr Vec kCaps[] = {{0.82f, 0.15f, 0.15f}, {0.15f, 0.25f, 0.58f},
+                                    {0.92f, 0.92f, 0.86f}, {0.22f, 0.22f, 0.22f}};
+    static constexpr Vec kFatigues[] = {{0.1f, 0.1f, 0.11f}, {0.22f, 0.25f, 0.16f},
+                                        {0.34f, 0.31f, 0.22f}, {0.2f, 0.2f, 0.22f}};
+    static constexpr Vec kCargo[] = {{0.13f, 0.13f, 0.14f}, {0.25f, 0.26f, 0.19f},
+                                     {0.3f, 0.27f, 0.2f}};
+    static constexpr Vec kWraps[] = {{0.05f, 0.05f, 0.06f}, {0.17f, 0.19f, 0.12f},
+                                     {0.26f, 0.12f, 0.1f}};
+    static constexpr Vec kBoots[] = {{0.09f, 0.08f, 0.07f}, {0.24f, 0.19f, 0.13f}};
+    unsigned state = seed * 2654435761u + 0x9e3779b9u;
+    const auto pick = [&state](const auto& palette) {
+        state ^= state >> 15;
+        state *= 0x2c1b3c6du;
+        state ^= state >> 12;
+        return Array(palette[state % std::size(palette)]);
+    };
+    json look{{"type", "CharacterLook"}, {"skin", pick(kSkins)}};
+    if (terrorist) {
+        look.update(json{{"top", pick(kFatigues)},
+                         {"bottom", pick(kCargo)},
+                         {"shoes", pick(kBoots)},
+                         {"headwear", pick(kWraps)}});
+    } else {
+        look.update(json{{"hair", pick(kHair)},
+                         {"top", pick(kShirts)},
+                         {"bottom", pick(kTrousers)},
+                         {"shoes", pick(kShoes)},
+                         {"headwear", pick(kCaps)}});
+        look["shortSleeves"] = (state >> 3) % 2 == 0;
+        look["hat"] = (state >> 5) % 3 == 0;
+    }
+    return look;
 }
 
 // ---- the level slots ---------------------------------------------------------------------
@@ -813,7 +1003,8 @@ json Level(int slot) {
                    {"position", Array(plan.terrorist.path.front())}};
     terrorist["components"] =
         json::array({Mover(plan.terrorist, "Once"),
-                     json{{"type", "TimedLevelWalk"}, {"waypoints", Points(plan.timedPath)}}});
+                     json{{"type", "TimedLevelWalk"}, {"waypoints", Points(plan.timedPath)}},
+                     Dress(true, slot * 8)});
     children.push_back(terrorist);
     json goal = Object("Goal", plan.goal);
     goal["tag"] = "Enter";
@@ -829,7 +1020,8 @@ json Level(int slot) {
         json civilian{{"instance", "Civilian"},
                       {"name", "Civilian" + std::to_string(i)},
                       {"position", Array(plan.civilians[i].path.front())}};
-        civilian["components"] = json::array({Mover(plan.civilians[i], "PingPong")});
+        civilian["components"] = json::array(
+            {Mover(plan.civilians[i], "PingPong"), Dress(false, slot * 8 + 1 + unsigned(i))});
         children.push_back(civilian);
     }
     for (const json& wall : plan.cover) {
