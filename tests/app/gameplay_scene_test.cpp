@@ -177,7 +177,9 @@ TEST_F(GamePlaySceneTest, PeopleLookApartAndTerroristsDressDarkerThanCivilians) 
         EXPECT_NE(found, nullptr) << person->Path() << "/" << piece;
         return found ? found->gameObject()->GetComponent<MeshRenderer>()->color : Color::black();
     };
-    auto key = [](Color c) { return std::to_string(c.r) + std::to_string(c.g) + std::to_string(c.b); };
+    auto key = [](Color c) {
+        return std::to_string(c.r) + std::to_string(c.g) + std::to_string(c.b);
+    };
     float darkestCivilian = 1, brightestTerrorist = 0;
     std::set<std::string> civilianLooks, terroristLooks;
     for (int level = 1; level <= kSlots; ++level) {

@@ -109,14 +109,14 @@ void Scope(Transform& root, Vector3 centre, float length, float tube, float moun
     Transform* scope = Part(root, "Scope", centre);
     const float half = length * 0.5f;
     Part(*scope, "Tube", {}, "cylinder", {tube, half * 0.72f, tube}, black, kAlongZ);
-    Part(*scope, "Eyepiece", {0, 0, -half * 0.85f}, "cylinder", {tube * 1.3f, half * 0.15f, tube * 1.3f},
-         black, kAlongZ);
-    Part(*scope, "Bell", {0, 0, half * 0.82f}, "cylinder", {tube * 1.55f, half * 0.18f, tube * 1.55f},
-         black, kAlongZ);
-    Part(*scope, "Lens", {0, 0, half + 0.001f}, "cylinder", {tube * 1.4f, 0.002f, tube * 1.4f}, glass,
-         kAlongZ);
-    Part(*scope, "Turret", {0, tube * 0.7f, 0}, "cylinder", {tube * 0.6f, tube * 0.35f, tube * 0.6f},
-         black);
+    Part(*scope, "Eyepiece", {0, 0, -half * 0.85f}, "cylinder",
+         {tube * 1.3f, half * 0.15f, tube * 1.3f}, black, kAlongZ);
+    Part(*scope, "Bell", {0, 0, half * 0.82f}, "cylinder",
+         {tube * 1.55f, half * 0.18f, tube * 1.55f}, black, kAlongZ);
+    Part(*scope, "Lens", {0, 0, half + 0.001f}, "cylinder", {tube * 1.4f, 0.002f, tube * 1.4f},
+         glass, kAlongZ);
+    Part(*scope, "Turret", {0, tube * 0.7f, 0}, "cylinder",
+         {tube * 0.6f, tube * 0.35f, tube * 0.6f}, black);
     Part(*scope, "SideTurret", {tube * 0.7f, 0, 0}, "cylinder",
          {tube * 0.55f, tube * 0.3f, tube * 0.55f}, black, Quaternion::Euler(0, 0, 90));
     for (const float z : {-half * 0.4f, half * 0.4f}) {
@@ -137,7 +137,8 @@ void GeneratedModel::BuildRifle() {
     // right, a heavy barrel with a muzzle brake and a long scope.
     Part(root, "Stock", {0, -0.03f, -0.3f}, "box", {0.05f, 0.14f, 0.3f}, wood);
     Part(root, "Comb", {0, 0.055f, -0.27f}, "box", {0.044f, 0.05f, 0.2f}, wood);
-    Part(root, "ButtPad", {0, -0.03f, -0.455f}, "box", {0.052f, 0.15f, 0.02f}, {0.08f, 0.08f, 0.08f});
+    Part(root, "ButtPad", {0, -0.03f, -0.455f}, "box", {0.052f, 0.15f, 0.02f},
+         {0.08f, 0.08f, 0.08f});
     Part(root, "Grip", {0, -0.045f, -0.09f}, "box", {0.044f, 0.1f, 0.12f}, wood,
          Quaternion::Euler(-20, 0, 0));
     Part(root, "Fore", {0, -0.012f, 0.33f}, "box", {0.06f, 0.07f, 0.5f}, wood);

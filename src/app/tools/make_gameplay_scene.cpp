@@ -168,26 +168,25 @@ std::vector<json> CharacterClips() {
     auto fall = [](const std::string& name) {
         return Clip(
             name, 1, "ClampForever",
-            json::array(
-                {Curve("", json::array(),
-                       json::array({Key(0, {}), Key(0.25f, {-8, 0, 0}), Key(0.8f, {-90, 0, 0}),
-                                    Key(1, {-90, 0, 0})})),
-                 Swing("LeftLeg", {{0, 0}, {0.3f, -40}, {0.8f, -12}, {1, -12}}),
-                 Swing("RightLeg", {{0, 0}, {0.3f, -30}, {0.8f, -5}, {1, -5}}),
-                 Swing("LeftLeg/Knee", {{0, 0}, {0.3f, 65}, {0.8f, 20}, {1, 20}}),
-                 Swing("RightLeg/Knee", {{0, 0}, {0.3f, 55}, {0.8f, 8}, {1, 8}}),
-                 Swing("LeftArm", {{0, 0}, {0.3f, -70}, {0.8f, -150}, {1, -150}}, -20),
-                 Swing("RightArm", {{0, 0}, {0.3f, -50}, {0.8f, -120}, {1, -120}}, 25),
-                 Swing("LeftArm/Elbow", {{0, 0}, {0.3f, -40}, {1, -20}}),
-                 Swing("RightArm/Elbow", {{0, 0}, {0.3f, -30}, {1, -35}}),
-                 Swing("Head", {{0, 0}, {0.3f, 15}, {0.8f, -20}, {1, -20}})}));
+            json::array({Curve("", json::array(),
+                               json::array({Key(0, {}), Key(0.25f, {-8, 0, 0}),
+                                            Key(0.8f, {-90, 0, 0}), Key(1, {-90, 0, 0})})),
+                         Swing("LeftLeg", {{0, 0}, {0.3f, -40}, {0.8f, -12}, {1, -12}}),
+                         Swing("RightLeg", {{0, 0}, {0.3f, -30}, {0.8f, -5}, {1, -5}}),
+                         Swing("LeftLeg/Knee", {{0, 0}, {0.3f, 65}, {0.8f, 20}, {1, 20}}),
+                         Swing("RightLeg/Knee", {{0, 0}, {0.3f, 55}, {0.8f, 8}, {1, 8}}),
+                         Swing("LeftArm", {{0, 0}, {0.3f, -70}, {0.8f, -150}, {1, -150}}, -20),
+                         Swing("RightArm", {{0, 0}, {0.3f, -50}, {0.8f, -120}, {1, -120}}, 25),
+                         Swing("LeftArm/Elbow", {{0, 0}, {0.3f, -40}, {1, -20}}),
+                         Swing("RightArm/Elbow", {{0, 0}, {0.3f, -30}, {1, -35}}),
+                         Swing("Head", {{0, 0}, {0.3f, 15}, {0.8f, -20}, {1, -20}})}));
     };
     return {
         Clip("Walk", 1, "Loop", walk),
         Clip("Stand", 2, "Loop", idle),  // "Idle" is the rifle's
-        fall("death"),    // the terrorist's fall when struck
-        fall("Death"),    // the damage manager's death step on the same terrorist
-        fall("death01"),  // the civilian's fall
+        fall("death"),                   // the terrorist's fall when struck
+        fall("Death"),                   // the damage manager's death step on the same terrorist
+        fall("death01"),                 // the civilian's fall
     };
 }
 
@@ -289,9 +288,9 @@ json Rifle(const std::string& name, bool boltAction) {
     json model = Object("Model");
     model["components"] = json::array({RifleModel(boltAction)});
     // The muzzle point sits at the end of the model's muzzle brake.
-    rifle["children"] =
-        json::array({model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
-                     Object("MuzzlePoint", boltAction ? Vec{0, 0.03f, 1.16f} : Vec{0, 0.045f, 0.97f})});
+    rifle["children"] = json::array(
+        {model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
+         Object("MuzzlePoint", boltAction ? Vec{0, 0.03f, 1.16f} : Vec{0, 0.045f, 0.97f})});
     return rifle;
 }
 
@@ -505,10 +504,9 @@ json Limb(const std::string& name, const std::string& joint, Vec position, bool 
     json bend = Object(joint, {0, -upper, 0});
     json end = leg ? Piece("Shoes", {0, -lower - 0.04f, 0.05f}, "box", {0.11f, 0.08f, 0.25f})
                    : Piece("Skin", {0, -lower - 0.05f, 0}, "box", {0.07f, 0.11f, 0.045f});
-    bend["children"] = json::array(
-        {Piece(leg ? "Bottom" : "Sleeve", {0, -lower / 2, 0}, "cylinder",
-               {width * 0.8f, lower / 2, width * 0.8f}),
-         end});
+    bend["children"] = json::array({Piece(leg ? "Bottom" : "Sleeve", {0, -lower / 2, 0}, "cylinder",
+                                          {width * 0.8f, lower / 2, width * 0.8f}),
+                                    end});
     limb["children"] = json::array(
         {Piece(leg ? "Bottom" : "Top", {0, -upper / 2, 0}, "cylinder", {width, upper / 2, width}),
          bend});
@@ -550,13 +548,13 @@ json HeadLook(bool wrapped) {
 // hips and a belt; a terrorist wears a chest rig with pouches and a rifle slung across his
 // back on a strap.
 json TorsoLook(bool armed) {
-    json pieces = json::array({Piece("Skin", {0, 0.4f, 0}, "cylinder", {0.1f, 0.05f, 0.1f}),
-                               Piece("Top", {0, 0.11f, 0}, "box", {0.4f, 0.46f, 0.23f}),
-                               Piece("Top", {-0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
-                               Piece("Top", {0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
-                               Piece("Bottom", {0, -0.19f, 0}, "box", {0.36f, 0.2f, 0.21f}),
-                               Piece("Belt", {0, -0.11f, 0}, "box", {0.37f, 0.04f, 0.22f},
-                                     {0.1f, 0.08f, 0.07f})});
+    json pieces = json::array(
+        {Piece("Skin", {0, 0.4f, 0}, "cylinder", {0.1f, 0.05f, 0.1f}),
+         Piece("Top", {0, 0.11f, 0}, "box", {0.4f, 0.46f, 0.23f}),
+         Piece("Top", {-0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
+         Piece("Top", {0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
+         Piece("Bottom", {0, -0.19f, 0}, "box", {0.36f, 0.2f, 0.21f}),
+         Piece("Belt", {0, -0.11f, 0}, "box", {0.37f, 0.04f, 0.22f}, {0.1f, 0.08f, 0.07f})});
     if (armed) {
         const Vec rig{0.16f, 0.17f, 0.12f};
         const Vec metal{0.07f, 0.07f, 0.08f};
@@ -565,8 +563,8 @@ json TorsoLook(bool armed) {
             pieces.push_back(Piece("Pouch", {x, 0.02f, 0.135f}, "box", {0.09f, 0.11f, 0.05f},
                                    {0.2f, 0.21f, 0.15f}));
         }
-        pieces.push_back(Piece("Strap", {0, 0.13f, 0.122f}, "box", {0.05f, 0.55f, 0.01f}, rig,
-                               {0, 0, -38}));
+        pieces.push_back(
+            Piece("Strap", {0, 0.13f, 0.122f}, "box", {0.05f, 0.55f, 0.01f}, rig, {0, 0, -38}));
         json slung = Object("SlungRifle", {0.02f, 0.1f, -0.16f});
         slung["rotation"] = Array({0, 0, -38});
         slung["children"] = json::array(
@@ -631,10 +629,9 @@ json Terrorist() {
     children.push_back(TerroristPart("Head", "Hit_Head", kHeadCentre,
                                      json{{"type", "SphereCollider"}, {"radius", 0.13f}},
                                      HeadLook(true)));
-    children.push_back(
-        TerroristPart("Body", "Hit_Body", kBodyCentre,
-                      json{{"type", "BoxCollider"}, {"size", Array({0.46f, 0.7f, 0.26f})}},
-                      TorsoLook(true)));
+    children.push_back(TerroristPart(
+        "Body", "Hit_Body", kBodyCentre,
+        json{{"type", "BoxCollider"}, {"size", Array({0.46f, 0.7f, 0.26f})}}, TorsoLook(true)));
     terrorist["children"] = children;
     return terrorist;
 }
@@ -666,29 +663,30 @@ json Civilian() {
 // person of a level looks their own and the same in every run. Terrorists dress dark, wrap
 // their heads and carry a rifle (in their template); civilians wear bright everyday clothes.
 json Dress(bool terrorist, unsigned seed) {
-    static constexpr Vec kSkins[] = {{0.96f, 0.8f, 0.69f}, {0.88f, 0.68f, 0.52f},
+    static constexpr Vec kSkins[] = {{0.96f, 0.8f, 0.69f},  {0.88f, 0.68f, 0.52f},
                                      {0.76f, 0.57f, 0.42f}, {0.6f, 0.42f, 0.3f},
                                      {0.45f, 0.31f, 0.22f}, {0.32f, 0.22f, 0.16f}};
     static constexpr Vec kHair[] = {{0.08f, 0.07f, 0.06f}, {0.22f, 0.14f, 0.08f},
                                     {0.42f, 0.28f, 0.15f}, {0.8f, 0.66f, 0.4f},
                                     {0.62f, 0.62f, 0.6f},  {0.5f, 0.22f, 0.1f}};
-    static constexpr Vec kShirts[] = {{0.82f, 0.2f, 0.18f},  {0.35f, 0.6f, 0.88f},
-                                      {0.94f, 0.78f, 0.22f}, {0.93f, 0.93f, 0.9f},
-                                      {0.3f, 0.68f, 0.35f},  {0.94f, 0.5f, 0.18f},
-                                      {0.9f, 0.5f, 0.64f},   {0.2f, 0.62f, 0.62f}};
-    static constexpr Vec kTrousers[] = {{0.22f, 0.3f, 0.52f},  {0.72f, 0.64f, 0.46f},
-                                        {0.46f, 0.46f, 0.5f},  {0.14f, 0.14f, 0.16f},
+    static constexpr Vec kShirts[] = {
+        {0.82f, 0.2f, 0.18f}, {0.35f, 0.6f, 0.88f}, {0.94f, 0.78f, 0.22f}, {0.93f, 0.93f, 0.9f},
+        {0.3f, 0.68f, 0.35f}, {0.94f, 0.5f, 0.18f}, {0.9f, 0.5f, 0.64f},   {0.2f, 0.62f, 0.62f}};
+    static constexpr Vec kTrousers[] = {{0.22f, 0.3f, 0.52f},
+                                        {0.72f, 0.64f, 0.46f},
+                                        {0.46f, 0.46f, 0.5f},
+                                        {0.14f, 0.14f, 0.16f},
                                         {0.44f, 0.31f, 0.2f}};
-    static constexpr Vec kShoes[] = {{0.12f, 0.1f, 0.08f}, {0.92f, 0.92f, 0.9f},
-                                     {0.38f, 0.24f, 0.13f}};
-    static constexpr Vec kCaps[] = {{0.82f, 0.15f, 0.15f}, {0.15f, 0.25f, 0.58f},
-                                    {0.92f, 0.92f, 0.86f}, {0.22f, 0.22f, 0.22f}};
-    static constexpr Vec kFatigues[] = {{0.1f, 0.1f, 0.11f}, {0.22f, 0.25f, 0.16f},
-                                        {0.34f, 0.31f, 0.22f}, {0.2f, 0.2f, 0.22f}};
-    static constexpr Vec kCargo[] = {{0.13f, 0.13f, 0.14f}, {0.25f, 0.26f, 0.19f},
-                                     {0.3f, 0.27f, 0.2f}};
-    static constexpr Vec kWraps[] = {{0.05f, 0.05f, 0.06f}, {0.17f, 0.19f, 0.12f},
-                                     {0.26f, 0.12f, 0.1f}};
+    static constexpr Vec kShoes[] = {
+        {0.12f, 0.1f, 0.08f}, {0.92f, 0.92f, 0.9f}, {0.38f, 0.24f, 0.13f}};
+    static constexpr Vec kCaps[] = {
+        {0.82f, 0.15f, 0.15f}, {0.15f, 0.25f, 0.58f}, {0.92f, 0.92f, 0.86f}, {0.22f, 0.22f, 0.22f}};
+    static constexpr Vec kFatigues[] = {
+        {0.1f, 0.1f, 0.11f}, {0.22f, 0.25f, 0.16f}, {0.34f, 0.31f, 0.22f}, {0.2f, 0.2f, 0.22f}};
+    static constexpr Vec kCargo[] = {
+        {0.13f, 0.13f, 0.14f}, {0.25f, 0.26f, 0.19f}, {0.3f, 0.27f, 0.2f}};
+    static constexpr Vec kWraps[] = {
+        {0.05f, 0.05f, 0.06f}, {0.17f, 0.19f, 0.12f}, {0.26f, 0.12f, 0.1f}};
     static constexpr Vec kBoots[] = {{0.09f, 0.08f, 0.07f}, {0.24f, 0.19f, 0.13f}};
     unsigned state = seed * 2654435761u + 0x9e3779b9u;
     const auto pick = [&state](const auto& palette) {
