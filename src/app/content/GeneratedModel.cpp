@@ -1,6 +1,7 @@
 #include "app/content/GeneratedModel.h"
 
 #include "app/content/CharacterLook.h"
+#include "app/content/LevelLook.h"
 #include "app/content/ShowcaseBanner.h"
 #include "app/content/ShowcaseHud.h"
 
@@ -183,6 +184,7 @@ void GeneratedModel::BuildSemiAutoRifle() {
 void RegisterContentComponents(engine::ComponentRegistry& registry) {
     registry.Register<GeneratedModel>("GeneratedModel");
     registry.Register<CharacterLook>("CharacterLook");
+    registry.Register<LevelLook>("LevelLook");
     registry.Register<ShowcaseHud>("ShowcaseHud");
     registry.Register<ShowcaseBanner>("ShowcaseBanner");
 }

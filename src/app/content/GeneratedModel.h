@@ -34,7 +34,8 @@ private:
     void BuildSemiAutoRifle();
 };
 
-// The app's content components: GeneratedModel, CharacterLook, ShowcaseHud, ShowcaseBanner.
+// The app's content components: GeneratedModel, CharacterLook, LevelLook, ShowcaseHud,
+// ShowcaseBanner.
 void RegisterContentComponents(engine::ComponentRegistry& registry);
 
 }  // namespace app

@@ -819,7 +819,8 @@ std::vector<json> Building(const std::string& name, Vec position, Vec size, Vec 
                     {size.x + 0.4f, 0.3f, size.z + 0.4f}, {0.3f, 0.27f, 0.26f})};
 }
 
-void Append(json& children, std::vector<json> pieces) {
+template <class List>
+void Append(List& children, std::vector<json> pieces) {
     for (json& piece : pieces) {
         children.push_back(std::move(piece));
     }
@@ -927,6 +928,294 @@ json Skyline() {
     return skyline;
 }
 
+// ---- the settings ------------------------------------------------------------------------
+
+// Where a level plays. The campaign walks from the town street through the market square and
+// the harbour to the roofs at dusk, four levels each (the last three on the roofs); the timed
+// levels replay the first slots, and with them their settings.
+enum class Setting { Town, Market, Harbour, Rooftops };
+
+Setting SettingOf(int slot) {
+    constexpr Setting kBySlot[kSlots] = {Setting::Town,     Setting::Town,     Setting::Town,
+                                         Setting::Town,     Setting::Market,   Setting::Market,
+                                         Setting::Market,   Setting::Market,   Setting::Harbour,
+                                         Setting::Harbour,  Setting::Harbour,  Setting::Harbour,
+                                         Setting::Rooftops, Setting::Rooftops, Setting::Rooftops};
+    return kBySlot[slot];
+}
+
+// The light and air of a setting: the town's clear day, the market's warm noon, the harbour's
+// sea haze and the roofs' low orange sun under a violet sky.
+json SettingLook(Setting setting) {
+    switch (setting) {
+        case Setting::Town:
+            return json{{"type", "LevelLook"}};
+        case Setting::Market:
+            return json{{"type", "LevelLook"},
+                        {"ambientLight", Array({0.5f, 0.48f, 0.45f})},
+                        {"skyTopColor", Array({0.2f, 0.46f, 0.86f})},
+                        {"skyHorizonColor", Array({0.82f, 0.86f, 0.9f})},
+                        {"fogColor", Array({0.8f, 0.82f, 0.84f})},
+                        {"fogDensity", 0.004f},
+                        {"sunRotation", Array({58, -60, 0})},
+                        {"sunColor", Array({1, 0.96f, 0.86f})},
+                        {"sunIntensity", 1.2f}};
+        case Setting::Harbour:
+            return json{{"type", "LevelLook"},
+                        {"ambientLight", Array({0.46f, 0.5f, 0.55f})},
+                        {"skyTopColor", Array({0.32f, 0.5f, 0.72f})},
+                        {"skyHorizonColor", Array({0.8f, 0.86f, 0.9f})},
+                        {"fogColor", Array({0.76f, 0.81f, 0.86f})},
+                        {"fogDensity", 0.0045f},
+                        {"sunRotation", Array({45, 25, 0})},
+                        {"sunColor", Array({0.96f, 0.96f, 0.94f})},
+                        {"sunIntensity", 1.0f}};
+        case Setting::Rooftops:
+            return json{{"type", "LevelLook"},
+                        {"ambientLight", Array({0.4f, 0.33f, 0.4f})},
+                        {"skyTopColor", Array({0.17f, 0.15f, 0.36f})},
+                        {"skyHorizonColor", Array({0.98f, 0.56f, 0.3f})},
+                        {"fogColor", Array({0.66f, 0.46f, 0.42f})},
+                        {"fogDensity", 0.0045f},
+                        {"sunRotation", Array({12, 55, 0})},
+                        {"sunColor", Array({1, 0.6f, 0.34f})},
+                        {"sunIntensity", 1.0f}};
+    }
+    return json{{"type", "LevelLook"}};
+}
+
+// A flat strip a hair over the ground, for the eye: paving, quay, roof felt, water.
+json Surface(const std::string& name, Vec centre, Vec size, Vec color,
+             const std::string& texture = "") {
+    return Scenery(name, {centre.x, 0.015f, centre.z}, {size.x, 0.03f, size.z}, color, texture);
+}
+
+// The cover walls each setting puts up where the plan stands them, the same solid in its own
+// dress: the town's stone walls, the market's stacked crates, the harbour's containers seen
+// end on, the roofs' brick stair-house walls.
+std::vector<json> Cover(Setting setting, const std::vector<json>& walls) {
+    std::vector<json> cover;
+    for (json wall : walls) {
+        json& mesh = wall["components"][0];
+        const json position = wall["position"], size = wall["scale"];
+        const std::string name = wall["name"];
+        const Vec at{position[0], position[1], position[2]};
+        const Vec extent{size[0], size[1], size[2]};
+        if (setting == Setting::Market) {
+            mesh["color"] = Array({0.62f, 0.45f, 0.27f});
+            mesh.erase("texture");
+            for (int i = 0; i < 2; ++i) {  // loose crates at the foot of the stack
+                const float x = at.x + (i == 0 ? -0.8f : 0.7f);
+                cover.push_back(Scenery(name + "Crate" + std::to_string(i),
+                                        {x, 0.4f, at.z - extent.z / 2 - 0.45f}, {0.8f, 0.8f, 0.8f},
+                                        {0.7f, 0.52f, 0.3f}));
+            }
+        } else if (setting == Setting::Harbour) {
+            constexpr Vec kPaint[] = {
+                {0.7f, 0.18f, 0.12f}, {0.15f, 0.35f, 0.6f}, {0.85f, 0.6f, 0.15f}};
+            const Vec paint = kPaint[cover.size() % std::size(kPaint)];
+            mesh["color"] = Array(paint);
+            mesh.erase("texture");
+            // The rest of the container, behind its end, a little lower so the end hides it.
+            cover.push_back(Scenery(name + "Box", {at.x, at.y - 0.05f, at.z + 0.9f},
+                                    {extent.x - 0.1f, extent.y - 0.1f, 1.5f},
+                                    {paint.x * 0.8f, paint.y * 0.8f, paint.z * 0.8f}));
+        } else if (setting == Setting::Rooftops) {
+            mesh["color"] = Array({0.72f, 0.42f, 0.34f});
+        }
+        cover.push_back(wall);
+    }
+    return cover;
+}
+
+// The mark on the goal door: the door on the hideout's side where the terrorist's walk ends
+// painted red, in a red frame, with a red board over it standing out of the wall so that it
+// shows from the post too.
+std::vector<json> GoalDoorMark(Vec goal, float wall) {
+    const Vec red{0.9f, 0.06f, 0.05f};
+    const float out = goal.x > 0 ? -1.0f : 1.0f;  // from the wall towards the walk
+    return {Scenery("GoalDoor", {wall + out * 0.04f, 1.05f, goal.z}, {0.06f, 2.1f, 1.2f}, red),
+            Scenery("GoalDoorFrame", {wall + out * 0.02f, 1.15f, goal.z}, {0.04f, 2.4f, 1.6f},
+                    {0.98f, 0.92f, 0.9f}),
+            Scenery("GoalMark", {wall + out * 0.45f, 2.75f, goal.z}, {0.8f, 0.6f, 0.08f}, red)};
+}
+
+// A market stall: a counter under a coloured awning on four posts, its wares on the counter.
+std::vector<json> Stall(const std::string& name, Vec at, Vec awning, Vec wares) {
+    const Vec wood{0.5f, 0.36f, 0.22f};
+    std::vector<json> stall{
+        Scenery(name, {at.x, 0.5f, at.z}, {2.6f, 1, 1.1f}, wood),
+        Scenery(name + "Wares", {at.x, 1.1f, at.z}, {2.3f, 0.2f, 0.8f}, wares),
+        Scenery(name + "Awning", {at.x, 2.5f, at.z - 0.2f}, {3, 0.12f, 1.9f}, awning)};
+    for (const float dx : {-1.4f, 1.4f}) {
+        for (const float dz : {-0.9f, 0.7f}) {
+            stall.push_back(Scenery(name + "Post" + std::to_string(stall.size()),
+                                    {at.x + dx, 1.25f, at.z + dz}, {0.08f, 2.5f, 0.08f}, wood));
+        }
+    }
+    stall.back()["rotation"] = Array({0, 0, 0});
+    stall[2]["rotation"] = Array({-8, 0, 0});  // the awning slopes down towards the buyers
+    return stall;
+}
+
+// The market square: paving from well short of the walk to the houses round the square,
+// a row of stalls and a fountain beyond the walkers, a clock tower over the far houses.
+std::vector<json> Market(int slot, float distance) {
+    std::vector<json> square{Surface("Square", {0, 0, distance + 2}, {90, 0, 30},
+                                     {0.88f, 0.8f, 0.68f}, "textures/pavement")};
+    constexpr Vec kAwnings[] = {{0.85f, 0.2f, 0.18f}, {0.2f, 0.55f, 0.3f},   {0.95f, 0.78f, 0.2f},
+                                {0.2f, 0.4f, 0.75f},  {0.95f, 0.95f, 0.92f}, {0.9f, 0.45f, 0.15f}};
+    constexpr Vec kWares[] = {
+        {0.95f, 0.55f, 0.1f}, {0.4f, 0.7f, 0.2f}, {0.8f, 0.15f, 0.2f}, {0.9f, 0.85f, 0.4f}};
+    for (int i = 0; i < 6; ++i) {
+        Append(square, Stall("Stall" + std::to_string(i), {-27.5f + 11 * i, 0, distance + 9.5f},
+                             kAwnings[(slot + i) % std::size(kAwnings)],
+                             kWares[(slot + 2 * i) % std::size(kWares)]));
+    }
+    const Vec stone{0.78f, 0.75f, 0.7f};
+    square.push_back(
+        Scenery("Fountain", {-4, 0.35f, distance + 14}, {4, 0.35f, 4}, stone, "", "cylinder"));
+    square.push_back(Scenery("FountainWater", {-4, 0.62f, distance + 14}, {3.5f, 0.05f, 3.5f},
+                             {0.35f, 0.6f, 0.75f}, "", "cylinder"));
+    square.push_back(Scenery("FountainColumn", {-4, 1.4f, distance + 14}, {0.5f, 1.4f, 0.5f}, stone,
+                             "", "cylinder"));
+    for (int i = 0; i < 5; ++i) {
+        const float height = 9 + 3 * ((slot + i) % 2);
+        Append(square,
+               Building("House" + std::to_string(i), {-32 + 16.0f * i, 0, distance + 23},
+                        {11, height, 8}, kHouseColors[(slot * 2 + i) % std::size(kHouseColors)]));
+    }
+    Append(square,
+           Building("ClockTower", {6, 0, distance + 31}, {6, 12, 6}, {0.85f, 0.78f, 0.62f}));
+    square.push_back(
+        Scenery("ClockTowerTop", {6, 15.5f, distance + 31}, {4.5f, 6, 4.5f}, {0.5f, 0.28f, 0.22f}));
+    square.push_back(Scenery("Clock", {6, 10.5f, distance + 27.9f}, {2.2f, 2.2f, 0.1f},
+                             {0.96f, 0.95f, 0.9f}, "", "cylinder"));
+    square.back()["rotation"] = Array({90, 0, 0});
+    return square;
+}
+
+// A ship-to-shore crane on the quay: two legged frames, the beam over them and the boom
+// reaching out over the water.
+std::vector<json> Crane(const std::string& name, float x, float quay, Vec paint) {
+    std::vector<json> crane;
+    for (const float dx : {-4.0f, 4.0f}) {
+        for (const float dz : {-3.0f, 3.0f}) {
+            crane.push_back(Scenery(name + "Leg" + std::to_string(crane.size()),
+                                    {x + dx, 10, quay + dz}, {0.7f, 20, 0.7f}, paint));
+        }
+    }
+    crane.push_back(Scenery(name + "Beam", {x, 20.5f, quay}, {9.5f, 1.2f, 7}, paint));
+    crane.push_back(Scenery(name + "Boom", {x, 21.5f, quay + 14}, {1.6f, 1.2f, 38}, paint));
+    crane.push_back(Scenery(name + "Cab", {x, 19, quay + 4.5f}, {2, 1.8f, 2}, {0.9f, 0.9f, 0.86f}));
+    return crane;
+}
+
+// The harbour: a concrete quay along the walk, stacked containers, two cranes and a ship at
+// the quay's edge, warehouses along the quay and open water beyond.
+std::vector<json> Harbour(int slot, float distance) {
+    const float edge = distance + 16;  // m, where the quay ends and the water begins
+    std::vector<json> harbour{
+        Surface("Quay", {0, 0, distance + 3}, {100, 0, 26}, {0.62f, 0.62f, 0.6f},
+                "textures/pavement"),
+        Scenery("QuayEdge", {0, 0.2f, edge}, {100, 0.4f, 0.5f}, {0.9f, 0.75f, 0.15f}),
+        Scenery("Water", {0, 0.02f, edge + 80}, {500, 0.02f, 160}, {0.14f, 0.3f, 0.4f})};
+    constexpr Vec kContainers[] = {{0.7f, 0.18f, 0.12f},  {0.15f, 0.35f, 0.6f},
+                                   {0.85f, 0.6f, 0.15f},  {0.2f, 0.5f, 0.3f},
+                                   {0.55f, 0.55f, 0.58f}, {0.8f, 0.35f, 0.15f}};
+    for (int i = 0; i < 10; ++i) {
+        const int stack = 1 + (slot + i) % 3;
+        for (int level = 0; level < stack; ++level) {
+            const std::string name = "Container" + std::to_string(i) + "_" + std::to_string(level);
+            harbour.push_back(Scenery(
+                name, {-36 + 8.0f * i, 1.3f + 2.6f * level, distance + 11}, {6, 2.55f, 2.4f},
+                kContainers[(slot + 3 * i + level) % std::size(kContainers)]));
+        }
+    }
+    Append(harbour, Crane("CraneA", -18, edge - 1, {0.9f, 0.7f, 0.1f}));
+    Append(harbour, Crane("CraneB", 14, edge - 1, {0.75f, 0.2f, 0.15f}));
+    harbour.push_back(Scenery("ShipHull", {-2, 2.5f, edge + 9}, {70, 6, 12}, {0.2f, 0.22f, 0.3f}));
+    harbour.push_back(
+        Scenery("ShipDeckhouse", {24, 9, edge + 9}, {10, 7, 10}, {0.92f, 0.92f, 0.9f}));
+    for (const float x : {-50.0f, 50.0f}) {  // warehouses at both ends of the quay
+        harbour.push_back(Solid(x < 0 ? "WarehouseLeft" : "WarehouseRight", {x, 4, distance + 4},
+                                {16, 8, 12}, {0.6f, 0.64f, 0.66f}, "textures/facade_2floors"));
+    }
+    for (int i = 0; i < 6; ++i) {  // bollards along the quay's edge
+        harbour.push_back(Scenery("Bollard" + std::to_string(i),
+                                  {-30 + 12.0f * i, 0.4f, edge - 0.6f}, {0.4f, 0.4f, 0.4f},
+                                  {0.15f, 0.15f, 0.16f}, "", "cylinder"));
+    }
+    return harbour;
+}
+
+// The roofs at dusk: the walk crosses a wide flat roof of felt behind a low parapet, with
+// stair huts, water tanks, vents and aerials about it, lower roofs between it and the post,
+// and the tall blocks of the district rising behind it with their windows lit.
+std::vector<json> Rooftops(int slot, float distance) {
+    const Vec felt{0.32f, 0.3f, 0.3f};
+    std::vector<json> roofs{
+        Surface("Roof", {0, 0, distance + 2}, {90, 0, 20}, felt),
+        Surface("LowerRoofs", {0, 0, distance / 2 - 4}, {90, 0, distance - 14},
+                {0.42f, 0.38f, 0.36f}),
+        Scenery("Parapet", {0, 0.3f, distance - 8}, {90, 0.6f, 0.35f}, {0.62f, 0.5f, 0.44f}),
+        Scenery("FarParapet", {0, 0.3f, distance + 12}, {90, 0.6f, 0.35f}, {0.62f, 0.5f, 0.44f})};
+    for (int i = 0; i < 4; ++i) {  // lower roofs' parapets, all below any line of sight
+        roofs.push_back(Scenery("LowParapet" + std::to_string(i),
+                                {0, 0.2f, 8 + distance * 0.18f * i}, {90, 0.4f, 0.3f},
+                                {0.55f, 0.46f, 0.42f}));
+    }
+    const Vec metal{0.45f, 0.46f, 0.48f};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -30.0f + 30 * i;
+        const std::string name = "Tank" + std::to_string(i);
+        for (const float dx : {-0.8f, 0.8f}) {
+            roofs.push_back(Scenery(name + "Leg" + std::to_string(roofs.size()),
+                                    {x + dx, 1, distance + 10}, {0.15f, 2, 0.15f}, metal));
+        }
+        roofs.push_back(Scenery(name, {x, 3.2f, distance + 10}, {2.4f, 1.3f, 2.4f},
+                                {0.5f, 0.36f, 0.26f}, "", "cylinder"));
+        roofs.push_back(Scenery("Vent" + std::to_string(i), {x + 12, 0.6f, distance + 9},
+                                {1.6f, 1.2f, 1.2f}, metal));
+        roofs.push_back(Scenery("Aerial" + std::to_string(i), {x + 6, 4, distance + 11},
+                                {0.06f, 8, 0.06f}, {0.2f, 0.2f, 0.22f}));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const float height = 14 + 4 * ((slot + i) % 3);
+        Append(roofs,
+               Building("Block" + std::to_string(i), {-40 + 16.0f * i, 0, distance + 22},
+                        {12, height, 10}, kHouseColors[(slot + 2 * i) % std::size(kHouseColors)]));
+    }
+    return roofs;
+}
+
+// What stands round the walk in each setting, beyond the walkers and out of the line of fire.
+std::vector<json> Surroundings(Setting setting, int slot, const LevelPlan& plan) {
+    const float distance = plan.terrorist.path.front().z;
+    switch (setting) {
+        case Setting::Town: {
+            std::vector<json> town;
+            // Houses along the far side of the street.
+            for (int i = 0; i < 4; ++i) {
+                const float height = 6 + 3 * ((slot + i) % 3);
+                Append(town, Building("House" + std::to_string(i),
+                                      {-24 + 16.0f * i, 0, distance + 14}, {10, height, 8},
+                                      kHouseColors[(slot * 3 + i) % std::size(kHouseColors)]));
+            }
+            Append(town, Street(plan));
+            Append(town, Props(slot, distance));
+            return town;
+        }
+        case Setting::Market:
+            return Market(slot, distance);
+        case Setting::Harbour:
+            return Harbour(slot, distance);
+        case Setting::Rooftops:
+            return Rooftops(slot, distance);
+    }
+    return {};
+}
+
 // The camera behind the panels once the post is put away at the end of a level: high over the
 // street 40 m short of the terrorist's walk and looking down on it, so the walk, the hideout
 // and the houses beyond fill the picture at every distance, clear of the haze.
@@ -990,11 +1279,12 @@ json ActionCamera() {
 
 json Level(int slot) {
     const LevelPlan plan = Plan(slot);
+    const Setting setting = SettingOf(slot);
     json level = Object("Level" + std::to_string(slot));
     level["active"] = false;
     level["components"] =
         json::array({json{{"type", "Qk_Environment"}, {"WindSpeed", Array(plan.wind)}},
-                     json{{"type", "Qk_SniperManager"}}});
+                     json{{"type", "Qk_SniperManager"}}, SettingLook(setting)});
     json children = json::array();
     json terrorist{{"instance", "Terrorist"},
                    {"name", "Terrorist"},
@@ -1010,9 +1300,13 @@ json Level(int slot) {
     goal["components"] = json::array(
         {json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Array({1, 3, 3})}}});
     children.push_back(goal);
-    // The door the terrorist walks to, behind its goal zone.
+    // The door the terrorist walks to, behind its goal zone, in a house of the setting.
     const float door = plan.goal.x + (plan.goal.x > 0 ? 4.0f : -4.0f);
-    Append(children, Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6}, {0.72f, 0.5f, 0.36f}));
+    constexpr Vec kHideouts[] = {
+        {0.72f, 0.5f, 0.36f}, {0.86f, 0.7f, 0.5f}, {0.56f, 0.6f, 0.62f}, {0.66f, 0.4f, 0.32f}};
+    Append(children, Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6},
+                              kHideouts[static_cast<int>(setting)]));
+    Append(children, GoalDoorMark(plan.goal, door + (plan.goal.x > 0 ? -2.5f : 2.5f)));
     children.push_back(Overview(plan));
     for (size_t i = 0; i < plan.civilians.size(); ++i) {
         json civilian{{"instance", "Civilian"},
@@ -1022,19 +1316,8 @@ json Level(int slot) {
             {Mover(plan.civilians[i], "PingPong"), Dress(false, slot * 8 + 1 + unsigned(i))});
         children.push_back(civilian);
     }
-    for (const json& wall : plan.cover) {
-        children.push_back(wall);
-    }
-    // Houses along the far side of the street, out of the line of fire.
-    const float far = plan.goal.z + 14;
-    for (int i = 0; i < 4; ++i) {
-        const float height = 6 + 3 * ((slot + i) % 3);
-        Append(children,
-               Building("House" + std::to_string(i), {-24 + 16.0f * i, 0, far}, {10, height, 8},
-                        kHouseColors[(slot * 3 + i) % std::size(kHouseColors)]));
-    }
-    Append(children, Street(plan));
-    Append(children, Props(slot, plan.terrorist.path.front().z));
+    Append(children, Cover(setting, plan.cover));
+    Append(children, Surroundings(setting, slot, plan));
     level["children"] = children;
     return level;
 }
