@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "menus/MainMenuManager.h"
 #include "platform/OnScreenControls.h"
 #include "run/GameManager.h"
@@ -200,6 +201,28 @@ TEST_F(GamePlaySceneTest, PeopleLookApartAndTerroristsDressDarkerThanCivilians) 
     EXPECT_LT(brightestTerrorist, darkestCivilian);
     EXPECT_GE(civilianLooks.size(), 10u);
     EXPECT_GE(terroristLooks.size(), 6u);
+}
+
+// Every level paints the door its terrorist walks to red, beside his goal zone, and the
+// campaign plays in four settings, each with its own light once its level is switched on.
+TEST_F(GamePlaySceneTest, EveryGoalDoorIsMarkedRedAndTheCampaignHasFourSettings) {
+    std::set<std::string> skies;
+    for (int level = 1; level <= kSlots; ++level) {
+        SCOPED_TRACE(level);
+        ActiveSlots(level);
+        Scene& scene = engine.activeScene();
+        const std::string slot = "Level" + std::to_string(level - 1);
+        const GameObject* door = scene.FindPath(slot + "/GoalDoor");
+        ASSERT_NE(door, nullptr);
+        const Color red = door->GetComponent<MeshRenderer>()->color;
+        EXPECT_GT(red.r, 0.8f);
+        EXPECT_LT(red.g + red.b, 0.2f);
+        const Vector3 goal = scene.FindPath(slot + "/Goal")->transform()->position();
+        EXPECT_LT(Vector3::Distance(door->transform()->position(), goal), 3.0f);
+        const Color sky = scene.FindObjectOfType<RenderSettings>()->skyHorizonColor;
+        skies.insert(std::to_string(sky.r) + std::to_string(sky.g) + std::to_string(sky.b));
+    }
+    EXPECT_EQ(skies.size(), 4u);
 }
 
 // The post carries both drivers; the screen decides which one drives it, and either asks for
