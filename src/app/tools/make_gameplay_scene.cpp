@@ -1116,7 +1116,7 @@ std::vector<json> Crane(const std::string& name, float x, float quay, Vec paint)
 std::vector<json> Harbour(int slot, float distance) {
     const float edge = distance + 16;  // m, where the quay ends and the water begins
     std::vector<json> harbour{
-        Surface("Quay", {0, 0, distance + 3}, {100, 0, 26}, {0.62f, 0.62f, 0.6f},
+        Surface("Quay", {0, 0, (edge + 3) / 2}, {110, 0, edge - 3}, {0.62f, 0.62f, 0.6f},
                 "textures/pavement"),
         Scenery("QuayEdge", {0, 0.2f, edge}, {100, 0.4f, 0.5f}, {0.9f, 0.75f, 0.15f}),
         Scenery("Water", {0, 0.02f, edge + 80}, {500, 0.02f, 160}, {0.14f, 0.3f, 0.4f})};
@@ -1137,6 +1137,16 @@ std::vector<json> Harbour(int slot, float distance) {
     harbour.push_back(Scenery("ShipHull", {-2, 2.5f, edge + 9}, {70, 6, 12}, {0.2f, 0.22f, 0.3f}));
     harbour.push_back(
         Scenery("ShipDeckhouse", {24, 9, edge + 9}, {10, 7, 10}, {0.92f, 0.92f, 0.9f}));
+    for (int i = 0; i < 6; ++i) {  // stacks waiting on both sides, wide of every line of fire
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float z = distance * (0.3f + 0.2f * static_cast<float>(i / 2));
+        for (int level = 0; level < 1 + i % 2; ++level) {
+            harbour.push_back(
+                Scenery("SideStack" + std::to_string(i) + "_" + std::to_string(level),
+                        {side * 40, 1.3f + 2.6f * level, z}, {2.4f, 2.55f, 6},
+                        kContainers[(slot + i + 2 * level) % std::size(kContainers)]));
+        }
+    }
     for (const float x : {-50.0f, 50.0f}) {  // warehouses at both ends of the quay
         harbour.push_back(Solid(x < 0 ? "WarehouseLeft" : "WarehouseRight", {x, 4, distance + 4},
                                 {16, 8, 12}, {0.6f, 0.64f, 0.66f}, "textures/facade_2floors"));
@@ -1179,6 +1189,14 @@ std::vector<json> Rooftops(int slot, float distance) {
                                 {1.6f, 1.2f, 1.2f}, metal));
         roofs.push_back(Scenery("Aerial" + std::to_string(i), {x + 6, 4, distance + 11},
                                 {0.06f, 8, 0.06f}, {0.2f, 0.2f, 0.22f}));
+    }
+    // Blocks rising on both sides of the lower roofs, well wide of every line of fire.
+    for (int i = 0; i < 6; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float z = distance * (0.25f + 0.25f * static_cast<float>(i / 2));
+        Append(roofs, Building("SideBlock" + std::to_string(i), {side * 42, 0, z},
+                               {12, 9.0f + 3 * ((slot + i) % 2), 12},
+                               kHouseColors[(slot + 3 * i) % std::size(kHouseColors)]));
     }
     for (int i = 0; i < 6; ++i) {
         const float height = 14 + 4 * ((slot + i) % 3);
