@@ -2,6 +2,7 @@
 
 #include "app/content/CharacterLook.h"
 #include "app/content/LevelLook.h"
+#include "app/content/RectViewport.h"
 #include "app/content/ShowcaseBanner.h"
 #include "app/content/ShowcaseHud.h"
 
@@ -185,6 +186,7 @@ void RegisterContentComponents(engine::ComponentRegistry& registry) {
     registry.Register<GeneratedModel>("GeneratedModel");
     registry.Register<CharacterLook>("CharacterLook");
     registry.Register<LevelLook>("LevelLook");
+    registry.Register<RectViewport>("RectViewport");
     registry.Register<ShowcaseHud>("ShowcaseHud");
     registry.Register<ShowcaseBanner>("ShowcaseBanner");
 }

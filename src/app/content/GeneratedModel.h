@@ -34,8 +34,8 @@ private:
     void BuildSemiAutoRifle();
 };
 
-// The app's content components: GeneratedModel, CharacterLook, LevelLook, ShowcaseHud,
-// ShowcaseBanner.
+// The app's content components: GeneratedModel, CharacterLook, LevelLook, RectViewport,
+// ShowcaseHud, ShowcaseBanner.
 void RegisterContentComponents(engine::ComponentRegistry& registry);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tools/RifleJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 #include "game/LevelNumbers.h"
@@ -209,21 +210,6 @@ json BurstClip() {
 }
 
 // ---- templates ---------------------------------------------------------------------------
-
-// The rifle's model: the Barret a bolt-action rifle in black metal and walnut, the Blast a
-// semi-automatic one in black and tan.
-json RifleModel(bool boltAction) {
-    if (boltAction) {
-        return json{{"type", "GeneratedModel"},
-                    {"model", "Rifle"},
-                    {"primaryColor", Array({0.13f, 0.13f, 0.14f})},
-                    {"secondaryColor", Array({0.4f, 0.24f, 0.13f})}};
-    }
-    return json{{"type", "GeneratedModel"},
-                {"model", "SemiAutoRifle"},
-                {"primaryColor", Array({0.1f, 0.1f, 0.11f})},
-                {"secondaryColor", Array({0.64f, 0.55f, 0.4f})}};
-}
 
 json Rifle(const std::string& name, bool boltAction) {
     // Held low on the right, its stock by the cheek and its muzzle turned in a little.
@@ -1512,6 +1498,7 @@ int main(int argc, char** argv) {
     Write(assets / "templates/Bullet.json", Bullet(), kTool);
     Write(assets / "templates/Shell.json", Shell(), kTool);
     Write(assets / "animations/Flash.json", FlashClip(), kTool);
+    Write(assets / "animations/Turn.json", TurnClip(), kTool);  // the menu's rifles on show
     Write(assets / "templates/MuzzleFlash.json", MuzzleFlash(), kTool);
     Write(assets / "animations/Burst.json", BurstClip(), kTool);
     Write(assets / "templates/Blood.json", Burst("Blood", 2, 0.12f, {0.55f, 0.04f, 0.04f}, true),
