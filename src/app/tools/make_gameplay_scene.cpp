@@ -212,9 +212,10 @@ json BurstClip() {
 // ---- templates ---------------------------------------------------------------------------
 
 json Rifle(const std::string& name, bool boltAction) {
-    // Held low on the right, its stock by the cheek and its muzzle turned in a little.
+    // Held low on the right, its stock by the cheek, its muzzle a little down so that it hides
+    // nothing near the crosshair.
     json rifle = Object(name, {0.2f, -0.25f, 0.5f});
-    rifle["rotation"] = Array({2, -4, 0});
+    rifle["rotation"] = Array({4, 0, 0});
     rifle["tag"] = "Gun";
     json gun{{"type", "Gun"},
              {"Bullets", {{"template", "Bullet"}}},
