@@ -29,6 +29,9 @@ void Camera::Fields(FieldVisitor& visitor) {
     FIELD(clearFlags);
     FIELD(backgroundColor);
     FIELD(cullingMask);
+    FIELD(viewportMin);
+    FIELD(viewportMax);
+    FIELD(overUi);
 }
 
 void Camera::OnEnable() {
@@ -54,7 +57,9 @@ const std::vector<Camera*>& Camera::allCameras() {
 }
 
 float Camera::aspect() const {
-    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+    const Vector2 span = viewportMax - viewportMin;
+    return static_cast<float>(Screen::width()) * span.x /
+           (static_cast<float>(Screen::height()) * span.y);
 }
 
 float Camera::tanHalfFieldOfView() const {
@@ -82,13 +87,16 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 }
 
 Vector3 Camera::ToScreen(Vector3 viewport) const {
-    return {viewport.x * static_cast<float>(Screen::width()),
-            viewport.y * static_cast<float>(Screen::height()), viewport.z};
+    const Vector2 span = viewportMax - viewportMin;
+    return {(viewportMin.x + viewport.x * span.x) * static_cast<float>(Screen::width()),
+            (viewportMin.y + viewport.y * span.y) * static_cast<float>(Screen::height()),
+            viewport.z};
 }
 
 Vector3 Camera::ToViewport(Vector3 screen) const {
-    return {screen.x / static_cast<float>(Screen::width()),
-            screen.y / static_cast<float>(Screen::height()), screen.z};
+    const Vector2 span = viewportMax - viewportMin;
+    return {(screen.x / static_cast<float>(Screen::width()) - viewportMin.x) / span.x,
+            (screen.y / static_cast<float>(Screen::height()) - viewportMin.y) / span.y, screen.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

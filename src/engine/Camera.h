@@ -7,6 +7,7 @@
 #include "engine/Color.h"
 #include "engine/Fields.h"
 #include "engine/Ray.h"
+#include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
 namespace engine {
@@ -20,10 +21,12 @@ struct EnumNames<CameraClearFlags> {
     static constexpr std::array names{"Skybox", "SolidColor", "Depth", "Nothing"};
 };
 
-// A perspective view through the object's transform onto the whole screen (engine/Screen.h).
-// The windowed renderer draws every enabled camera, lowest depth first. Screen points are in
-// pixels with y from the bottom; viewport points run 0..1 across the screen; in both, z is the
-// distance in front of the camera along its forward axis.
+// A perspective view through the object's transform onto its viewport: the whole screen
+// (engine/Screen.h) unless a smaller part is given. The windowed renderer draws every enabled
+// camera, lowest depth first, under the menus' widgets and the GUI; a camera drawn over them
+// (`overUi`) shows a model inside a menu. Screen points are in pixels with y from the bottom;
+// viewport points run 0..1 across the camera's viewport; in both, z is the distance in front of
+// the camera along its forward axis.
 class Camera final : public Behaviour {
 public:
     ~Camera() override;
@@ -38,7 +41,7 @@ public:
     // switch cameras while it walks the list.
     static const std::vector<Camera*>& allCameras();
 
-    // Width over height of the screen.
+    // Width over height of the viewport on the screen.
     float aspect() const;
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
@@ -58,6 +61,9 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};  // with SolidColor
     int cullingMask = -1;                          // bit per layer 0..31 that it draws
+    Vector2 viewportMin{0, 0};  // 0..1 of the screen from its bottom left: where the view starts
+    Vector2 viewportMax{1, 1};  // 0..1, above and right of viewportMin: where it ends
+    bool overUi = false;        // drawn after the menus' widgets and the GUI, over them
 
 private:
     Vector3 ToScreen(Vector3 viewport) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "app/ShippedSceneTest.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "menus/MainMenuManager.h"
 #include "platform/OnScreenControls.h"
 #include "run/GameManager.h"
@@ -165,6 +167,62 @@ TEST_F(GamePlaySceneTest, TheTownRoundALevelStopsNoBulletUnlessItIsASolid) {
         EXPECT_GT(scenery, 10) << "the street and its props";
         EXPECT_GE(pictures, 7) << "the houses, the hideout and the street";
     }
+}
+
+// Through the scope people look apart: every terrorist dresses darker than every civilian and
+// wraps his head, and across the campaign shirts, skins and fatigues vary from person to person.
+TEST_F(GamePlaySceneTest, PeopleLookApartAndTerroristsDressDarkerThanCivilians) {
+    auto brightness = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    auto colourOf = [](const GameObject* person, const char* piece) {
+        const Transform* found = person->transform()->Find(piece);
+        EXPECT_NE(found, nullptr) << person->Path() << "/" << piece;
+        return found ? found->gameObject()->GetComponent<MeshRenderer>()->color : Color::black();
+    };
+    auto key = [](Color c) {
+        return std::to_string(c.r) + std::to_string(c.g) + std::to_string(c.b);
+    };
+    float darkestCivilian = 1, brightestTerrorist = 0;
+    std::set<std::string> civilianLooks, terroristLooks;
+    for (int level = 1; level <= kSlots; ++level) {
+        ActiveSlots(level);
+        Scene& scene = engine.activeScene();
+        for (const GameObject* civilian : scene.FindAllWithTag("Civillian")) {
+            const Color top = colourOf(civilian, "Body/Top");
+            darkestCivilian = std::min(darkestCivilian, brightness(top));
+            civilianLooks.insert(key(top) + key(colourOf(civilian, "Head/Skin")));
+            EXPECT_EQ(civilian->transform()->Find("Head/Headwear"), nullptr);
+        }
+        const GameObject* terrorist =
+            scene.FindPath("Level" + std::to_string(level - 1) + "/Terrorist");
+        const Color top = colourOf(terrorist, "Body/Look/Top");
+        brightestTerrorist = std::max(brightestTerrorist, brightness(top));
+        terroristLooks.insert(key(top) + key(colourOf(terrorist, "Head/Look/Headwear")));
+    }
+    EXPECT_LT(brightestTerrorist, darkestCivilian);
+    EXPECT_GE(civilianLooks.size(), 10u);
+    EXPECT_GE(terroristLooks.size(), 6u);
+}
+
+// Every level paints the door its terrorist walks to red, beside his goal zone, and the
+// campaign plays in four settings, each with its own light once its level is switched on.
+TEST_F(GamePlaySceneTest, EveryGoalDoorIsMarkedRedAndTheCampaignHasFourSettings) {
+    std::set<std::string> skies;
+    for (int level = 1; level <= kSlots; ++level) {
+        SCOPED_TRACE(level);
+        ActiveSlots(level);
+        Scene& scene = engine.activeScene();
+        const std::string slot = "Level" + std::to_string(level - 1);
+        const GameObject* door = scene.FindPath(slot + "/GoalDoor");
+        ASSERT_NE(door, nullptr);
+        const Color red = door->GetComponent<MeshRenderer>()->color;
+        EXPECT_GT(red.r, 0.8f);
+        EXPECT_LT(red.g + red.b, 0.2f);
+        const Vector3 goal = scene.FindPath(slot + "/Goal")->transform()->position();
+        EXPECT_LT(Vector3::Distance(door->transform()->position(), goal), 3.0f);
+        const Color sky = scene.FindObjectOfType<RenderSettings>()->skyHorizonColor;
+        skies.insert(std::to_string(sky.r) + std::to_string(sky.g) + std::to_string(sky.b));
+    }
+    EXPECT_EQ(skies.size(), 4u);
 }
 
 // The post carries both drivers; the screen decides which one drives it, and either asks for

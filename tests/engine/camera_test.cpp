@@ -46,6 +46,20 @@ TEST_F(CameraTest, WorldAndScreenPointsRoundTrip) {
     }
 }
 
+// A camera on part of the screen keeps its picture's proportions there, and its screen points
+// land inside that part.
+TEST_F(CameraTest, AViewportPartOfTheScreenMapsItsPointsIntoIt) {
+    camera->transform()->SetPositionAndRotation({0, 0, 0}, Quaternion::identity());
+    camera->viewportMin = {0.5f, 0.25f};
+    camera->viewportMax = {1, 0.75f};
+    EXPECT_NEAR(camera->aspect(), 16.0f / 9, 1e-4f);  // half as wide and half as high
+    ExpectNear(camera->WorldToScreenPoint({0, 0, 10}), {960, 360, 10}, 1e-3f, "its centre");
+    for (const Vector3 screen : {Vector3{700, 200, 3}, Vector3{1200, 530, 40}}) {
+        ExpectNear(camera->WorldToScreenPoint(camera->ScreenToWorldPoint(screen)), screen, 5e-2f,
+                   "round trip");
+    }
+}
+
 TEST_F(CameraTest, ScreenPointsAreInPixelsFromTheBottomWithDepthInFront) {
     Transform* view = camera->transform();
     view->SetPositionAndRotation({0, 0, 0}, Quaternion::identity());

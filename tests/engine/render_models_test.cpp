@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "app/content/CharacterLook.h"
 #include "app/content/GeneratedModel.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -68,6 +69,38 @@ TEST_F(GeneratedModelTest, AnUnknownModelBuildsNothingAndSaysSo) {
     GameObject* thing = Build("Teapot");
     EXPECT_EQ(thing->transform()->childCount(), 0);
     EXPECT_TRUE(engine::Log::Contains("no model \"Teapot\""));
+}
+
+// Pieces take the colour their name asks for; short sleeves show skin, a hat shows only on
+// one who wears it, and a piece of another name keeps its own colour.
+TEST_F(GeneratedModelTest, CharacterLookDressesPiecesByTheirNames) {
+    GameObject* person = nullptr;
+    const engine::Color skin{0.5f, 0.4f, 0.3f}, shirt{0.9f, 0.1f, 0.1f}, belt{0.1f, 0.1f, 0.1f};
+    Load([&](engine::Scene& scene) {
+        person = scene.CreateObject("Person");
+        auto piece = [&](const char* name, GameObject* parent) {
+            GameObject* object = scene.CreateObject(name, parent->transform());
+            object->AddComponent<engine::MeshRenderer>()->color = belt;
+            return object;
+        };
+        piece("Top", person);
+        piece("Sleeve", piece("Elbow", person));
+        piece("Headwear", piece("Hat", person));
+        piece("Belt", person);
+        auto look = std::make_unique<app::CharacterLook>();
+        look->skin = skin;
+        look->top = shirt;
+        look->shortSleeves = true;
+        person->Attach(std::move(look));
+    });
+    Transform* root = person->transform();
+    auto color = [root](const char* path) {
+        return root->Find(path)->gameObject()->GetComponent<engine::MeshRenderer>()->color;
+    };
+    EXPECT_EQ(color("Top"), shirt);
+    EXPECT_EQ(color("Elbow/Sleeve"), skin);
+    EXPECT_EQ(color("Belt"), belt);
+    EXPECT_FALSE(root->Find("Hat")->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -113,6 +113,40 @@ TEST_F(RenderScreenshotTest, ShowsSkyAboveGroundBelowSunlightShadowsAndTheGuiOnT
     EXPECT_EQ(renderer.stats().drawCalls, 2 + 2 + 1 + 1);  // shadow casters, view, sky, GUI
 }
 
+// A camera drawn over the GUI shows its model inside its own part of the screen only, and
+// clearing its depth there leaves the GUI under it as it was.
+TEST_F(RenderScreenshotTest, ACameraOverTheGuiDrawsInsideItsViewportOnly) {
+    Load([&](engine::Scene& scene) {
+        engine::GameObject* eye = scene.CreateObject("Eye");
+        camera = eye->AddComponent<engine::Camera>();
+        camera->clearFlags = engine::CameraClearFlags::Depth;
+        camera->viewportMin = {0.5f, 0};
+        camera->viewportMax = {1, 1};
+        camera->overUi = true;
+        AddShape(scene, "box", {0, 0, 5}, {1, 1, 1}, Color::white());
+    });
+    Frames(2);
+    const int width = engine::Screen::width(), height = engine::Screen::height();
+    engine::GuiDrawList gui;
+    gui.AddQuad(*engine::Texture2D::White(),
+                {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 1, 1},
+                Color::red(), {0, 0, 10000, 10000});
+    gui.Finish();
+    renderer.Present({&gui});
+    device->ReadPixels(width, height, pixels);
+
+    const Vector3 centre = camera->WorldToScreenPoint({0, 0, 5});
+    EXPECT_NEAR(centre.x, width * 0.75f, 1);
+    const Pixel box = At({0, 0, 5});
+    EXPECT_GT(box.g, 60) << "the box over the GUI";
+    const Pixel left = At(width / 4, height / 2);
+    const Pixel corner = At(width - 3, 3);
+    for (const Pixel& gui : {left, corner}) {
+        EXPECT_GT(gui.r, 200);
+        EXPECT_LT(gui.g, 40);
+    }
+}
+
 TEST_F(RenderScreenshotTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     Load([&](engine::Scene& scene) {
         camera = scene.CreateObject("Eye")->AddComponent<engine::Camera>();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/tools/OptionsJson.h"
+#include "app/tools/RifleJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 #include "game/LevelNumbers.h"
@@ -131,28 +132,63 @@ std::vector<json> RifleClips() {
     };
 }
 
-// Character clips swing the limbs of the characters' bodies and lay them down. The damage
-// manager's "Death" lives in TerroristDeath.json: a file "Death.json" beside "death.json" would
-// be the same file on a case-blind disk.
+// A joint's turn over a clip: key times in seconds and the x angle (degrees) at each, with
+// `z` held throughout (an arm held a little off the side).
+json Swing(const std::string& path, std::initializer_list<std::pair<float, float>> keys,
+           float z = 0) {
+    json rotation = json::array();
+    for (const auto& [time, x] : keys) {
+        rotation.push_back(Key(time, {x, 0, z}));
+    }
+    return Curve(path, json::array(), rotation);
+}
+
+// Character clips bend the people's limbs at shoulder and elbow, hip and knee (a negative x
+// angle swings a limb forward; knees bend back, elbows forward) and lay them down. The damage
+// manager's "Death" lives in TerroristDeath.json: a file "Death.json" beside "death.json"
+// would be the same file on a case-blind disk.
 std::vector<json> CharacterClips() {
-    auto swing = [](const std::string& limb, float sign) {
-        return Curve(limb, json::array(),
-                     json::array({Key(0, {25 * sign, 0, 0}), Key(0.5f, {-25 * sign, 0, 0}),
-                                  Key(1, {25 * sign, 0, 0})}));
-    };
+    // One stride a second: each leg reaches forward, takes the weight and swings through with
+    // its knee bent; the arms swing against the legs.
+    json walk = json::array(
+        {Swing("LeftLeg", {{0, -25}, {0.5f, 22}, {1, -25}}),
+         Swing("LeftLeg/Knee", {{0, 5}, {0.25f, 12}, {0.5f, 15}, {0.7f, 55}, {0.9f, 12}, {1, 5}}),
+         Swing("RightLeg", {{0, 22}, {0.5f, -25}, {1, 22}}),
+         Swing("RightLeg/Knee", {{0, 15}, {0.2f, 55}, {0.4f, 12}, {0.5f, 5}, {0.75f, 12}, {1, 15}}),
+         Swing("LeftArm", {{0, 20}, {0.5f, -20}, {1, 20}}, -4),
+         Swing("LeftArm/Elbow", {{0, -12}, {0.5f, -32}, {1, -12}}),
+         Swing("RightArm", {{0, -20}, {0.5f, 20}, {1, -20}}, 4),
+         Swing("RightArm/Elbow", {{0, -32}, {0.5f, -12}, {1, -32}})});
+    // Standing at ease: the weight shifts and the arms breathe a little.
+    json idle = json::array({Swing("LeftArm", {{0, 2}, {1, -2}, {2, 2}}, -5),
+                             Swing("RightArm", {{0, -2}, {1, 2}, {2, -2}}, 5),
+                             Swing("LeftArm/Elbow", {{0, -10}, {1, -14}, {2, -10}}),
+                             Swing("RightArm/Elbow", {{0, -14}, {1, -10}, {2, -14}}),
+                             Swing("LeftLeg/Knee", {{0, 2}, {1, 6}, {2, 2}}),
+                             Swing("RightLeg/Knee", {{0, 6}, {1, 2}, {2, 6}})});
+    // Struck: the knees give, the arms fly up and the body falls back onto the ground.
     auto fall = [](const std::string& name) {
-        return Clip(name, 1, "ClampForever",
-                    json::array({Curve(
-                        "", json::array(),
-                        json::array({Key(0, {}), Key(0.8f, {-90, 0, 0}), Key(1, {-90, 0, 0})}))}));
+        return Clip(
+            name, 1, "ClampForever",
+            json::array({Curve("", json::array(),
+                               json::array({Key(0, {}), Key(0.25f, {-8, 0, 0}),
+                                            Key(0.8f, {-90, 0, 0}), Key(1, {-90, 0, 0})})),
+                         Swing("LeftLeg", {{0, 0}, {0.3f, -40}, {0.8f, -12}, {1, -12}}),
+                         Swing("RightLeg", {{0, 0}, {0.3f, -30}, {0.8f, -5}, {1, -5}}),
+                         Swing("LeftLeg/Knee", {{0, 0}, {0.3f, 65}, {0.8f, 20}, {1, 20}}),
+                         Swing("RightLeg/Knee", {{0, 0}, {0.3f, 55}, {0.8f, 8}, {1, 8}}),
+                         Swing("LeftArm", {{0, 0}, {0.3f, -70}, {0.8f, -150}, {1, -150}}, -20),
+                         Swing("RightArm", {{0, 0}, {0.3f, -50}, {0.8f, -120}, {1, -120}}, 25),
+                         Swing("LeftArm/Elbow", {{0, 0}, {0.3f, -40}, {1, -20}}),
+                         Swing("RightArm/Elbow", {{0, 0}, {0.3f, -30}, {1, -35}}),
+                         Swing("Head", {{0, 0}, {0.3f, 15}, {0.8f, -20}, {1, -20}})}));
     };
     return {
-        Clip("Walk", 1, "Loop",
-             json::array({swing("LeftLeg", 1), swing("RightLeg", -1), swing("LeftArm", -1),
-                          swing("RightArm", 1)})),
-        fall("death"),    // the terrorist's fall when struck
-        fall("Death"),    // the damage manager's death step on the same terrorist
-        fall("death01"),  // the civilian's fall
+        Clip("Walk", 1, "Loop", walk),
+        Clip("Stand", 2, "Loop", idle),  // "Idle" is the rifle's
+        fall("death"),                   // the terrorist's fall when struck
+        fall("Death"),                   // the damage manager's death step on the same terrorist
+        fall("death01"),                 // the civilian's fall
     };
 }
 
@@ -177,7 +213,10 @@ json BurstClip() {
 // ---- templates ---------------------------------------------------------------------------
 
 json Rifle(const std::string& name, bool boltAction) {
-    json rifle = Object(name, {0.2f, -0.24f, 0.35f});
+    // Held low on the right, its stock by the cheek, its muzzle a little down so that it hides
+    // nothing near the crosshair.
+    json rifle = Object(name, {0.2f, -0.25f, 0.5f});
+    rifle["rotation"] = Array({4, 0, 0});
     rifle["tag"] = "Gun";
     json gun{{"type", "Gun"},
              {"Bullets", {{"template", "Bullet"}}},
@@ -235,14 +274,11 @@ json Rifle(const std::string& name, bool boltAction) {
         {json{{"type", "AudioSource"}, {"spatialBlend", 0}},
          json{{"type", "Animation"}, {"clip", "animations/Idle.json"}, {"clips", clips}}, gun});
     json model = Object("Model");
-    model["components"] = json::array({json{
-        {"type", "GeneratedModel"},
-        {"model", "Rifle"},
-        {"primaryColor", boltAction ? Array({0.16f, 0.17f, 0.16f}) : Array({0.22f, 0.2f, 0.17f})},
-        {"secondaryColor",
-         boltAction ? Array({0.32f, 0.24f, 0.15f}) : Array({0.12f, 0.12f, 0.13f})}}});
-    rifle["children"] = json::array({model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
-                                     Object("MuzzlePoint", {0, 0.04f, 1.15f})});
+    model["components"] = json::array({RifleModel(boltAction)});
+    // The muzzle point sits at the end of the model's muzzle brake.
+    rifle["children"] = json::array(
+        {model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
+         Object("MuzzlePoint", boltAction ? Vec{0, 0.03f, 1.16f} : Vec{0, 0.045f, 0.97f})});
     return rifle;
 }
 
@@ -430,28 +466,115 @@ json BulletHole() {
     return hole;
 }
 
-// A body made of hittable parts: a head sphere and a body capsule with their looks, the arms
-// and legs only for looks.
-json Limb(const std::string& name, Vec position, Vec color) {
+// ---- people ------------------------------------------------------------------------------
+
+// A drawn piece of a body. Its name is its colour slot (CharacterLook dresses "Skin", "Top",
+// "Bottom", ... per person); other names keep `color`.
+json Piece(const std::string& name, Vec position, const std::string& shape, Vec size,
+           Vec color = {1, 1, 1}, Vec rotation = {}) {
+    json piece = Object(name, position);
+    if (rotation.x != 0 || rotation.y != 0 || rotation.z != 0) {
+        piece["rotation"] = Array(rotation);
+    }
+    piece["scale"] = Array(size);
+    piece["components"] = json::array({Mesh(shape, color)});
+    return piece;
+}
+
+// A limb hangs from its joint: the object sits at the shoulder or hip, its upper piece below
+// it, and the elbow or knee joint halfway down carries the lower piece and the hand or foot,
+// so clips bend it in two.
+json Limb(const std::string& name, const std::string& joint, Vec position, bool leg) {
+    const float upper = leg ? 0.43f : 0.28f;  // m, shoulder to elbow, hip to knee
+    const float lower = leg ? 0.38f : 0.26f;
+    const float width = leg ? 0.15f : 0.1f;
     json limb = Object(name, position);
-    json shape = Object("Shape", {0, -0.35f, 0});
-    shape["scale"] = Array({0.14f, 0.7f, 0.14f});
-    shape["components"] = json::array({Mesh("box", color)});
-    limb["children"] = json::array({shape});
+    json bend = Object(joint, {0, -upper, 0});
+    json end = leg ? Piece("Shoes", {0, -lower - 0.04f, 0.05f}, "box", {0.11f, 0.08f, 0.25f})
+                   : Piece("Skin", {0, -lower - 0.05f, 0}, "box", {0.07f, 0.11f, 0.045f});
+    bend["children"] = json::array({Piece(leg ? "Bottom" : "Sleeve", {0, -lower / 2, 0}, "cylinder",
+                                          {width * 0.8f, lower / 2, width * 0.8f}),
+                                    end});
+    limb["children"] = json::array(
+        {Piece(leg ? "Bottom" : "Top", {0, -upper / 2, 0}, "cylinder", {width, upper / 2, width}),
+         bend});
     return limb;
 }
 
-json Limbs(Vec shirt, Vec trousers) {
-    return json::array({Limb("LeftArm", {-0.3f, 1.45f, 0}, shirt),
-                        Limb("RightArm", {0.3f, 1.45f, 0}, shirt),
-                        Limb("LeftLeg", {-0.12f, 0.8f, 0}, trousers),
-                        Limb("RightLeg", {0.12f, 0.8f, 0}, trousers)});
+json Limbs() {
+    return json::array({Limb("LeftArm", "Elbow", {-0.255f, 1.42f, 0}, false),
+                        Limb("RightArm", "Elbow", {0.255f, 1.42f, 0}, false),
+                        Limb("LeftLeg", "Knee", {-0.1f, 0.86f, 0}, true),
+                        Limb("RightLeg", "Knee", {0.1f, 0.86f, 0}, true)});
 }
 
-// A part of a terrorist that bullets strike; its look is a scaled child so the collider keeps
-// its own size.
+constexpr Vec kEyes{0.05f, 0.04f, 0.04f};
+constexpr Vec kHeadCentre{0, 1.62f, 0};  // m above the feet
+constexpr Vec kBodyCentre{0, 1.1f, 0};
+
+// What is seen of the head, about its centre: a face with eyes under hair, and a cap for
+// those who wear one; a terrorist's head is wrapped up to an eye slit.
+json HeadLook(bool wrapped) {
+    json pieces = json::array();
+    if (wrapped) {
+        pieces.push_back(Piece("Headwear", {}, "sphere", {0.23f, 0.27f, 0.245f}));
+        pieces.push_back(Piece("Skin", {0, 0.02f, 0.104f}, "box", {0.15f, 0.05f, 0.04f}));
+    } else {
+        pieces.push_back(Piece("Skin", {}, "sphere", {0.21f, 0.25f, 0.23f}));
+        pieces.push_back(Piece("Hair", {0, 0.045f, -0.018f}, "sphere", {0.225f, 0.2f, 0.235f}));
+        pieces.push_back(Piece("Skin", {0, -0.015f, 0.115f}, "box", {0.035f, 0.05f, 0.035f}));
+        json hat = Piece("Hat", {0, 0.075f, 0}, "sphere", {0.24f, 0.15f, 0.25f});
+        hat["children"] = json::array(
+            {Piece("Headwear", {0, -0.2f, 0.55f}, "box", {0.8f, 0.12f, 0.5f})});  // the brim
+        pieces.push_back(hat);
+    }
+    pieces.push_back(Piece("Eyes", {0, 0.025f, 0.118f}, "box", {0.12f, 0.02f, 0.01f}, kEyes));
+    return pieces;
+}
+
+// What is seen of the trunk, about the body's centre: neck, chest with rounded shoulders,
+// hips and a belt; a terrorist wears a chest rig with pouches and a rifle slung across his
+// back on a strap.
+json TorsoLook(bool armed) {
+    json pieces = json::array(
+        {Piece("Skin", {0, 0.4f, 0}, "cylinder", {0.1f, 0.05f, 0.1f}),
+         Piece("Top", {0, 0.11f, 0}, "box", {0.4f, 0.46f, 0.23f}),
+         Piece("Top", {-0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
+         Piece("Top", {0.2f, 0.29f, 0}, "sphere", {0.15f, 0.15f, 0.2f}),
+         Piece("Bottom", {0, -0.19f, 0}, "box", {0.36f, 0.2f, 0.21f}),
+         Piece("Belt", {0, -0.11f, 0}, "box", {0.37f, 0.04f, 0.22f}, {0.1f, 0.08f, 0.07f})});
+    if (armed) {
+        const Vec rig{0.16f, 0.17f, 0.12f};
+        const Vec metal{0.07f, 0.07f, 0.08f};
+        pieces.push_back(Piece("Rig", {0, 0.12f, 0}, "box", {0.42f, 0.3f, 0.25f}, rig));
+        for (const float x : {-0.12f, 0.0f, 0.12f}) {
+            pieces.push_back(Piece("Pouch", {x, 0.02f, 0.135f}, "box", {0.09f, 0.11f, 0.05f},
+                                   {0.2f, 0.21f, 0.15f}));
+        }
+        pieces.push_back(
+            Piece("Strap", {0, 0.13f, 0.122f}, "box", {0.05f, 0.55f, 0.01f}, rig, {0, 0, -38}));
+        json slung = Object("SlungRifle", {0.02f, 0.1f, -0.16f});
+        slung["rotation"] = Array({0, 0, -38});
+        slung["children"] = json::array(
+            {Piece("Stock", {0, -0.3f, 0}, "box", {0.05f, 0.22f, 0.07f}, {0.25f, 0.18f, 0.1f}),
+             Piece("Receiver", {0, -0.05f, 0}, "box", {0.05f, 0.3f, 0.07f}, metal),
+             Piece("Magazine", {0, -0.02f, -0.07f}, "box", {0.04f, 0.08f, 0.1f}, metal),
+             Piece("Barrel", {0, 0.3f, 0}, "cylinder", {0.025f, 0.2f, 0.025f}, metal)});
+        pieces.push_back(slung);
+    }
+    return pieces;
+}
+
+json LookOf(json pieces) {
+    json look = Object("Look");
+    look["children"] = std::move(pieces);
+    return look;
+}
+
+// A part of a terrorist that bullets strike; its look is a child, so the collider keeps its
+// own size.
 json TerroristPart(const std::string& name, const std::string& receiver, Vec position,
-                   json collider, const std::string& shape, Vec size, Vec color) {
+                   json collider, json look) {
     json part = Object(name, position);
     part["tag"] = "Terrorist";
     json hit = FleshHit(receiver);
@@ -459,11 +582,15 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
     part["components"] = json::array(
         {std::move(collider),
          json{{"type", "TerroristHit"}, {"anim", "Terrorist"}, {"enter", "Terrorist/Enter"}}, hit});
-    json look = Object("Look");
-    look["scale"] = Array(size);
-    look["components"] = json::array({Mesh(shape, color)});
-    part["children"] = json::array({look});
+    part["children"] = json::array({LookOf(std::move(look))});
     return part;
+}
+
+// The clips every person plays: standing, walking and the falls.
+json PersonAnimation(const std::string& fall) {
+    return json{{"type", "Animation"},
+                {"clip", "animations/Stand.json"},
+                {"clips", {"animations/Stand.json", "animations/Walk.json", fall}}};
 }
 
 // The root walks (its path mover comes with each level) and dies through its damage manager
@@ -472,14 +599,12 @@ json TerroristPart(const std::string& name, const std::string& receiver, Vec pos
 json Terrorist() {
     json terrorist = Object("Terrorist");
     terrorist["layer"] = kIgnoreRaycastLayer;
-    terrorist["components"] = json::array({json{{"type", "Animation"},
-                                                {"clips",
-                                                 {"animations/Walk.json", "animations/death.json",
-                                                  "animations/TerroristDeath.json"}}},
-                                           json{{"type", "DamageManager"},
-                                                {"hitsound", {"sounds/hit_flesh"}},
-                                                {"hp", 10},
-                                                {"Score", 10}}});
+    json animation = PersonAnimation("animations/death.json");
+    animation["clips"].push_back("animations/TerroristDeath.json");
+    terrorist["components"] = json::array({animation, json{{"type", "DamageManager"},
+                                                           {"hitsound", {"sounds/hit_flesh"}},
+                                                           {"hp", 10},
+                                                           {"Score", 10}}});
     json enter = Object("Enter");
     enter["layer"] = kIgnoreRaycastLayer;
     enter["components"] = json::array({json{{"type", "CapsuleCollider"},
@@ -487,15 +612,14 @@ json Terrorist() {
                                             {"radius", 0.3f},
                                             {"height", 1.8f}},
                                        json{{"type", "Terrorist"}}});
-    json children = Limbs({0.25f, 0.27f, 0.2f}, {0.18f, 0.17f, 0.15f});
+    json children = Limbs();
     children.push_back(enter);
-    children.push_back(TerroristPart("Head", "Hit_Head", {0, 1.62f, 0},
-                                     json{{"type", "SphereCollider"}, {"radius", 0.13f}}, "sphere",
-                                     {0.26f, 0.26f, 0.26f}, {0.2f, 0.19f, 0.18f}));
-    children.push_back(
-        TerroristPart("Body", "Hit_Body", {0, 1.1f, 0},
-                      json{{"type", "BoxCollider"}, {"size", Array({0.46f, 0.7f, 0.26f})}}, "box",
-                      {0.46f, 0.7f, 0.26f}, {0.3f, 0.32f, 0.22f}));
+    children.push_back(TerroristPart("Head", "Hit_Head", kHeadCentre,
+                                     json{{"type", "SphereCollider"}, {"radius", 0.13f}},
+                                     HeadLook(true)));
+    children.push_back(TerroristPart(
+        "Body", "Hit_Body", kBodyCentre,
+        json{{"type", "BoxCollider"}, {"size", Array({0.46f, 0.7f, 0.26f})}}, TorsoLook(true)));
     terrorist["children"] = children;
     return terrorist;
 }
@@ -508,22 +632,73 @@ json Civilian() {
                           {"center", Array({0, 0.9f, 0})},
                           {"radius", 0.35f},
                           {"height", 1.8f}},
-                     json{{"type", "Animation"},
-                          {"clips", {"animations/Walk.json", "animations/death01.json"}}},
+                     PersonAnimation("animations/death01.json"),
                      json{{"type", "CivillianHit"}, {"blood", {{"template", "Blood"}}}},
                      // The thud of the hit; the blood comes with the civilian's own receiver.
                      json{{"type", "Hit_Normal"}, {"Sounds", {"sounds/hit_flesh"}}}});
-    json children = Limbs({0.35f, 0.5f, 0.75f}, {0.3f, 0.28f, 0.35f});
-    json head = Object("Head", {0, 1.62f, 0});
-    head["scale"] = Array({0.26f, 0.26f, 0.26f});
-    head["components"] = json::array({Mesh("sphere", {0.86f, 0.67f, 0.52f})});
-    json body = Object("Body", {0, 1.1f, 0});
-    body["scale"] = Array({0.46f, 0.7f, 0.26f});
-    body["components"] = json::array({Mesh("box", {0.35f, 0.5f, 0.75f})});
+    json children = Limbs();
+    json head = Object("Head", kHeadCentre);
+    head["children"] = HeadLook(false);
+    json body = Object("Body", kBodyCentre);
+    body["children"] = TorsoLook(false);
     children.push_back(head);
     children.push_back(body);
     civilian["children"] = children;
     return civilian;
+}
+
+// Skin, hair and clothes of one person, picked from the palettes by a mix of `seed`, so every
+// person of a level looks their own and the same in every run. Terrorists dress dark, wrap
+// their heads and carry a rifle (in their template); civilians wear bright everyday clothes.
+json Dress(bool terrorist, unsigned seed) {
+    static constexpr Vec kSkins[] = {{0.96f, 0.8f, 0.69f},  {0.88f, 0.68f, 0.52f},
+                                     {0.76f, 0.57f, 0.42f}, {0.6f, 0.42f, 0.3f},
+                                     {0.45f, 0.31f, 0.22f}, {0.32f, 0.22f, 0.16f}};
+    static constexpr Vec kHair[] = {{0.08f, 0.07f, 0.06f}, {0.22f, 0.14f, 0.08f},
+                                    {0.42f, 0.28f, 0.15f}, {0.8f, 0.66f, 0.4f},
+                                    {0.62f, 0.62f, 0.6f},  {0.5f, 0.22f, 0.1f}};
+    static constexpr Vec kShirts[] = {
+        {0.82f, 0.2f, 0.18f}, {0.35f, 0.6f, 0.88f}, {0.94f, 0.78f, 0.22f}, {0.93f, 0.93f, 0.9f},
+        {0.3f, 0.68f, 0.35f}, {0.94f, 0.5f, 0.18f}, {0.9f, 0.5f, 0.64f},   {0.2f, 0.62f, 0.62f}};
+    static constexpr Vec kTrousers[] = {{0.22f, 0.3f, 0.52f},
+                                        {0.72f, 0.64f, 0.46f},
+                                        {0.46f, 0.46f, 0.5f},
+                                        {0.14f, 0.14f, 0.16f},
+                                        {0.44f, 0.31f, 0.2f}};
+    static constexpr Vec kShoes[] = {
+        {0.12f, 0.1f, 0.08f}, {0.92f, 0.92f, 0.9f}, {0.38f, 0.24f, 0.13f}};
+    static constexpr Vec kCaps[] = {
+        {0.82f, 0.15f, 0.15f}, {0.15f, 0.25f, 0.58f}, {0.92f, 0.92f, 0.86f}, {0.22f, 0.22f, 0.22f}};
+    static constexpr Vec kFatigues[] = {
+        {0.1f, 0.1f, 0.11f}, {0.22f, 0.25f, 0.16f}, {0.34f, 0.31f, 0.22f}, {0.2f, 0.2f, 0.22f}};
+    static constexpr Vec kCargo[] = {
+        {0.13f, 0.13f, 0.14f}, {0.25f, 0.26f, 0.19f}, {0.3f, 0.27f, 0.2f}};
+    static constexpr Vec kWraps[] = {
+        {0.05f, 0.05f, 0.06f}, {0.17f, 0.19f, 0.12f}, {0.26f, 0.12f, 0.1f}};
+    static constexpr Vec kBoots[] = {{0.09f, 0.08f, 0.07f}, {0.24f, 0.19f, 0.13f}};
+    unsigned state = seed * 2654435761u + 0x9e3779b9u;
+    const auto pick = [&state](const auto& palette) {
+        state ^= state >> 15;
+        state *= 0x2c1b3c6du;
+        state ^= state >> 12;
+        return Array(palette[state % std::size(palette)]);
+    };
+    json look{{"type", "CharacterLook"}, {"skin", pick(kSkins)}};
+    if (terrorist) {
+        look.update(json{{"top", pick(kFatigues)},
+                         {"bottom", pick(kCargo)},
+                         {"shoes", pick(kBoots)},
+                         {"headwear", pick(kWraps)}});
+    } else {
+        look.update(json{{"hair", pick(kHair)},
+                         {"top", pick(kShirts)},
+                         {"bottom", pick(kTrousers)},
+                         {"shoes", pick(kShoes)},
+                         {"headwear", pick(kCaps)}});
+        look["shortSleeves"] = (state >> 3) % 2 == 0;
+        look["hat"] = (state >> 5) % 3 == 0;
+    }
+    return look;
 }
 
 // ---- the level slots ---------------------------------------------------------------------
@@ -643,7 +818,8 @@ std::vector<json> Building(const std::string& name, Vec position, Vec size, Vec 
                     {size.x + 0.4f, 0.3f, size.z + 0.4f}, {0.3f, 0.27f, 0.26f})};
 }
 
-void Append(json& children, std::vector<json> pieces) {
+template <class List>
+void Append(List& children, std::vector<json> pieces) {
     for (json& piece : pieces) {
         children.push_back(std::move(piece));
     }
@@ -751,6 +927,312 @@ json Skyline() {
     return skyline;
 }
 
+// ---- the settings ------------------------------------------------------------------------
+
+// Where a level plays. The campaign walks from the town street through the market square and
+// the harbour to the roofs at dusk, four levels each (the last three on the roofs); the timed
+// levels replay the first slots, and with them their settings.
+enum class Setting { Town, Market, Harbour, Rooftops };
+
+Setting SettingOf(int slot) {
+    constexpr Setting kBySlot[kSlots] = {Setting::Town,     Setting::Town,     Setting::Town,
+                                         Setting::Town,     Setting::Market,   Setting::Market,
+                                         Setting::Market,   Setting::Market,   Setting::Harbour,
+                                         Setting::Harbour,  Setting::Harbour,  Setting::Harbour,
+                                         Setting::Rooftops, Setting::Rooftops, Setting::Rooftops};
+    return kBySlot[slot];
+}
+
+// The light and air of a setting: the town's clear day, the market's warm noon, the harbour's
+// sea haze and the roofs' low orange sun under a violet sky.
+json SettingLook(Setting setting) {
+    switch (setting) {
+        case Setting::Town:
+            return json{{"type", "LevelLook"}};
+        case Setting::Market:
+            return json{{"type", "LevelLook"},
+                        {"ambientLight", Array({0.5f, 0.48f, 0.45f})},
+                        {"skyTopColor", Array({0.2f, 0.46f, 0.86f})},
+                        {"skyHorizonColor", Array({0.82f, 0.86f, 0.9f})},
+                        {"fogColor", Array({0.8f, 0.82f, 0.84f})},
+                        {"fogDensity", 0.004f},
+                        {"sunRotation", Array({58, -60, 0})},
+                        {"sunColor", Array({1, 0.96f, 0.86f})},
+                        {"sunIntensity", 1.2f}};
+        case Setting::Harbour:
+            return json{{"type", "LevelLook"},
+                        {"ambientLight", Array({0.46f, 0.5f, 0.55f})},
+                        {"skyTopColor", Array({0.32f, 0.5f, 0.72f})},
+                        {"skyHorizonColor", Array({0.8f, 0.86f, 0.9f})},
+                        {"fogColor", Array({0.76f, 0.81f, 0.86f})},
+                        {"fogDensity", 0.0045f},
+                        {"sunRotation", Array({45, 25, 0})},
+                        {"sunColor", Array({0.96f, 0.96f, 0.94f})},
+                        {"sunIntensity", 1.0f}};
+        case Setting::Rooftops:
+            return json{{"type", "LevelLook"},
+                        {"ambientLight", Array({0.4f, 0.33f, 0.4f})},
+                        {"skyTopColor", Array({0.17f, 0.15f, 0.36f})},
+                        {"skyHorizonColor", Array({0.98f, 0.56f, 0.3f})},
+                        {"fogColor", Array({0.66f, 0.46f, 0.42f})},
+                        {"fogDensity", 0.0045f},
+                        {"sunRotation", Array({12, 55, 0})},
+                        {"sunColor", Array({1, 0.6f, 0.34f})},
+                        {"sunIntensity", 1.0f}};
+    }
+    return json{{"type", "LevelLook"}};
+}
+
+// A flat strip a hair over the ground, for the eye: paving, quay, roof felt, water.
+json Surface(const std::string& name, Vec centre, Vec size, Vec color,
+             const std::string& texture = "") {
+    return Scenery(name, {centre.x, 0.015f, centre.z}, {size.x, 0.03f, size.z}, color, texture);
+}
+
+// The cover walls each setting puts up where the plan stands them, the same solid in its own
+// dress: the town's stone walls, the market's stacked crates, the harbour's containers seen
+// end on, the roofs' brick stair-house walls.
+std::vector<json> Cover(Setting setting, const std::vector<json>& walls) {
+    std::vector<json> cover;
+    for (json wall : walls) {
+        json& mesh = wall["components"][0];
+        const json position = wall["position"], size = wall["scale"];
+        const std::string name = wall["name"];
+        const Vec at{position[0], position[1], position[2]};
+        const Vec extent{size[0], size[1], size[2]};
+        if (setting == Setting::Market) {
+            mesh["color"] = Array({0.62f, 0.45f, 0.27f});
+            mesh.erase("texture");
+            for (int i = 0; i < 2; ++i) {  // loose crates at the foot of the stack
+                const float x = at.x + (i == 0 ? -0.8f : 0.7f);
+                cover.push_back(Scenery(name + "Crate" + std::to_string(i),
+                                        {x, 0.4f, at.z - extent.z / 2 - 0.45f}, {0.8f, 0.8f, 0.8f},
+                                        {0.7f, 0.52f, 0.3f}));
+            }
+        } else if (setting == Setting::Harbour) {
+            constexpr Vec kPaint[] = {
+                {0.7f, 0.18f, 0.12f}, {0.15f, 0.35f, 0.6f}, {0.85f, 0.6f, 0.15f}};
+            const Vec paint = kPaint[cover.size() % std::size(kPaint)];
+            mesh["color"] = Array(paint);
+            mesh.erase("texture");
+            // The rest of the container, behind its end, a little lower so the end hides it.
+            cover.push_back(Scenery(name + "Box", {at.x, at.y - 0.05f, at.z + 0.9f},
+                                    {extent.x - 0.1f, extent.y - 0.1f, 1.5f},
+                                    {paint.x * 0.8f, paint.y * 0.8f, paint.z * 0.8f}));
+        } else if (setting == Setting::Rooftops) {
+            mesh["color"] = Array({0.72f, 0.42f, 0.34f});
+        }
+        cover.push_back(wall);
+    }
+    return cover;
+}
+
+// The mark on the goal door: the door on the hideout's side where the terrorist's walk ends
+// painted red, in a red frame, with a red board over it standing out of the wall so that it
+// shows from the post too.
+std::vector<json> GoalDoorMark(Vec goal, float wall) {
+    const Vec red{0.9f, 0.06f, 0.05f};
+    const float out = goal.x > 0 ? -1.0f : 1.0f;  // from the wall towards the walk
+    return {Scenery("GoalDoor", {wall + out * 0.04f, 1.05f, goal.z}, {0.06f, 2.1f, 1.2f}, red),
+            Scenery("GoalDoorFrame", {wall + out * 0.02f, 1.15f, goal.z}, {0.04f, 2.4f, 1.6f},
+                    {0.98f, 0.92f, 0.9f}),
+            Scenery("GoalMark", {wall + out * 0.45f, 2.75f, goal.z}, {0.8f, 0.6f, 0.08f}, red)};
+}
+
+// A market stall: a counter under a coloured awning on four posts, its wares on the counter.
+std::vector<json> Stall(const std::string& name, Vec at, Vec awning, Vec wares) {
+    const Vec wood{0.5f, 0.36f, 0.22f};
+    std::vector<json> stall{
+        Scenery(name, {at.x, 0.5f, at.z}, {2.6f, 1, 1.1f}, wood),
+        Scenery(name + "Wares", {at.x, 1.1f, at.z}, {2.3f, 0.2f, 0.8f}, wares),
+        Scenery(name + "Awning", {at.x, 2.5f, at.z - 0.2f}, {3, 0.12f, 1.9f}, awning)};
+    for (const float dx : {-1.4f, 1.4f}) {
+        for (const float dz : {-0.9f, 0.7f}) {
+            stall.push_back(Scenery(name + "Post" + std::to_string(stall.size()),
+                                    {at.x + dx, 1.25f, at.z + dz}, {0.08f, 2.5f, 0.08f}, wood));
+        }
+    }
+    stall.back()["rotation"] = Array({0, 0, 0});
+    stall[2]["rotation"] = Array({-8, 0, 0});  // the awning slopes down towards the buyers
+    return stall;
+}
+
+// The market square: paving from well short of the walk to the houses round the square,
+// a row of stalls and a fountain beyond the walkers, a clock tower over the far houses.
+std::vector<json> Market(int slot, float distance) {
+    std::vector<json> square{Surface("Square", {0, 0, distance + 2}, {90, 0, 30},
+                                     {0.88f, 0.8f, 0.68f}, "textures/pavement")};
+    constexpr Vec kAwnings[] = {{0.85f, 0.2f, 0.18f}, {0.2f, 0.55f, 0.3f},   {0.95f, 0.78f, 0.2f},
+                                {0.2f, 0.4f, 0.75f},  {0.95f, 0.95f, 0.92f}, {0.9f, 0.45f, 0.15f}};
+    constexpr Vec kWares[] = {
+        {0.95f, 0.55f, 0.1f}, {0.4f, 0.7f, 0.2f}, {0.8f, 0.15f, 0.2f}, {0.9f, 0.85f, 0.4f}};
+    for (int i = 0; i < 6; ++i) {
+        Append(square, Stall("Stall" + std::to_string(i), {-27.5f + 11 * i, 0, distance + 9.5f},
+                             kAwnings[(slot + i) % std::size(kAwnings)],
+                             kWares[(slot + 2 * i) % std::size(kWares)]));
+    }
+    const Vec stone{0.78f, 0.75f, 0.7f};
+    square.push_back(
+        Scenery("Fountain", {-4, 0.35f, distance + 14}, {4, 0.35f, 4}, stone, "", "cylinder"));
+    square.push_back(Scenery("FountainWater", {-4, 0.62f, distance + 14}, {3.5f, 0.05f, 3.5f},
+                             {0.35f, 0.6f, 0.75f}, "", "cylinder"));
+    square.push_back(Scenery("FountainColumn", {-4, 1.4f, distance + 14}, {0.5f, 1.4f, 0.5f}, stone,
+                             "", "cylinder"));
+    for (int i = 0; i < 5; ++i) {
+        const float height = 9 + 3 * ((slot + i) % 2);
+        Append(square,
+               Building("House" + std::to_string(i), {-32 + 16.0f * i, 0, distance + 23},
+                        {11, height, 8}, kHouseColors[(slot * 2 + i) % std::size(kHouseColors)]));
+    }
+    Append(square,
+           Building("ClockTower", {6, 0, distance + 31}, {6, 12, 6}, {0.85f, 0.78f, 0.62f}));
+    square.push_back(
+        Scenery("ClockTowerTop", {6, 15.5f, distance + 31}, {4.5f, 6, 4.5f}, {0.5f, 0.28f, 0.22f}));
+    square.push_back(Scenery("Clock", {6, 10.5f, distance + 27.9f}, {2.2f, 2.2f, 0.1f},
+                             {0.96f, 0.95f, 0.9f}, "", "cylinder"));
+    square.back()["rotation"] = Array({90, 0, 0});
+    return square;
+}
+
+// A ship-to-shore crane on the quay: two legged frames, the beam over them and the boom
+// reaching out over the water.
+std::vector<json> Crane(const std::string& name, float x, float quay, Vec paint) {
+    std::vector<json> crane;
+    for (const float dx : {-4.0f, 4.0f}) {
+        for (const float dz : {-3.0f, 3.0f}) {
+            crane.push_back(Scenery(name + "Leg" + std::to_string(crane.size()),
+                                    {x + dx, 10, quay + dz}, {0.7f, 20, 0.7f}, paint));
+        }
+    }
+    crane.push_back(Scenery(name + "Beam", {x, 20.5f, quay}, {9.5f, 1.2f, 7}, paint));
+    crane.push_back(Scenery(name + "Boom", {x, 21.5f, quay + 14}, {1.6f, 1.2f, 38}, paint));
+    crane.push_back(Scenery(name + "Cab", {x, 19, quay + 4.5f}, {2, 1.8f, 2}, {0.9f, 0.9f, 0.86f}));
+    return crane;
+}
+
+// The harbour: a concrete quay along the walk, stacked containers, two cranes and a ship at
+// the quay's edge, warehouses along the quay and open water beyond.
+std::vector<json> Harbour(int slot, float distance) {
+    const float edge = distance + 16;  // m, where the quay ends and the water begins
+    std::vector<json> harbour{
+        Surface("Quay", {0, 0, (edge + 3) / 2}, {110, 0, edge - 3}, {0.62f, 0.62f, 0.6f},
+                "textures/pavement"),
+        Scenery("QuayEdge", {0, 0.2f, edge}, {100, 0.4f, 0.5f}, {0.9f, 0.75f, 0.15f}),
+        Scenery("Water", {0, 0.02f, edge + 80}, {500, 0.02f, 160}, {0.14f, 0.3f, 0.4f})};
+    constexpr Vec kContainers[] = {{0.7f, 0.18f, 0.12f},  {0.15f, 0.35f, 0.6f},
+                                   {0.85f, 0.6f, 0.15f},  {0.2f, 0.5f, 0.3f},
+                                   {0.55f, 0.55f, 0.58f}, {0.8f, 0.35f, 0.15f}};
+    for (int i = 0; i < 10; ++i) {
+        const int stack = 1 + (slot + i) % 3;
+        for (int level = 0; level < stack; ++level) {
+            const std::string name = "Container" + std::to_string(i) + "_" + std::to_string(level);
+            harbour.push_back(Scenery(
+                name, {-36 + 8.0f * i, 1.3f + 2.6f * level, distance + 11}, {6, 2.55f, 2.4f},
+                kContainers[(slot + 3 * i + level) % std::size(kContainers)]));
+        }
+    }
+    Append(harbour, Crane("CraneA", -18, edge - 1, {0.9f, 0.7f, 0.1f}));
+    Append(harbour, Crane("CraneB", 14, edge - 1, {0.75f, 0.2f, 0.15f}));
+    harbour.push_back(Scenery("ShipHull", {-2, 2.5f, edge + 9}, {70, 6, 12}, {0.2f, 0.22f, 0.3f}));
+    harbour.push_back(
+        Scenery("ShipDeckhouse", {24, 9, edge + 9}, {10, 7, 10}, {0.92f, 0.92f, 0.9f}));
+    for (int i = 0; i < 6; ++i) {  // stacks waiting on both sides, wide of every line of fire
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float z = distance * (0.3f + 0.2f * static_cast<float>(i / 2));
+        for (int level = 0; level < 1 + i % 2; ++level) {
+            harbour.push_back(
+                Scenery("SideStack" + std::to_string(i) + "_" + std::to_string(level),
+                        {side * 40, 1.3f + 2.6f * level, z}, {2.4f, 2.55f, 6},
+                        kContainers[(slot + i + 2 * level) % std::size(kContainers)]));
+        }
+    }
+    for (const float x : {-50.0f, 50.0f}) {  // warehouses at both ends of the quay
+        harbour.push_back(Solid(x < 0 ? "WarehouseLeft" : "WarehouseRight", {x, 4, distance + 4},
+                                {16, 8, 12}, {0.6f, 0.64f, 0.66f}, "textures/facade_2floors"));
+    }
+    for (int i = 0; i < 6; ++i) {  // bollards along the quay's edge
+        harbour.push_back(Scenery("Bollard" + std::to_string(i),
+                                  {-30 + 12.0f * i, 0.4f, edge - 0.6f}, {0.4f, 0.4f, 0.4f},
+                                  {0.15f, 0.15f, 0.16f}, "", "cylinder"));
+    }
+    return harbour;
+}
+
+// The roofs at dusk: the walk crosses a wide flat roof of felt behind a low parapet, with
+// stair huts, water tanks, vents and aerials about it, lower roofs between it and the post,
+// and the tall blocks of the district rising behind it with their windows lit.
+std::vector<json> Rooftops(int slot, float distance) {
+    const Vec felt{0.32f, 0.3f, 0.3f};
+    std::vector<json> roofs{
+        Surface("Roof", {0, 0, distance + 2}, {90, 0, 20}, felt),
+        Surface("LowerRoofs", {0, 0, distance / 2 - 4}, {90, 0, distance - 14},
+                {0.42f, 0.38f, 0.36f}),
+        Scenery("Parapet", {0, 0.3f, distance - 8}, {90, 0.6f, 0.35f}, {0.62f, 0.5f, 0.44f}),
+        Scenery("FarParapet", {0, 0.3f, distance + 12}, {90, 0.6f, 0.35f}, {0.62f, 0.5f, 0.44f})};
+    for (int i = 0; i < 4; ++i) {  // lower roofs' parapets, all below any line of sight
+        roofs.push_back(Scenery("LowParapet" + std::to_string(i),
+                                {0, 0.2f, 8 + distance * 0.18f * i}, {90, 0.4f, 0.3f},
+                                {0.55f, 0.46f, 0.42f}));
+    }
+    const Vec metal{0.45f, 0.46f, 0.48f};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -30.0f + 30 * i;
+        const std::string name = "Tank" + std::to_string(i);
+        for (const float dx : {-0.8f, 0.8f}) {
+            roofs.push_back(Scenery(name + "Leg" + std::to_string(roofs.size()),
+                                    {x + dx, 1, distance + 10}, {0.15f, 2, 0.15f}, metal));
+        }
+        roofs.push_back(Scenery(name, {x, 3.2f, distance + 10}, {2.4f, 1.3f, 2.4f},
+                                {0.5f, 0.36f, 0.26f}, "", "cylinder"));
+        roofs.push_back(Scenery("Vent" + std::to_string(i), {x + 12, 0.6f, distance + 9},
+                                {1.6f, 1.2f, 1.2f}, metal));
+        roofs.push_back(Scenery("Aerial" + std::to_string(i), {x + 6, 4, distance + 11},
+                                {0.06f, 8, 0.06f}, {0.2f, 0.2f, 0.22f}));
+    }
+    // Blocks rising on both sides of the lower roofs, well wide of every line of fire.
+    for (int i = 0; i < 6; ++i) {
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        const float z = distance * (0.25f + 0.25f * static_cast<float>(i / 2));
+        Append(roofs, Building("SideBlock" + std::to_string(i), {side * 42, 0, z},
+                               {12, 9.0f + 3 * ((slot + i) % 2), 12},
+                               kHouseColors[(slot + 3 * i) % std::size(kHouseColors)]));
+    }
+    for (int i = 0; i < 6; ++i) {
+        const float height = 14 + 4 * ((slot + i) % 3);
+        Append(roofs,
+               Building("Block" + std::to_string(i), {-40 + 16.0f * i, 0, distance + 22},
+                        {12, height, 10}, kHouseColors[(slot + 2 * i) % std::size(kHouseColors)]));
+    }
+    return roofs;
+}
+
+// What stands round the walk in each setting, beyond the walkers and out of the line of fire.
+std::vector<json> Surroundings(Setting setting, int slot, const LevelPlan& plan) {
+    const float distance = plan.terrorist.path.front().z;
+    switch (setting) {
+        case Setting::Town: {
+            std::vector<json> town;
+            // Houses along the far side of the street.
+            for (int i = 0; i < 4; ++i) {
+                const float height = 6 + 3 * ((slot + i) % 3);
+                Append(town, Building("House" + std::to_string(i),
+                                      {-24 + 16.0f * i, 0, distance + 14}, {10, height, 8},
+                                      kHouseColors[(slot * 3 + i) % std::size(kHouseColors)]));
+            }
+            Append(town, Street(plan));
+            Append(town, Props(slot, distance));
+            return town;
+        }
+        case Setting::Market:
+            return Market(slot, distance);
+        case Setting::Harbour:
+            return Harbour(slot, distance);
+        case Setting::Rooftops:
+            return Rooftops(slot, distance);
+    }
+    return {};
+}
+
 // The camera behind the panels once the post is put away at the end of a level: high over the
 // street 40 m short of the terrorist's walk and looking down on it, so the walk, the hideout
 // and the houses beyond fill the picture at every distance, clear of the haze.
@@ -814,18 +1296,20 @@ json ActionCamera() {
 
 json Level(int slot) {
     const LevelPlan plan = Plan(slot);
+    const Setting setting = SettingOf(slot);
     json level = Object("Level" + std::to_string(slot));
     level["active"] = false;
     level["components"] =
         json::array({json{{"type", "Qk_Environment"}, {"WindSpeed", Array(plan.wind)}},
-                     json{{"type", "Qk_SniperManager"}}});
+                     json{{"type", "Qk_SniperManager"}}, SettingLook(setting)});
     json children = json::array();
     json terrorist{{"instance", "Terrorist"},
                    {"name", "Terrorist"},
                    {"position", Array(plan.terrorist.path.front())}};
     terrorist["components"] =
         json::array({Mover(plan.terrorist, "Once"),
-                     json{{"type", "TimedLevelWalk"}, {"waypoints", Points(plan.timedPath)}}});
+                     json{{"type", "TimedLevelWalk"}, {"waypoints", Points(plan.timedPath)}},
+                     Dress(true, slot * 8)});
     children.push_back(terrorist);
     json goal = Object("Goal", plan.goal);
     goal["tag"] = "Enter";
@@ -833,30 +1317,24 @@ json Level(int slot) {
     goal["components"] = json::array(
         {json{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Array({1, 3, 3})}}});
     children.push_back(goal);
-    // The door the terrorist walks to, behind its goal zone.
+    // The door the terrorist walks to, behind its goal zone, in a house of the setting.
     const float door = plan.goal.x + (plan.goal.x > 0 ? 4.0f : -4.0f);
-    Append(children, Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6}, {0.72f, 0.5f, 0.36f}));
+    constexpr Vec kHideouts[] = {
+        {0.72f, 0.5f, 0.36f}, {0.86f, 0.7f, 0.5f}, {0.56f, 0.6f, 0.62f}, {0.66f, 0.4f, 0.32f}};
+    Append(children, Building("Hideout", {door, 0, plan.goal.z}, {5, 4, 6},
+                              kHideouts[static_cast<int>(setting)]));
+    Append(children, GoalDoorMark(plan.goal, door + (plan.goal.x > 0 ? -2.5f : 2.5f)));
     children.push_back(Overview(plan));
     for (size_t i = 0; i < plan.civilians.size(); ++i) {
         json civilian{{"instance", "Civilian"},
                       {"name", "Civilian" + std::to_string(i)},
                       {"position", Array(plan.civilians[i].path.front())}};
-        civilian["components"] = json::array({Mover(plan.civilians[i], "PingPong")});
+        civilian["components"] = json::array(
+            {Mover(plan.civilians[i], "PingPong"), Dress(false, slot * 8 + 1 + unsigned(i))});
         children.push_back(civilian);
     }
-    for (const json& wall : plan.cover) {
-        children.push_back(wall);
-    }
-    // Houses along the far side of the street, out of the line of fire.
-    const float far = plan.goal.z + 14;
-    for (int i = 0; i < 4; ++i) {
-        const float height = 6 + 3 * ((slot + i) % 3);
-        Append(children,
-               Building("House" + std::to_string(i), {-24 + 16.0f * i, 0, far}, {10, height, 8},
-                        kHouseColors[(slot * 3 + i) % std::size(kHouseColors)]));
-    }
-    Append(children, Street(plan));
-    Append(children, Props(slot, plan.terrorist.path.front().z));
+    Append(children, Cover(setting, plan.cover));
+    Append(children, Surroundings(setting, slot, plan));
     level["children"] = children;
     return level;
 }
@@ -1037,6 +1515,7 @@ int main(int argc, char** argv) {
     Write(assets / "templates/Bullet.json", Bullet(), kTool);
     Write(assets / "templates/Shell.json", Shell(), kTool);
     Write(assets / "animations/Flash.json", FlashClip(), kTool);
+    Write(assets / "animations/Turn.json", TurnClip(), kTool);  // the menu's rifles on show
     Write(assets / "templates/MuzzleFlash.json", MuzzleFlash(), kTool);
     Write(assets / "animations/Burst.json", BurstClip(), kTool);
     Write(assets / "templates/Blood.json", Burst("Blood", 2, 0.12f, {0.55f, 0.04f, 0.04f}, true),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tools/OptionsJson.h"
+#include "app/tools/RifleJson.h"
 #include "app/tools/SceneCheck.h"
 #include "app/tools/WidgetJson.h"
 
@@ -155,11 +156,43 @@ json RifleCard(const std::string& name, const std::string& line, float x, bool c
     card["components"] = json::array(
         {Rect(kMiddle, {x, -120}, {390, 280}), Image(kWindow),
          json{{"type", "Button"}, {"onClick", json::array({MenuCall("MainMenu", name)})}}});
+    // The rifle's own model turning in the picture, seen by a camera drawn over the menu on
+    // the card's own layer, under a light of its own.
+    const bool barret = name == "Barret";
+    const int layer = barret ? 8 : 9;
     json picture = Object("Picture");
     picture["components"] = json::array(
-        {Rect({0.5f, 1}, {0, -80}, {352, 132}),
-         Image(kWhite, name == "Barret" ? "textures/rifle_barret" : "textures/rifle_blast",
-               false)});
+        {Rect({0.5f, 1}, {0, -80}, {352, 132}), Image(Rgba(1, 1, 1, 0.05f), {}, false)});
+    json view = Object("View");
+    view["components"] = json::array({Stretch(),
+                                      json{{"type", "Camera"},
+                                           {"fieldOfView", 20},
+                                           {"nearClipPlane", 0.1f},
+                                           {"farClipPlane", 10},
+                                           {"clearFlags", "Depth"},
+                                           {"cullingMask", 1 << layer},
+                                           {"overUi", true}},
+                                      json{{"type", "RectViewport"}}});
+    json turn = Object("Turn", {0, 0.02f, 2.0f});
+    turn["layer"] = layer;
+    turn["components"] = json::array({json{{"type", "Animation"},
+                                           {"clip", "animations/Turn.json"},
+                                           {"clips", {"animations/Turn.json"}}}});
+    // Side on when the turn starts, muzzle to the right, turning about its middle.
+    json side = Object("Side");
+    side["rotation"] = Array({0, 90, 0});
+    side["layer"] = layer;
+    json model = Object("Model", {0, -0.03f, barret ? -0.34f : -0.25f});
+    model["layer"] = layer;
+    model["components"] = json::array({RifleModel(barret)});
+    side["children"] = json::array({model});
+    turn["children"] = json::array({side});
+    json light = Object("Light");
+    light["rotation"] = Array({25, 15, 0});
+    light["components"] =
+        json::array({json{{"type", "Light"}, {"lightType", "Directional"}, {"intensity", 1.1f}}});
+    view["children"] = json::array({turn, light});
+    AddChildren(picture, {view});
     json marker = Object("Chosen");
     marker["active"] = chosen;
     marker["components"] =

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -567,7 +568,28 @@ struct GlRenderer::Resources {
         glDepthMask(GL_TRUE);
     }
 
-    void DrawCamera(const RenderFrame& frame, const CameraPass& pass, GLuint whiteTexture) {
+    void DrawCamera(const RenderFrame& frame, const CameraPass& pass, GLuint whiteTexture,
+                    int width, int height) {
+        // The viewport, and the scissor that keeps its clearing inside it.
+        const int x = static_cast<int>(std::lround(pass.viewportMin.x * static_cast<float>(width)));
+        const int y =
+            static_cast<int>(std::lround(pass.viewportMin.y * static_cast<float>(height)));
+        const int w =
+            static_cast<int>(std::lround(pass.viewportMax.x * static_cast<float>(width))) - x;
+        const int h =
+            static_cast<int>(std::lround(pass.viewportMax.y * static_cast<float>(height))) - y;
+        if (w <= 0 || h <= 0) {
+            return;
+        }
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        DrawView(frame, pass, whiteTexture);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width, height);
+    }
+
+    void DrawView(const RenderFrame& frame, const CameraPass& pass, GLuint whiteTexture) {
         switch (pass.clearFlags) {
             case CameraClearFlags::Skybox:
                 glClear(GL_DEPTH_BUFFER_BIT);
@@ -754,10 +776,17 @@ void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width,
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     for (const CameraPass& pass : frame.cameras) {
-        gl.DrawCamera(frame, pass, white);
+        if (!pass.overUi) {
+            gl.DrawCamera(frame, pass, white, width, height);
+        }
     }
     for (const GuiDrawList* overlay : overlays) {
         gl.DrawGui(*overlay, width, height);
+    }
+    for (const CameraPass& pass : frame.cameras) {
+        if (pass.overUi) {
+            gl.DrawCamera(frame, pass, white, width, height);
+        }
     }
 }
 

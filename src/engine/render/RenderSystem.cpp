@@ -237,7 +237,8 @@ void RenderSystem::AddCameraPass(Camera& camera) {
     frame_.cameras.push_back(CameraPass{FromGlm(view), FromGlm(projection), viewProjection,
                                         FromGlm(glm::inverse(projection * view)), pose.position(),
                                         camera.clearFlags, camera.backgroundColor, firstBatch,
-                                        static_cast<uint32_t>(frame_.batches.size()) - firstBatch});
+                                        static_cast<uint32_t>(frame_.batches.size()) - firstBatch,
+                                        camera.viewportMin, camera.viewportMax, camera.overUi});
 }
 
 void RenderSystem::AddShadowPass() {

@@ -49,6 +49,9 @@ struct CameraPass {
     Color backgroundColor;
     uint32_t firstBatch;
     uint32_t batchCount;
+    Vector2 viewportMin;  // 0..1 of the screen from its bottom left
+    Vector2 viewportMax;
+    bool overUi;  // drawn after the draw lists, over them
 };
 
 // The sun's view for the shadow map: the casters near the first camera, seen along the sun.
@@ -95,7 +98,8 @@ struct RenderStats {
 // Draw lists shown over the 3D view, in order: the menu widgets, then the immediate GUI.
 using GuiOverlays = std::span<const GuiDrawList* const>;
 
-// The graphics device behind the renderer: draws a prepared frame and the GUI over it.
+// The graphics device behind the renderer: draws a prepared frame's cameras, the GUI over
+// them, then the cameras that are drawn over the GUI.
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
