@@ -19,6 +19,7 @@
 #include "engine/backend/SdlEvents.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
+#include "hud/FramesPerSecond.h"
 #include "platform/OnScreenControls.h"
 
 namespace app {
@@ -103,7 +104,7 @@ public:
             kept_ = false;
         }
         const Clock::time_point start = Clock::now();
-        devices_.renderer.Present({&ui_.LastFrame(), &gui_.LastFrame()});
+        devices_.renderer.Present({&ui_.LastFrame(), &gui_.LastFrame(), &ui_.LastOverGui()});
         submitSeconds_ = SecondsSince(start) + devices_.renderer.prepareSeconds();
         drawnWidth_ = engine::Screen::width();
         drawnHeight_ = engine::Screen::height();
@@ -173,6 +174,7 @@ WindowedRun::WindowedRun(engine::Engine& engine, Options options, std::unique_pt
       presenter_(std::move(presenter)) {
     engine_.AddSystem(devices_->renderer);
     engine_.AddSystem(*presenter_);
+    FramesPerSecond::shown = options_.fps;  // the frame counter shows beside the printed figures
 }
 
 WindowedRun::~WindowedRun() {

@@ -24,6 +24,10 @@ void FramesPerSecond::Fields(FieldVisitor& visitor) {
     STATE(fps);
 }
 
+void FramesPerSecond::ClassFields(FieldVisitor& visitor) {
+    STATE(shown);
+}
+
 void FramesPerSecond::Start() {
     timeleft = updateInterval;
 }
@@ -49,6 +53,9 @@ void FramesPerSecond::Update() {
 }
 
 void FramesPerSecond::OnGUI() {
+    if (!shown) {
+        return;
+    }
     GUI::SetSkin(&guiStyle);
     const float left = static_cast<float>(Screen::width()) - kLabelRight;
     GUI::Label(Rect(left, kLabelTop, kLabelWidth, kLabelHeight), fps);

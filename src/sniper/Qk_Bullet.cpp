@@ -262,6 +262,9 @@ void Qk_Bullet::TellTargets(const RaycastHit& hit) {
     if (!IsTarget(*struck)) {
         return;
     }
+    TargetHits& hits = Qk_Globals::targetHits;
+    hits = {hits.count + 1, struck->GetComponent<Hit_Head>() != nullptr,
+            struck->CompareTag(kCivillianTag)};
     auto* receiver = struck->GetComponent<game::HitReceiver>();
     const bool killed = receiver && receiver->OnHit(hit);
     if (killed && struck->CompareTag(kTerroristTag) && struck->GetComponent<Hit_Head>()) {
