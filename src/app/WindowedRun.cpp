@@ -143,7 +143,10 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(engine::Engine& engine, const eng
                                                const engine::GuiSystem& gui, const Options& options,
                                                std::string& error) {
     auto devices = std::make_unique<Devices>();
-    devices->window = engine::SdlWindow::Open({}, error);
+    engine::SdlWindow::Settings window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    devices->window = engine::SdlWindow::Open(window, error);
     if (!devices->window) {
         return nullptr;
     }

@@ -796,6 +796,9 @@ json ActionCamera() {
               // Glides after the bullet instead of jumping: it trails behind it, the target
               // in view, rather than swinging beside it once the bullet crawls.
               {"Damping", 0.15f},
+              // A body 1.8 m tall fills about a quarter of the view at the hit, and the
+              // followed bullet is trailed from 1.6 m.
+              {"Length", 8},
               {"SpotLight", path + "Spot"},
               {"HaveAnotherTimeSytem", true}}});
     camera["children"] = children;
