@@ -29,6 +29,7 @@ constexpr float kZoomUpgradeDepth = 0.5f;  // of the top step's view a full upgr
 constexpr float kFovEase = 10;             // the unzoomed view covers 1/10 of the way a frame
 constexpr float kCrosshairAlpha = 0.8f;
 constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
+constexpr Color kScopeSurround{0.04f, 0.04f, 0.05f, 1};  // the mask's own dark, beside it
 constexpr int kOffsetFontSize = 24;
 constexpr float kReadoutPlace = 0.86f;  // from the top, per screen height: below the breath bar
 constexpr float kReadoutHeight = 30;    // pixels
@@ -152,7 +153,7 @@ void Gun::DrawCrosshair() {
 }
 
 // The scope mask is as tall as the screen and 1.8 times as wide, centred; on a wider screen the
-// strips beside it are blacked out, so no unmasked zoomed picture shows at the edges.
+// strips beside it are darkened as the mask is, so no unmasked zoomed picture shows at the edges.
 void Gun::DrawScope() {
     if (!CrosshairZoom) {
         return;
@@ -163,7 +164,7 @@ void Gun::DrawScope() {
     const float right = left + kScopeAspect * screenHeight;
     GUI::DrawTexture(Rect(left, 0, right - left, screenHeight), CrosshairZoom.get());
     if (left > 0 || right < screenWidth) {
-        GUI::SetColor(Color::black());
+        GUI::SetColor(kScopeSurround);
         GUI::DrawTexture(Rect(0, 0, std::max(left, 0.0f), screenHeight), Texture2D::White().get());
         GUI::DrawTexture(Rect(right, 0, std::max(screenWidth - right, 0.0f), screenHeight),
                          Texture2D::White().get());
