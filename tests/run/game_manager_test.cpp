@@ -70,7 +70,7 @@ TEST_F(RunTest, TimedLevelUsesTheSameSlotWithTheClockAndFailsWhenItRunsOut) {
     EXPECT_TRUE(clock->gameObject()->activeSelf());
     EXPECT_TRUE(levels[2]->activeSelf());
     Frames(1);
-    EXPECT_EQ(clock->text.substr(0, 6), "0:59:9") << clock->text;
+    EXPECT_EQ(clock->text.substr(0, 6), "0:59.9") << clock->text;
     EXPECT_EQ(clock->text, "0:59.97");
 
     // Every label on the way down is m:s:hh with nothing below zero.
