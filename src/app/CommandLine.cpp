@@ -58,6 +58,21 @@ bool Frames(Options& options, std::string_view value, std::string& problem) {
     return true;
 }
 
+// "WxH", for looking at a screen shape (4:3, 21:9) without resizing by hand.
+bool WindowSize(Options& options, std::string_view value, std::string& problem) {
+    const size_t x = value.find('x');
+    int width = 0;
+    int height = 0;
+    if (x == std::string_view::npos || !ParseNumber(value.substr(0, x), width) ||
+        !ParseNumber(value.substr(x + 1), height) || width < 1 || height < 1) {
+        problem = "needs a size as WIDTHxHEIGHT, such as 1680x720";
+        return false;
+    }
+    options.windowWidth = width;
+    options.windowHeight = height;
+    return true;
+}
+
 bool Level(Options& options, std::string_view value, std::string& problem) {
     int level = 0;
     if (!ParseNumber(value, level) || !game::LevelNumbers::IsPlayable(level)) {
@@ -112,7 +127,9 @@ constexpr OptionRow kOptions[] = {
     {"--screenshot", "FILE", "none", "windowed: save a frame after --frames frames",
      Text<&Options::screenshot>},
     {"--frames", "N", "0", "frames to run before the screenshot", Frames},
-    {"--fps", "", "off", "windowed: print frame times, draw calls and triangles each second",
+    {"--window", "WxH", "1280x720", "windowed: the window's size", WindowSize},
+    {"--fps", "", "off",
+     "windowed: show the frame counter; print frame times, draw calls and triangles each second",
      Switch<&Options::fps>},
     {"--scene", "NAME|INDEX", "0 (the splash)", "start scene, by name or build index",
      Text<&Options::scene>},

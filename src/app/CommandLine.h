@@ -23,6 +23,8 @@ struct Options {
     bool noAds = false;                // ads not drawn; their calls are still logged
     std::string screenshot;            // windowed: save a frame to this file; empty: none
     int frames = 0;                    // windowed: frames to run before the screenshot, >= 0
+    int windowWidth = 1280;            // windowed: the window's size in window units, >= 1
+    int windowHeight = 720;
     std::optional<int> level;          // the chosen level, as the menu would set it
     std::optional<int> rifle;          // the chosen rifle, 1 or 2, as the menu would set it
     std::string scene;                 // start scene, by name or build index; empty: the default

@@ -20,6 +20,7 @@
 #include "engine/backend/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "game/Options.h"
+#include "hud/FramesPerSecond.h"
 #include "platform/OnScreenControls.h"
 
 namespace app {
@@ -106,7 +107,7 @@ public:
             kept_ = false;
         }
         const Clock::time_point start = Clock::now();
-        devices_.renderer.Present({&ui_.LastFrame(), &gui_.LastFrame()});
+        devices_.renderer.Present({&ui_.LastFrame(), &gui_.LastFrame(), &ui_.LastOverGui()});
         submitSeconds_ = SecondsSince(start) + devices_.renderer.prepareSeconds();
         drawnWidth_ = engine::Screen::width();
         drawnHeight_ = engine::Screen::height();
@@ -145,7 +146,10 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(engine::Engine& engine, const eng
                                                const engine::GuiSystem& gui, const Options& options,
                                                std::string& error) {
     auto devices = std::make_unique<Devices>();
-    devices->window = engine::SdlWindow::Open({}, error);
+    engine::SdlWindow::Settings window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
+    devices->window = engine::SdlWindow::Open(window, error);
     if (!devices->window) {
         return nullptr;
     }
@@ -176,6 +180,7 @@ WindowedRun::WindowedRun(engine::Engine& engine, Options options, std::unique_pt
       presenter_(std::move(presenter)) {
     engine_.AddSystem(devices_->renderer);
     engine_.AddSystem(*presenter_);
+    FramesPerSecond::shown = options_.fps;  // the frame counter shows beside the printed figures
 }
 
 WindowedRun::~WindowedRun() {

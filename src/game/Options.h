@@ -73,7 +73,7 @@ struct Options {
     bool fullscreen = false;
     bool vsync = true;
     int frameRateCap = 60;  // frames per second, one of kFrameRateCaps (0: none)
-    bool showFrameRate = true;
+    bool showFrameRate = false;
     // Play: false holds, true toggles with each press
     bool toggleAim = false;     // the soldier's aim
     bool toggleBreath = false;  // the sniper's held breath

@@ -25,6 +25,10 @@ void FramesPerSecond::Fields(FieldVisitor& visitor) {
     STATE(fps);
 }
 
+void FramesPerSecond::ClassFields(FieldVisitor& visitor) {
+    STATE(shown);
+}
+
 void FramesPerSecond::Start() {
     timeleft = updateInterval;
 }
@@ -50,8 +54,8 @@ void FramesPerSecond::Update() {
 }
 
 void FramesPerSecond::OnGUI() {
-    if (!game::CurrentOptions().showFrameRate) {
-        return;  // the player switched the counter off in OPTIONS
+    if (!shown && !game::CurrentOptions().showFrameRate) {
+        return;  // neither --fps nor the OPTIONS switch asks for the counter
     }
     GUI::SetSkin(&guiStyle);
     const float left = static_cast<float>(Screen::width()) - kLabelRight;

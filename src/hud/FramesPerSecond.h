@@ -7,10 +7,12 @@
 #include "engine/gui/GUIStyle.h"
 
 // A frame-rate label in the upper right corner: the real-time rate averaged over each
-// interval of game time, with two decimals. Shows nothing until the first interval ends.
+// interval of game time, with two decimals. Shows nothing until the first interval ends, and
+// nothing at all unless the player asked for it (`shown`): it is a tool, not part of the HUD.
 class FramesPerSecond : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
+    static void ClassFields(engine::FieldVisitor& visitor);
 
     void Start() override;
     void Update() override;
@@ -25,4 +27,8 @@ public:
     int frames = 0;      // frames in this interval
     float timeleft = 0;  // s of game time left in this interval
     std::string fps;     // the text shown
+
+    // Class-wide: the label is drawn only while this is on; set by --fps and by the player's
+    // show-frame-rate option. The rate is measured either way.
+    static inline bool shown = false;
 };

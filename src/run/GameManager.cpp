@@ -473,16 +473,18 @@ void GameManager::StopClock() {
     m_mins = 0;
 }
 
-// "m:s:hh" with the hundredths padded to two places; the last frame of a second may take the
-// hundredths just below 0, which shows as 00.
+// "m:ss.hh", the seconds and hundredths padded to two places, as a stopwatch reads; the last
+// frame of a second may take the hundredths just below 0, which shows as 00.
 void GameManager::WriteClockLabel() {
     Text* label = missing_.Require(*this, m_timerLabel, kUpdate, "m_timerLabel");
     if (!label) {
         return;
     }
-    int hundredths = std::max(0, static_cast<int>(m_miliseconds));
-    label->text = Whole(m_mins) + ":" + Whole(m_seconds) + ":" + (hundredths < 10 ? "0" : "") +
-                  std::to_string(hundredths);
+    const auto twoDigits = [](int value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
+    };
+    label->text = Whole(m_mins) + ":" + twoDigits(static_cast<int>(m_seconds)) + "." +
+                  twoDigits(std::max(0, static_cast<int>(m_miliseconds)));
 }
 
 void GameManager::LookAtBackKey() {

@@ -15,7 +15,9 @@ constexpr float kFollowSlowDuration = 7;    // s
 constexpr float kNearTimeScale = 0.015f;    // once the target is close ahead
 constexpr float kNearSlowDuration = 5;      // s
 constexpr float kFollowLengthMult = 0.2f;   // 3 m behind the bullet at Length 15
-constexpr Vector3 kFollowOffset{-1, 0, 0};  // a little to the left of the bullet
+// Just above the bullet's line: the camera looks along the shot, so the target it flies at
+// stays in frame for the whole flight (a metre to the side would swing it out of view).
+constexpr Vector3 kFollowOffset{0, 0.1f, 0};
 constexpr float kHitDuration = 2;           // s the view stays after the hit
 constexpr float kHitTimeScale = 0.1f;
 constexpr float kHitSlowDuration = 1.6f;  // s

@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "sniper/ActionPresetSteps.h"
 #include "sniper/Qk_ActionCamera.h"
+#include "sniper/Qk_Bullet.h"
 #include "sniper/Qk_BulletHiter.h"
 
 using namespace engine;
@@ -41,6 +42,7 @@ void AP_FastHit::TargetDetected(Qk_Bullet* bullet, Qk_BulletHiter* target, Vecto
         ActionCam->ObjectLookAt.Reset(target->gameObject());
         ActionCam->Follow = false;
         ActionCam->Slowmotion(kNearTimeScale, kNearSlowDuration);
+        action_preset::FaceAlongShot(*ActionCam, *bullet);
         ActionCam->SetPositionDistance(target->transform()->position(), false);
         ActionCam->ActionBullet(kActionDuration);
         Log::Info(">>>", target->gameObject()->name);
@@ -53,6 +55,7 @@ void AP_FastHit::TargetHited(Qk_Bullet* bullet, Qk_BulletHiter* target, Vector3 
         return;
     }
     if (!ActionCam->Detected) {
+        action_preset::FaceAlongShot(*ActionCam, *bullet);
         ActionCam->SetPositionDistance(target->transform()->position(), false);
     }
     ActionCam->FOVTarget = ActionCam->fovTemp;

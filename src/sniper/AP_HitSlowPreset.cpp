@@ -41,14 +41,14 @@ void AP_HitSlowPreset::FirstDetected(Qk_Bullet* bullet, Qk_BulletHiter* target, 
 
 void AP_HitSlowPreset::TargetDetected(Qk_Bullet* bullet, Qk_BulletHiter* target, Vector3 point) {
     if (ActionCam) {
-        action_preset::Wait(*ActionCam, kPlan, point);
+        action_preset::Wait(*ActionCam, kPlan, *bullet, point);
     }
     Qk_ActionPreset::TargetDetected(bullet, target, point);
 }
 
 void AP_HitSlowPreset::TargetHited(Qk_Bullet* bullet, Qk_BulletHiter* target, Vector3 point) {
     if (ActionCam) {
-        action_preset::Hold(*ActionCam, kPlan, point);
+        action_preset::Hold(*ActionCam, kPlan, *bullet, point);
     }
     Qk_ActionPreset::TargetHited(bullet, target, point);
 }

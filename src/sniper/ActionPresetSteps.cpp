@@ -1,6 +1,9 @@
 #include "sniper/ActionPresetSteps.h"
 
+#include "engine/Quaternion.h"
+#include "engine/Transform.h"
 #include "sniper/Qk_ActionCamera.h"
+#include "sniper/Qk_Bullet.h"
 
 using namespace engine;
 
@@ -19,8 +22,14 @@ void SlowOnFirstSight(Qk_ActionCamera& camera) {
     }
 }
 
-void Wait(Qk_ActionCamera& camera, const WaitAtPoint& plan, Vector3 point) {
+void FaceAlongShot(Qk_ActionCamera& camera, const Qk_Bullet& bullet) {
+    camera.transform()->SetRotation(Quaternion::LookRotation(bullet.transform()->forward()));
+}
+
+void Wait(Qk_ActionCamera& camera, const WaitAtPoint& plan, const Qk_Bullet& bullet,
+          Vector3 point) {
     camera.lookAtPosition = point;
+    FaceAlongShot(camera, bullet);
     camera.Follow = false;
     camera.SlowmotionNow(kWaitTimeScale, kWaitSlowDuration);
     camera.SetPositionDistance(point + plan.placeOffset, false);
@@ -28,8 +37,10 @@ void Wait(Qk_ActionCamera& camera, const WaitAtPoint& plan, Vector3 point) {
     camera.FOVTarget = plan.waitFov;
 }
 
-void Hold(Qk_ActionCamera& camera, const WaitAtPoint& plan, Vector3 point) {
+void Hold(Qk_ActionCamera& camera, const WaitAtPoint& plan, const Qk_Bullet& bullet,
+          Vector3 point) {
     if (!camera.Detected) {
+        FaceAlongShot(camera, bullet);
         camera.SetPositionDistance(point, false);
     }
     camera.ActionBullet(kHitDuration);

@@ -3,6 +3,7 @@
 #include "engine/Vector3.h"
 
 class Qk_ActionCamera;
+class Qk_Bullet;
 
 // Steps that several camera presets share.
 namespace action_preset {
@@ -19,9 +20,15 @@ struct WaitAtPoint {
     float hitSlowDuration;        // s of real time
 };
 
+// Turns the camera along the shot before it is placed by distance, so "behind the point" means
+// between the rifle and the target, whatever the camera looked at before.
+void FaceAlongShot(Qk_ActionCamera& camera, const Qk_Bullet& bullet);
+
 // The running detection found the target: look at the point and wait there.
-void Wait(Qk_ActionCamera& camera, const WaitAtPoint& plan, engine::Vector3 point);
+void Wait(Qk_ActionCamera& camera, const WaitAtPoint& plan, const Qk_Bullet& bullet,
+          engine::Vector3 point);
 // The hit: a bullet that was not reported ahead still gets the camera at the point.
-void Hold(Qk_ActionCamera& camera, const WaitAtPoint& plan, engine::Vector3 point);
+void Hold(Qk_ActionCamera& camera, const WaitAtPoint& plan, const Qk_Bullet& bullet,
+          engine::Vector3 point);
 
 }  // namespace action_preset

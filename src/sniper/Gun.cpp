@@ -20,6 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/RunState.h"
 #include "sniper/FPSController.h"
+#include "sniper/Qk_ActionCamera.h"
 #include "sniper/Qk_Bullet.h"
 #include "sniper/RifleUpgrades.h"
 
@@ -146,6 +147,7 @@ void Gun::Update() {
         return;
     }
     FollowZoomStep();
+    ShowRifleModel(!(HideGunWhileZooming && Zooming));
     StepState(*animation);
     ApplySensitivityAndSway();
     ApplyFieldOfView();
@@ -156,9 +158,13 @@ void Gun::Update() {
 }
 
 void Gun::OnGUI() {
-    if (!Active || Time::timeScale() == 0 || !game::RunFlags::isgamestart) {
+    if (!Active || Time::timeScale() == 0 || !game::RunFlags::isgamestart ||
+        Qk_ActionCamera::HoldsTheView()) {
         return;
     }
+    // The slider follows the screen as it is now (a resized window, full screen).
+    w = static_cast<float>(Screen::width());
+    h = static_cast<float>(Screen::height());
     GUI::SetSkin(&style);
     if (NormalCamera && NormalCamera->isActiveAndEnabled()) {
         DrawBreathBar();

@@ -71,6 +71,10 @@ public:
     float ZoomStepFieldOfView(int step) const;
     // Whether a pointer (pixels, y from the bottom) is on the zoom slider this rifle draws.
     bool PointerOnSlider(engine::Vector2 pointer) const;
+    // Where the zoom slider is drawn, GUI pixels from the top left.
+    engine::Rect SliderRect() const;
+    // How many times larger the scope shows things than the unzoomed view (1 unzoomed).
+    float ZoomFactor() const;
     // m/s the bullets leave at: the template's speed, raised by the range upgrade.
     float BulletSpeed() const;
 
@@ -160,14 +164,17 @@ private:
     // Its presentation (GunPresentation.cpp): the rifle's bob and sway in hand, the look
     // sensitivity, the field of view of the zoom step, the crosshair, the scope and the slider.
     void SwayInHand();
+    void ShowRifleModel(bool shown);
     void ApplySensitivityAndSway();
     void ApplyFieldOfView();
     void DrawCrosshair();
+    void DrawScope();
+    void DrawOffsetReadout();
     void DrawZoomSlider();
     void DrawBreathBar();
-    engine::Rect SliderRect() const;
 
     bool zoomListReported_ = false;  // a SniperZoomList too short has been logged
     bool restPoseTaken_ = false;     // rotationTemp and positionTemp hold the designed pose
+    bool modelShown_ = true;         // the rifle's model is drawn (hidden while scoped)
     game::WeaponStatus status_;
 };

@@ -1,5 +1,6 @@
 #include "sniper/Gun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/gui/GUI.h"
+#include "engine/render/MeshRenderer.h"
 #include "sniper/FPSController.h"
 
 // How the rifle looks and feels in hand: its bob and sway, the look sensitivity and field of
@@ -27,9 +29,11 @@ constexpr float kZoomUpgradeDepth = 0.5f;  // of the top step's view a full upgr
 constexpr float kFovEase = 10;             // the unzoomed view covers 1/10 of the way a frame
 constexpr float kCrosshairAlpha = 0.8f;
 constexpr float kScopeAspect = 1.8f;  // scope overlay width per screen height
+constexpr Color kScopeSurround{0.04f, 0.04f, 0.05f, 1};  // the mask's own dark, beside it
 constexpr int kOffsetFontSize = 24;
-constexpr float kReadoutDrop = 8;     // pixels from the reticle's horizontal line to the read-out
-constexpr float kReadoutPadding = 6;  // pixels of backing box beside the read-out's text
+constexpr float kReadoutPlace = 0.86f;  // from the top, per screen height: below the breath bar
+constexpr float kReadoutHeight = 30;    // pixels
+constexpr float kReadoutPadding = 6;    // pixels of backing box beside the read-out's text
 constexpr Color kReadoutBacking{0.95f, 0.93f, 0.88f, 0.75f};
 constexpr float kBreathBarWidth = 0.2f;         // per screen height
 constexpr float kBreathBarHeightPlace = 0.78f;  // from the top, per screen height
@@ -111,39 +115,79 @@ float Gun::ZoomStepFieldOfView(int step) const {
     return SniperZoomList[step - 1] * (1 - depth);
 }
 
-void Gun::DrawCrosshair() {
-    const int screenWidth = Screen::width();
-    const float screenHeight = static_cast<float>(Screen::height());
-    const float crossWidth = CrosshairImg ? static_cast<float>(CrosshairImg->width()) : 0.0f;
-    const float crossHeight = CrosshairImg ? static_cast<float>(CrosshairImg->height()) : 0.0f;
-    if (!Zooming) {
-        if (CrosshairImg) {
-            GUI::SetColor(Color(1, 1, 1, kCrosshairAlpha));
-            GUI::DrawTexture(Rect((screenWidth - crossWidth) / 2, (screenHeight - crossHeight) / 2,
-                                  crossWidth, crossHeight),
-                             CrosshairImg.get());
-            GUI::SetColor(Color::white());
-        }
+// The scope picture is the main view through the rifle's own place: the rifle is hidden while
+// scoped at every step, not only its weapon camera.
+void Gun::ShowRifleModel(bool shown) {
+    if (shown == modelShown_) {
         return;
     }
+    modelShown_ = shown;
+    for (MeshRenderer* renderer : GetComponentsInChildren<MeshRenderer>(true)) {
+        renderer->SetEnabled(shown);
+    }
+}
+
+float Gun::ZoomFactor() const {
+    const float zoomed = Zooming ? ZoomStepFieldOfView(ZoomStepOf(vSliderValue)) : 0;
+    if (zoomed <= 0 || fovTemp <= 0) {
+        return 1;
+    }
+    return std::tan(Math::Deg2Rad * fovTemp / 2) / std::tan(Math::Deg2Rad * zoomed / 2);
+}
+
+void Gun::DrawCrosshair() {
+    if (Zooming) {
+        DrawScope();
+        return;
+    }
+    if (!CrosshairImg) {
+        return;
+    }
+    const float crossWidth = static_cast<float>(CrosshairImg->width());
+    const float crossHeight = static_cast<float>(CrosshairImg->height());
+    GUI::SetColor(Color(1, 1, 1, kCrosshairAlpha));
+    GUI::DrawTexture(Rect((Screen::width() - crossWidth) / 2, (Screen::height() - crossHeight) / 2,
+                          crossWidth, crossHeight),
+                     CrosshairImg.get());
+    GUI::SetColor(Color::white());
+}
+
+// The scope mask is as tall as the screen and 1.8 times as wide, centred; on a wider screen the
+// strips beside it are darkened as the mask is, so no unmasked zoomed picture shows at the edges.
+void Gun::DrawScope() {
     if (!CrosshairZoom) {
         return;
     }
-    const float half = static_cast<float>(screenWidth / 2);
-    GUI::DrawTexture(Rect(half - 0.9f * screenHeight, 0, kScopeAspect * screenHeight, screenHeight),
-                     CrosshairZoom.get());
+    const float screenWidth = static_cast<float>(Screen::width());
+    const float screenHeight = static_cast<float>(Screen::height());
+    const float left = static_cast<float>(Screen::width() / 2) - 0.9f * screenHeight;
+    const float right = left + kScopeAspect * screenHeight;
+    GUI::DrawTexture(Rect(left, 0, right - left, screenHeight), CrosshairZoom.get());
+    if (left > 0 || right < screenWidth) {
+        GUI::SetColor(kScopeSurround);
+        GUI::DrawTexture(Rect(0, 0, std::max(left, 0.0f), screenHeight), Texture2D::White().get());
+        GUI::DrawTexture(Rect(right, 0, std::max(screenWidth - right, 0.0f), screenHeight),
+                         Texture2D::White().get());
+        GUI::SetColor(Color::white());
+    }
+    DrawOffsetReadout();
+}
+
+// The aim offset ("H : V", thousandths) shows only once one is set, centred low in the scope,
+// clear of the reticle and the target it is on.
+void Gun::DrawOffsetReadout() {
+    if (Offset.x == 0 && Offset.y == 0) {
+        return;
+    }
     GUI::skin()->label.fontSize = kOffsetFontSize;
     GUI::skin()->label.textColor = Color::black();
     std::ostringstream readout;
     readout << "H " << Offset.x << " : V " << Offset.y;
-    // Placed right of the centre by the unzoomed crosshair's size, then dropped just below the
-    // reticle's horizontal line onto a light box, so the line never runs through the digits.
-    Rect place(screenWidth * 0.5f - crossWidth * 0.2f + 30,
-               screenHeight * 0.5f - crossHeight * 0.2f, 200, 30);
-    place.y += crossHeight * 0.2f + kReadoutDrop;
     const GUISkin& skin = *GUI::skin();
     const Font& font = skin.font ? *skin.font.get() : *Font::Default();
     const float textWidth = font.MeasureLine(readout.str(), kOffsetFontSize);
+    const Rect place((Screen::width() - textWidth) / 2, Screen::height() * kReadoutPlace,
+                     textWidth + 1, kReadoutHeight);
     GUI::SetColor(kReadoutBacking);
     GUI::DrawTexture(
         Rect(place.x - kReadoutPadding, place.y, textWidth + 2 * kReadoutPadding, place.height),

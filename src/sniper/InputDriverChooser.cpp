@@ -6,6 +6,7 @@
 #include "platform/OnScreenControls.h"
 #include "sniper/FPSInputController.h"
 #include "sniper/FPSInputControllerMobile.h"
+#include "sniper/Qk_ActionCamera.h"
 
 using namespace engine;
 
@@ -38,7 +39,7 @@ void InputDriverChooser::Choose(bool touchDriver) {
 void InputDriverChooser::OnGUI() {
     auto* touch = GetComponent<FPSInputControllerMobile>();
     if (!touch || !touch->isActiveAndEnabled() || !game::RunFlags::isgamestart ||
-        Time::timeScale() == 0) {
+        Time::timeScale() == 0 || Qk_ActionCamera::HoldsTheView()) {
         return;
     }
     GUI::SetDepth(kAboveTheScope);

@@ -8,7 +8,7 @@
 // when the post wakes and again whenever the controls come to show or go (a touch screen
 // found only once the window is open, or at its first finger). While the touch driver drives
 // and play runs, it draws the driver's touch areas (the look pad, fire and zoom), since the
-// driver itself draws nothing.
+// driver itself draws nothing; not while the kill cam has the view.
 class InputDriverChooser : public engine::Behaviour {
 public:
     void Awake() override;

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/GuiOverlay.h"
 #include "sniper/Qk_BulletHiter.h"
 
 using namespace engine;
@@ -244,6 +245,7 @@ void Qk_ActionCamera::ClearTarget() {
     if (cameraTemp) {
         cameraTemp = false;
         RestoreCameras();
+        HideScreenWidgets(false);
     }
 }
 
@@ -325,6 +327,16 @@ void Qk_ActionCamera::CameraActive() {
         }
     }
     cameraTemp = true;
+    viewHolder_.Reset(this);
+    HideScreenWidgets(true);
+}
+
+// The widgets lifted over the scope (pause button, clock) step aside for the cinematic; their
+// objects stay as the level run switched them.
+void Qk_ActionCamera::HideScreenWidgets(bool hidden) {
+    for (GuiOverlay* overlay : FindObjectsOfType<GuiOverlay>(true)) {
+        overlay->hidden = hidden;
+    }
 }
 
 // A different number of cameras than at the takeover restores nothing: the saved states

@@ -68,6 +68,10 @@ public:
     // Ends the action and gives the view back to the cameras that held it.
     void ClearTarget();
 
+    // True while a bullet-follow camera holds the view: the head-up display steps aside for
+    // the cinematic.
+    static bool HoldsTheView() { return viewHolder_ && viewHolder_->cameraTemp; }
+
     // Designer fields (in the order of the camera's field table)
     std::vector<engine::Ref<Qk_ActionPreset>> ActionPresets;  // what bullets choose from
     float FOVTarget = 60;        // degrees the field of view eases toward, 1..179
@@ -118,6 +122,7 @@ private:
     void WriteTimeScale(float scale);
     void CameraActive();
     void RestoreCameras();
+    void HideScreenWidgets(bool hidden);
     void KeepOtherCamerasOff();
     void MatchSpotLight();
     void MoveCamera();
@@ -130,4 +135,6 @@ private:
     float writtenFixedStep_ = 0;  // s, the physics step it last wrote
     bool timeTakenOver_ = false;  // another part wrote the time scale during this request
     bool reportedNoCamera_ = false;
+
+    static inline engine::Ref<Qk_ActionCamera> viewHolder_;  // the camera that took the view last
 };

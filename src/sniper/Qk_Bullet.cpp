@@ -262,6 +262,9 @@ void Qk_Bullet::TellTargets(const RaycastHit& hit) {
     if (!IsTarget(*struck)) {
         return;
     }
+    TargetHits& hits = Qk_Globals::targetHits;
+    hits = {hits.count + 1, struck->GetComponent<Hit_Head>() != nullptr,
+            struck->CompareTag(kCivillianTag)};
     auto* receiver = struck->GetComponent<game::HitReceiver>();
     const bool killed = receiver && receiver->OnHit(hit);
     if (killed && struck->CompareTag(kTerroristTag) && struck->GetComponent<Hit_Head>()) {
@@ -339,16 +342,28 @@ Qk_BulletHiter* Qk_Bullet::DetectableHiter(const RaycastHit& hit) const {
     return found->GetComponent<Qk_BulletHiter>();
 }
 
+// The nearest part ahead is the one the bullet will strike: the hits come in no order, and the
+// ground behind a target must not take the camera.
 void Qk_Bullet::RunningDetection() {
+    if (!actionPreset || firsthited || targetdetected) {
+        return;
+    }
     const Vector3 forward = transform()->forward();
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(transform()->position(), forward, RunningRaylength)) {
+    const RaycastHit* nearest = nullptr;
+    Qk_BulletHiter* nearestHiter = nullptr;
+    const std::vector<RaycastHit> hits =
+        Physics::RaycastAll(transform()->position(), forward, RunningRaylength);
+    for (const RaycastHit& hit : hits) {
         Qk_BulletHiter* hiter = DetectableHiter(hit);
-        if (hiter && actionPreset && !firsthited && !targetdetected) {
-            actionPreset->TargetDetected(this, hiter, hit.point);
-            targetdetected = true;
-            targetLocked.Reset(nullptr);
+        if (hiter && (!nearest || hit.distance < nearest->distance)) {
+            nearest = &hit;
+            nearestHiter = hiter;
         }
+    }
+    if (nearest) {
+        actionPreset->TargetDetected(this, nearestHiter, nearest->point);
+        targetdetected = true;
+        targetLocked.Reset(nullptr);
     }
 }
 

@@ -11,10 +11,12 @@
 #include "sniper/GunHanddle.h"
 #include "sniper/InputDriverChooser.h"
 #include "sniper/Qk_ActionCamera.h"
+#include "sniper/SniperHud.h"
 
 void RegisterSniperComponents(engine::ComponentRegistry& registry) {
     registry.Register<FPSController>("FPSController");
     registry.Register<GunHanddle>("GunHanddle");
+    registry.Register<SniperHud>("SniperHud");
     registry.Register<FPSInputController>("FPSInputController");
     registry.Register<FPSInputControllerMobile>("FPSInputControllerMobile");
     registry.Register<InputDriverChooser>("InputDriverChooser");

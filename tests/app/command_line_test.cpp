@@ -18,7 +18,7 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
     ASSERT_TRUE(Parse(
         {"--headless", "--scenario",   "a.json",   "--prefs",  "p.json",   "--options", "o.json",
          "--seed",     "4294967295",   "--dt",     "0.02",     "--assets", "data",      "--touch",
-         "--no-ads",   "--screenshot", "shot.png", "--frames", "30",       "--scene",   "MainMenu"},
+         "--no-ads",   "--screenshot", "shot.png", "--frames", "30",       "--scene",   "MainMenu", "--window", "1680x720"},
         options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -33,6 +33,8 @@ TEST(CommandLine, ReadsEveryOptionIntoItsField) {
     EXPECT_EQ(options.screenshot, "shot.png");
     EXPECT_EQ(options.frames, 30);
     EXPECT_EQ(options.scene, "MainMenu");
+    EXPECT_EQ(options.windowWidth, 1680);
+    EXPECT_EQ(options.windowHeight, 720);
     EXPECT_FALSE(options.help);
 }
 
@@ -60,6 +62,8 @@ TEST(CommandLine, WrongArgumentsNameTheOptionAndTheProblem) {
         {{"--seed", "12abc"}, "--seed 12abc: needs a whole number"},
         {{"--dt", "0"}, "--dt 0: needs a frame time in seconds above 0"},
         {{"--dt", "fast"}, "--dt fast: needs a frame time"},
+        {{"--window", "1680"}, "--window 1680: needs a size as WIDTHxHEIGHT"},
+        {{"--window", "0x720"}, "--window 0x720: needs a size"},
         {{"--dt", "nan"}, "--dt nan: needs a frame time"},
         {{"--frames", "-3"}, "--frames -3: needs a whole number of frames"},
         {{"--scene", ""}, "--scene : needs a value"},

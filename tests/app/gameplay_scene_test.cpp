@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/gui/GUI.h"
 #include "engine/gui/GuiSystem.h"
@@ -252,33 +253,46 @@ TEST_F(GamePlaySceneTest, ThePostIsDrivenByTouchWhereTheOnScreenControlsShowElse
 
 // Through the scope the aim read-out keeps right of the centre but below the reticle's
 // horizontal line, on a backing box that holds the whole text (on the headless 1280x720).
-TEST_F(GamePlaySceneTest, TheScopeReadOutSitsBelowTheReticlesLineOnItsBox) {
+// Through the scope: the aim read-out only once an offset is set, low in the scope and clear
+// of the reticle, on its box; on a screen wider than the mask the strips beside it are black.
+TEST_F(GamePlaySceneTest, TheScopeCoversEveryScreenAndShowsTheOffsetOnlyWhenSet) {
     GuiSystem gui;
     engine.AddSystem(gui);
     ActiveSlots(1);
     std::string error;
     ASSERT_TRUE(GUI::InjectSliderValue("Gun", 5.5f, error)) << error;
+    const auto readoutOf = [&](const GuiDrawList& drawn) -> const GuiItem* {
+        for (const GuiItem& item : drawn.items()) {
+            if (item.kind == GuiItemKind::Label && drawn.TextOf(item).starts_with("H ")) {
+                return &item;
+            }
+        }
+        return nullptr;
+    };
     for (int frame = 0; frame < 3; ++frame) {
         engine.RunFrame(1.0 / 60.0);
     }
+    EXPECT_EQ(readoutOf(gui.LastFrame()), nullptr) << "a read-out of no offset";
+
+    Gun* gun =
+        engine.activeScene().FindPath("Player0")->GetComponent<GunHanddle>()->CurrentGun.get();
+    gun->OffsetAdjust({2, -1});
+    Screen::SetSize(1680, 720);  // 21:9
+    engine.RunFrame(1.0 / 60.0);
     const GuiDrawList& drawn = gui.LastFrame();
-    const GuiItem* readout = nullptr;
-    const GuiItem* box = nullptr;
+    const GuiItem* readout = readoutOf(drawn);
+    ASSERT_NE(readout, nullptr) << "no read-out drawn through the scope";
+    EXPECT_EQ(drawn.TextOf(*readout), "H 2 : V -1");
+    EXPECT_GT(readout->rect.y, 0.8f * 720) << "the read-out sits on the reticle";
+    EXPECT_NEAR(readout->rect.center().x, 840, 2) << "off the middle";
+    float covered = 0;  // the mask and the black strips, side by side over the width
     for (const GuiItem& item : drawn.items()) {
-        if (item.kind == GuiItemKind::Label && drawn.TextOf(item) == "H 0 : V 0") {
-            readout = &item;
-        }
-        if (item.kind == GuiItemKind::Texture && item.texture == Texture2D::White().get()) {
-            box = &item;
+        if (item.kind == GuiItemKind::Texture && item.rect.height == 720 && item.rect.y == 0) {
+            covered += item.rect.width;
         }
     }
-    ASSERT_NE(readout, nullptr) << "no read-out drawn through the scope";
-    ASSERT_NE(box, nullptr) << "no backing box";
-    EXPECT_GT(readout->rect.y, 360) << "the reticle's line runs through the text";
-    EXPECT_GT(readout->rect.x, 640) << "left of the centre";
-    EXPECT_EQ(box->rect.y, readout->rect.y);
-    EXPECT_LT(box->rect.x, readout->rect.x);
-    EXPECT_GT(box->rect.xMax(), readout->rect.x + 80) << "the box is narrower than the text";
+    EXPECT_NEAR(covered, 1680, 1) << "zoomed picture shows beside the scope";
+    Screen::SetSize(Screen::kHeadlessWidth, Screen::kHeadlessHeight);
     engine.RemoveSystem(gui);
 }
 

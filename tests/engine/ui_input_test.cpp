@@ -7,6 +7,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/GuiOverlay.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -316,4 +317,38 @@ TEST_F(UiInputTest, DesignerCallsLoadFromASceneFile) {
     auto* menu = engine.activeScene().FindPath("Menu")->GetComponent<UiTestReceiver>();
     EXPECT_EQ(menu->calls, (Calls{"Numbered 3"}));
     std::filesystem::remove(file);
+}
+
+// A widget under a GuiOverlay draws in the list shown over the immediate-mode GUI and wins a
+// press over the widgets drawn beneath; hidden, it is neither drawn nor pressed, and its object
+// stays switched on.
+TEST_F(UiInputTest, AWidgetOverTheGuiDrawsLastAndHidesWithoutSwitchingOff) {
+    GuiOverlay* overlay = nullptr;
+    Load([&](Scene& scene) {
+        receiver = scene.CreateObject("Menu")->AddComponent<UiTestReceiver>();
+        canvas = MakeCanvas(scene);
+        GameObject* lifted = MakeWidget(scene, "Hud", canvas, {0, 0, 400, 400});
+        overlay = lifted->AddComponent<GuiOverlay>();
+        for (GameObject* parent : {lifted, canvas}) {  // the lifted one first in the walk
+            Button* made =
+                MakeImage(scene, parent == lifted ? "Pause" : "Below", parent, {100, 100, 200, 80})
+                    ->AddComponent<Button>();
+            UiCall call = Call(receiver->gameObject(), "Named");
+            call.argument = UiCallArgument::String;
+            call.stringArgument = made->gameObject()->name;
+            made->onClick = {call};
+        }
+    });
+    Frames(1);
+    EXPECT_EQ(ui.LastFrame().items().size(), 1u);
+    EXPECT_EQ(ui.LastOverGui().items().size(), 1u);
+    Tap(150, 120);
+    EXPECT_EQ(receiver->calls, (Calls{"Named Pause"}));
+
+    overlay->hidden = true;
+    Frames(1);
+    EXPECT_TRUE(ui.LastOverGui().items().empty());
+    EXPECT_TRUE(overlay->gameObject()->activeSelf());
+    Tap(150, 120);
+    EXPECT_EQ(receiver->calls, (Calls{"Named Pause", "Named Below"}));
 }

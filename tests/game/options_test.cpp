@@ -77,7 +77,7 @@ TEST_F(OptionsFile, EverySettingReadsBackAfterARestart) {
     changed.fullscreen = true;
     changed.vsync = false;
     changed.frameRateCap = 0;
-    changed.showFrameRate = false;
+    changed.showFrameRate = true;
     changed.toggleAim = true;
     changed.toggleBreath = true;
     changed.padDeadZone = 0.3f;

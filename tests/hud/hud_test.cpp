@@ -32,6 +32,7 @@ protected:
 
     void TearDown() override {
         engine.RemoveSystem(gui);
+        FramesPerSecond::shown = false;
         Time::SetTimeScale(1);
         Time::SetFixedDeltaTime(0.02f);
     }
@@ -97,6 +98,7 @@ TEST_F(HudTest, QWhilePausedDoesNothing) {
 // At 60 frames a second the counter shows the real-time rate, whatever the time scale; a
 // frozen frame neither counts nor spoils the average.
 TEST_F(HudTest, FrameCounterShowsTheRealTimeRateWithTwoDecimals) {
+    FramesPerSecond::shown = true;
     auto* counter = scene->CreateObject("Counter")->AddComponent<FramesPerSecond>();
     Time::SetTimeScale(0.5f);
     Frames(1);
@@ -109,6 +111,11 @@ TEST_F(HudTest, FrameCounterShowsTheRealTimeRateWithTwoDecimals) {
     Time::SetTimeScale(1);
     Frames(31);
     EXPECT_EQ(counter->fps, "60.00");
+
+    FramesPerSecond::shown = false;  // not asked for: measured, never drawn
+    Frames(31);
+    EXPECT_EQ(counter->fps, "60.00");
+    EXPECT_EQ(Drawn(GuiItemKind::Label), "");
 }
 
 TEST_F(HudTest, AnimationEventSwitchesItsTextOn) {

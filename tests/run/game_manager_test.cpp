@@ -64,14 +64,14 @@ TEST_F(RunTest, TimedLevelUsesTheSameSlotWithTheClockAndFailsWhenItRunsOut) {
     Seconds(1);
     EXPECT_FLOAT_EQ(manager->m_mins, 1);
     EXPECT_FLOAT_EQ(manager->m_totalmiliseconds, 6000);
-    EXPECT_EQ(clock->text, "1:0:00");
+    EXPECT_EQ(clock->text, "1:00.00");
 
     manager->LetGo();
     EXPECT_TRUE(clock->gameObject()->activeSelf());
     EXPECT_TRUE(levels[2]->activeSelf());
     Frames(1);
-    EXPECT_EQ(clock->text.substr(0, 6), "0:59:9") << clock->text;
-    EXPECT_EQ(clock->text, "0:59:97");
+    EXPECT_EQ(clock->text.substr(0, 6), "0:59.9") << clock->text;
+    EXPECT_EQ(clock->text, "0:59.97");
 
     // Every label on the way down is m:s:hh with nothing below zero.
     while (!Flags::islevelfailed && Time::time() < 70) {
@@ -80,9 +80,9 @@ TEST_F(RunTest, TimedLevelUsesTheSameSlotWithTheClockAndFailsWhenItRunsOut) {
     }
     EXPECT_TRUE(Flags::islevelfailed);
     EXPECT_NEAR(Time::time(), 61, 0.1) << "one second before LetGo, then the minute";
-    EXPECT_EQ(clock->text, "0:0:00");
+    EXPECT_EQ(clock->text, "0:00.00");
     Frames(1);
-    EXPECT_EQ(clock->text, "0:0:00") << "the clock stops at zero";
+    EXPECT_EQ(clock->text, "0:00.00") << "the clock stops at zero";
 
     Seconds(1.9f);
     EXPECT_FALSE(Panel(1)->activeSelf());
@@ -262,7 +262,7 @@ TEST_F(RunTest, ATimedLevelHasItsOwnClockAndObjective) {
     EXPECT_FALSE(Flags::islevelfailed);
     Seconds(0.2f);
     EXPECT_TRUE(Flags::islevelfailed);
-    EXPECT_EQ(clock->text, "0:0:00");
+    EXPECT_EQ(clock->text, "0:00.00");
 
     Play(3, timed);
     EXPECT_EQ(manager->objective->text, "Objective 2");

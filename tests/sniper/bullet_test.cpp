@@ -17,6 +17,7 @@
 #include "sniper/Qk_ActionPreset.h"
 #include "sniper/Qk_Bullet.h"
 #include "sniper/Qk_Environment.h"
+#include "sniper/Qk_Globals.h"
 #include "sniper/Qk_SniperManager.h"
 #include "sniper/Qk_SoundOnHit.h"
 
@@ -31,14 +32,16 @@ public:
     void FirstDetected(Qk_Bullet*, Qk_BulletHiter*, Vector3) override {
         calls.push_back("FirstDetected");
     }
-    void TargetDetected(Qk_Bullet*, Qk_BulletHiter*, Vector3) override {
+    void TargetDetected(Qk_Bullet*, Qk_BulletHiter* target, Vector3) override {
         calls.push_back("TargetDetected");
+        detected = target->gameObject();
     }
     void TargetHited(Qk_Bullet*, Qk_BulletHiter*, Vector3) override {
         calls.push_back("TargetHited");
     }
     void OnBulletDestroy() override { calls.push_back("OnBulletDestroy"); }
     std::vector<std::string> calls;
+    GameObject* detected = nullptr;
 };
 
 class RecordingCamera : public Behaviour, public Qk_ActionPresetSource {
@@ -383,6 +386,23 @@ TEST_F(BulletTest, TheCameraPresetHearsOfTheFlight) {
     const std::vector<std::string> expected{"Shoot", "FirstDetected", "TargetDetected",
                                             "TargetHited", "OnBulletDestroy"};
     EXPECT_EQ(preset->calls, expected);
+}
+
+// The running detection names the nearest part ahead, not the wall behind it, and the hit is
+// counted for the hit mark.
+TEST_F(BulletTest, TheDetectionNamesTheNearestPartAheadAndTheHitIsCounted) {
+    auto* preset = Object("Preset", {0, 0, 0})->AddComponent<RecordingPreset>();
+    Object("ActionCamera", {0, 0, 0})->AddComponent<RecordingCamera>()->preset = preset;
+    AddWall(103, "scene", 1);
+    const Terrorist target = AddTerrorist<Hit_Head>(100, "Head");
+    const int hitsBefore = Qk_Globals::targetHits.count;
+    Steps(1);
+    Fire();
+    Steps(20);
+    EXPECT_EQ(preset->detected, target.part);
+    EXPECT_EQ(Qk_Globals::targetHits.count, hitsBefore + 1);
+    EXPECT_TRUE(Qk_Globals::targetHits.head);
+    EXPECT_FALSE(Qk_Globals::targetHits.civilian);
 }
 
 TEST_F(BulletTest, TheSoundSettingSwitchesTheBulletsOwnSource) {

@@ -325,7 +325,9 @@ json SniperPost() {
          json{{"type", "InputDriverChooser"}},
          json{{"type", "GunHanddle"},
               {"FPScamera", "SniperPost/View"},
-              {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}}});
+              {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}},
+         // Rounds, zoom factor, wind, range and the hit mark, read from the rifle in hand.
+         json{{"type", "SniperHud"}}});
     json view = Object("View", {0, 0.7f, 0});
     view["components"] =
         json::array({json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClipPlane", 1000}},
@@ -1288,6 +1290,9 @@ json ActionCamera() {
               // Glides after the bullet instead of jumping: it trails behind it, the target
               // in view, rather than swinging beside it once the bullet crawls.
               {"Damping", 0.15f},
+              // A body 1.8 m tall fills about a quarter of the view at the hit, and the
+              // followed bullet is trailed from 1.6 m.
+              {"Length", 8},
               {"SpotLight", path + "Spot"},
               {"HaveAnotherTimeSytem", true}}});
     camera["children"] = children;
@@ -1394,19 +1399,21 @@ json Canvas() {
     json objective = RunPanel("ObjectivePanel", "OBJECTIVE", true, {840, 380}, 130,
                               {RunLabel("Text", "", {0, 20}, {760, 140}),
                                RunButton("Go", "GO", "LetGo", {0, -120}, Look::Primary)});
-    // Top left: the top right corner holds the frame counter and the slow-motion box.
+    // Top left, below the corner banner's slot (320 x 50 from 8, 8 at every screen shape), so
+    // neither hides the other; the clock at the top centre. Both are lifted over the scope
+    // picture, so the countdown stays in sight while aiming, and step aside for the kill cam.
     json pauseButton =
-        PressButton("PauseButton", "II", Rect({0, 1}, {60, -40}, {90, 56}),
+        PressButton("PauseButton", "II", Rect({0, 1}, {56, -100}, {84, 56}),
                     Call("GameManager", "GameManager", "Pause"), Look::Secondary, 28);
+    pauseButton["components"].push_back(json{{"type", "GuiOverlay"}});
     json clock = Label("Clock", "", Rect({0.5f, 1}, {0, -36}, {200, 50}), 34);
+    clock["components"].push_back(json{{"type", "GuiOverlay"}});
     // The head-up display, hidden with the pause button whenever a panel opens: the frame
-    // counter and the slow-motion key (Q) with its box.
+    // counter, which draws only when asked for (--fps). The rifle draws the rest.
     json crosshair = Group("Hud", Stretch());
     json frameCounter = Object("FrameCounter");
     frameCounter["components"] = json::array({json{{"type", "FramesPerSecond"}}});
-    json slowMotion = Object("SlowMotion");
-    slowMotion["components"] = json::array({json{{"type", "SlowMotionEffect"}}});
-    AddChildren(crosshair, {frameCounter, slowMotion});
+    AddChildren(crosshair, {frameCounter});
     json touch = Group("TouchControls", Stretch());
     // Below the panels' windows, so the notice never covers the result it follows.
     json advertise = RunLabel("Advertise", "Advertisement...", {0, -250}, {500, 60}, 30);

@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/GuiOverlay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -78,6 +79,12 @@ EventTrigger* TriggerAt(GameObject* hit) {
         hit, [](const EventTrigger& trigger) { return trigger.isActiveAndEnabled(); }));
 }
 
+// The object's switched-on GuiOverlay, if it has one.
+const GuiOverlay* OverlayOf(const GameObject& object) {
+    const GuiOverlay* overlay = object.GetComponent<GuiOverlay>();
+    return overlay && overlay->isActiveAndEnabled() ? overlay : nullptr;
+}
+
 template <class Walk>
 void ForEachInCanvas(GameObject& object, Walk&& walk) {
     if (!object.activeInHierarchy()) {
@@ -114,11 +121,14 @@ void UiSystem::EndGuiPass(GuiPass pass) {
     CollectCanvases();
     SyncWidgets();
     GuiDrawList& list = lists_[building_];
+    GuiDrawList& over = overLists_[building_];
     list.Clear();
+    over.Clear();
     for (Canvas* canvas : canvases_) {
-        Draw(*canvas->gameObject(), ScreenArea());
+        Draw(*canvas->gameObject(), ScreenArea(), &list);
     }
     list.Finish();
+    over.Finish();
     building_ = 1 - building_;
 }
 
@@ -148,44 +158,51 @@ void UiSystem::SyncWidgets() {
 }
 
 GameObject* UiSystem::HitTest(Vector2 screenPoint) {
-    GameObject* found = nullptr;
+    HitFound found;
     for (Canvas* canvas : canvases_) {
-        Hit(*canvas->gameObject(), ScreenArea(), screenPoint, found);
+        Hit(*canvas->gameObject(), ScreenArea(), screenPoint, false, found);
     }
-    return found;
+    return found.object;
 }
 
-void UiSystem::Hit(GameObject& object, Rect clip, Vector2 point, GameObject*& found) {
-    if (!object.activeInHierarchy()) {
+void UiSystem::Hit(GameObject& object, Rect clip, Vector2 point, bool overGui, HitFound& found) {
+    const GuiOverlay* overlay = OverlayOf(object);
+    if (!object.activeInHierarchy() || (overlay && overlay->hidden)) {
         return;
     }
+    overGui = overGui || overlay;
     if (const RectTransform* area = object.GetComponent<RectTransform>()) {
         const Rect rect = Rect::Intersect(area->screenRect(), clip);
         ForEachLive<Graphic>(object, [&](Graphic& graphic) {
-            if (graphic.raycastTarget && rect.Contains(point)) {
-                found = &object;  // later in the walk is drawn later, on top
+            // Later in the walk is drawn later, on top; over the GUI is on top of the rest.
+            if (graphic.raycastTarget && rect.Contains(point) && (overGui || !found.overGui)) {
+                found = {&object, overGui};
             }
         });
     }
     const Rect inner = ChildClip(object, clip);
     for (Transform* child : object.transform()->children()) {
-        Hit(*child->gameObject(), inner, point, found);
+        Hit(*child->gameObject(), inner, point, overGui, found);
     }
 }
 
-void UiSystem::Draw(GameObject& object, Rect clip) {
-    if (!object.activeInHierarchy()) {
+void UiSystem::Draw(GameObject& object, Rect clip, GuiDrawList* list) {
+    const GuiOverlay* overlay = OverlayOf(object);
+    if (!object.activeInHierarchy() || (overlay && overlay->hidden)) {
         return;
+    }
+    if (overlay) {
+        list = &overLists_[building_];
     }
     if (const RectTransform* area = object.GetComponent<RectTransform>()) {
         const RectTransform::Resolved resolved = area->Resolve();
         ForEachLive<Graphic>(object, [&](Graphic& graphic) {
-            graphic.Draw(lists_[building_], resolved.rect, clip, resolved.childScale.y);
+            graphic.Draw(*list, resolved.rect, clip, resolved.childScale.y);
         });
     }
     const Rect inner = ChildClip(object, clip);
     for (Transform* child : object.transform()->children()) {
-        Draw(*child->gameObject(), inner);
+        Draw(*child->gameObject(), inner, list);
     }
 }
 

@@ -29,6 +29,8 @@ public:
 
     // The drawing of the latest frame; empty before the first.
     const GuiDrawList& LastFrame() const { return lists_[1 - building_]; }
+    // The widgets under a GuiOverlay, drawn after the immediate-mode GUI.
+    const GuiDrawList& LastOverGui() const { return overLists_[1 - building_]; }
 
     // The object of the topmost graphic that takes pointers at this screen point (pixels from
     // the top left), or null.
@@ -54,13 +56,18 @@ private:
     void PointerMoved(Pointer& pointer, Vector2 position);
     void PointerLifted(Pointer& pointer, Vector2 position, bool canceled);
     PointerEvent EventOf(const Pointer& pointer, Vector2 position) const;
-    void Draw(GameObject& object, Rect clip);
-    void Hit(GameObject& object, Rect clip, Vector2 point, GameObject*& found);
+    void Draw(GameObject& object, Rect clip, GuiDrawList* list);
+    struct HitFound {
+        GameObject* object = nullptr;
+        bool overGui = false;  // under a GuiOverlay: drawn over everything else
+    };
+    void Hit(GameObject& object, Rect clip, Vector2 point, bool overGui, HitFound& found);
 
     std::vector<Canvas*> canvases_;  // root canvases of this frame, in drawing order
     std::vector<Pointer> pointers_;
     GuiDrawList lists_[2];
-    int building_ = 0;  // the list being drawn; the other is LastFrame
+    GuiDrawList overLists_[2];
+    int building_ = 0;  // the lists being drawn; the others are LastFrame and LastOverGui
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/GuiOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<ScrollRect>("ScrollRect");
     registry.Register<GridLayoutGroup>("GridLayoutGroup");
     registry.Register<EventTrigger>("EventTrigger");
+    registry.Register<GuiOverlay>("GuiOverlay");
 }
 
 }  // namespace engine
