@@ -125,6 +125,9 @@ constexpr std::string_view kGamepadAxisNames[] = {"LeftX",  "LeftY",       "Righ
                                                   "RightY", "TriggerLeft", "TriggerRight"};
 static_assert(std::size(kGamepadAxisNames) == kGamepadAxisCount);
 
+// Past half its travel an axis counts as pressed, as a button.
+constexpr float kAxisPressed = 0.5f;
+
 template <class Enum, size_t Count>
 std::optional<Enum> FromName(const std::string_view (&names)[Count], std::string_view name) {
     const auto found = std::ranges::find(names, name);
@@ -161,6 +164,7 @@ struct InputState {
     NameMap<float> axisOverrides;
     NameMap<bool> buttonOverrides;
     std::array<float, kGamepadAxisCount> pendingGamepadAxes{};
+    bool pendingGamepadConnected = false;
 
     // This frame
     std::set<int> held;
@@ -175,6 +179,9 @@ struct InputState {
     std::vector<Touch> fingers;  // real touches, kept across frames
     std::vector<Touch> touches;  // what the game sees: the fingers, or the mouse as touch 0
     std::array<float, kGamepadAxisCount> gamepadAxes{};
+    std::array<float, kGamepadAxisCount> previousGamepadAxes{};
+    bool gamepadConnected = false;
+    bool gamepadDisconnected = false;   // it went in this frame
     bool pointerCaptureWanted = false;  // set by the live input driver during the frame
 };
 
@@ -394,7 +401,10 @@ void Input::BeginFrame() {
     ApplyPointerAndAxes(state);
     ApplyFingerEvents(state);
     state.touches = state.fingers.empty() ? MouseTouch(state) : state.fingers;
+    state.previousGamepadAxes = state.gamepadAxes;
     state.gamepadAxes = state.pendingGamepadAxes;
+    state.gamepadDisconnected = state.gamepadConnected && !state.pendingGamepadConnected;
+    state.gamepadConnected = state.pendingGamepadConnected;
     state.pointerCaptureWanted = false;
 }
 
@@ -487,6 +497,23 @@ float Input::GetGamepadAxis(GamepadAxis axis) {
     return State().gamepadAxes[static_cast<size_t>(axis)];
 }
 
+bool Input::GetGamepadAxisHeld(GamepadAxis axis) {
+    return GetGamepadAxis(axis) > kAxisPressed;
+}
+
+bool Input::GetGamepadAxisDown(GamepadAxis axis) {
+    return GetGamepadAxisHeld(axis) &&
+           !(State().previousGamepadAxes[static_cast<size_t>(axis)] > kAxisPressed);
+}
+
+bool Input::gamepadConnected() {
+    return State().gamepadConnected;
+}
+
+bool Input::gamepadDisconnectedThisFrame() {
+    return State().gamepadDisconnected;
+}
+
 // ---- Output
 
 void Input::SetPointerCaptureWanted(bool wanted) {
@@ -554,6 +581,18 @@ void Input::ReleaseGamepadButton(GamepadButton button) {
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
     State().pendingGamepadAxes[static_cast<size_t>(axis)] =
         std::isnan(value) ? 0.0f : std::clamp(value, GamepadAxisMinimum(axis), 1.0f);
+}
+
+void Input::GamepadConnected() {
+    State().pendingGamepadConnected = true;
+}
+
+void Input::GamepadDisconnected() {
+    State().pendingGamepadConnected = false;
+    for (int button = 0; button < KeyCode::GamepadButtonCount; ++button) {
+        ReleaseGamepadButton(static_cast<GamepadButton>(button));
+    }
+    State().pendingGamepadAxes.fill(0);
 }
 
 void Input::SetAxisOverride(std::string_view name, float value) {

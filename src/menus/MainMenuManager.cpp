@@ -133,7 +133,7 @@ void MainMenuManager::Update() {
     if (score != fakescore && ShowScore(score, kUpdate)) {
         fakescore = score;
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::B)) {
         Back();
     }
     CheckTooglevalue();

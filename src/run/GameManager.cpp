@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "game/LevelNumbers.h"
+#include "game/Pause.h"
 #include "game/Progress.h"
 #include "platform/AdService.h"
 #include "platform/TouchInput.h"
@@ -448,8 +449,10 @@ void GameManager::WriteClockLabel() {
 }
 
 void GameManager::LookAtBackKey() {
-    const bool backDown = Input::GetKeyDown(KeyCode::Escape);
-    if (backDown && !ispause) {
+    const bool backDown = Input::GetKeyDown(KeyCode::Escape) || game::PadPauseDown();
+    if (game::PadLost() && !ispause) {
+        Pause();
+    } else if (backDown && !ispause) {
         Log::Info("Inside Btn Input");
         Pause();
     } else if (backDown && ispause) {

@@ -13,6 +13,7 @@
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
+#include "sniper/SniperPad.h"
 
 using namespace engine;
 
@@ -60,6 +61,7 @@ void FPSInputController::Update() {
         command.zoomSteps = wheel > 0 ? 1 : wheel < 0 ? -1 : 0;
         command.scopeToggle = Input::GetMouseButtonDown(kRightMouseButton);
         command.reload = Input::GetKeyDown(KeyCode::R);
+        AddSniperPadCommand(command);
     }
     player->TakeCommand(command);
     GunHanddle* holder = gunHanddle.get();

@@ -374,6 +374,41 @@ TEST_F(InputTest, GamepadButtonsChangeOncePerFrameAndAxesKeepTheirRange) {
     EXPECT_FALSE(engine::GamepadButtonFromName("a"));
 }
 
+TEST_F(InputTest, TriggersReadAsButtonsPastHalfTheirTravel) {
+    using engine::GamepadAxis;
+    for (const float pull : {0.4f, 0.8f, 1.0f, 0.3f}) {
+        Input::SetGamepadAxis(GamepadAxis::TriggerRight, pull);
+        const bool wasHeld = Input::GetGamepadAxisHeld(GamepadAxis::TriggerRight);
+        Input::BeginFrame();
+        EXPECT_EQ(Input::GetGamepadAxisHeld(GamepadAxis::TriggerRight), pull > 0.5f) << pull;
+        EXPECT_EQ(Input::GetGamepadAxisDown(GamepadAxis::TriggerRight), pull > 0.5f && !wasHeld)
+            << pull;
+    }
+}
+
+// The pad that goes lets go of what it held and is seen going in one frame only.
+TEST_F(InputTest, UnpluggedPadReleasesEverythingAndSignalsForOneFrame) {
+    using engine::GamepadAxis;
+    using engine::GamepadButton;
+    Input::GamepadConnected();
+    Input::PressGamepadButton(GamepadButton::A);
+    Input::SetGamepadAxis(GamepadAxis::LeftX, 1);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::gamepadConnected());
+    EXPECT_FALSE(Input::gamepadDisconnectedThisFrame());
+    Input::GamepadDisconnected();
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::gamepadConnected());
+    EXPECT_TRUE(Input::gamepadDisconnectedThisFrame());
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::gamepadDisconnectedThisFrame());
+    Input::GamepadDisconnected();  // no pad: nothing goes
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::gamepadDisconnectedThisFrame());
+}
+
 TEST_F(InputTest, PointerCaptureIsWantedOnlyInTheFramesThatAskForIt) {
     Input::BeginFrame();
     EXPECT_FALSE(Input::pointerCaptureWanted());

@@ -93,6 +93,7 @@ void ForEachInCanvas(GameObject& object, Walk&& walk) {
 
 void UiSystem::SceneUnloading(Scene& /*scene*/) {
     pointers_.clear();
+    focus_.Clear();
 }
 
 void UiSystem::AfterUpdate(Scene& /*scene*/) {
@@ -100,6 +101,8 @@ void UiSystem::AfterUpdate(Scene& /*scene*/) {
     SyncWidgets();
     HandlePointers();
     const float deltaTime = Time::unscaledDeltaTime();
+    focus_.Step(
+        canvases_, [this](Vector2 point) { return HitTest(point); }, deltaTime);
     for (Canvas* canvas : canvases_) {
         ForEachInCanvas(*canvas->gameObject(), [&](GameObject& object) {
             ForEachLive<ScrollRect>(object, [&](ScrollRect& scroll) { scroll.Step(deltaTime); });
@@ -118,6 +121,7 @@ void UiSystem::EndGuiPass(GuiPass pass) {
     for (Canvas* canvas : canvases_) {
         Draw(*canvas->gameObject(), ScreenArea());
     }
+    focus_.Draw(list);
     list.Finish();
     building_ = 1 - building_;
 }

@@ -11,6 +11,7 @@
 #include "engine/KeyCode.h"
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
+#include "game/Pause.h"
 #include "infantry/level/BestTimes.h"
 #include "infantry/level/ShootingTarget.h"
 #include "platform/TouchInput.h"
@@ -262,7 +263,11 @@ void MainMenu::FreezeTimeAfterStep() {
 }
 
 void MainMenu::LookAtBackKey() {
-    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape)) {
+    if (game::PadLost() && isgamestart && !ispause && !(finishPanel && finishPanel->activeSelf())) {
+        Pause();
+        return;
+    }
+    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape) && !game::PadPauseDown()) {
         return;
     }
     if (controlsPanel && controlsPanel->activeSelf()) {

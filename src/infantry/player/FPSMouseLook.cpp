@@ -4,7 +4,9 @@
 #include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "game/PadResponse.h"
 #include "game/Pause.h"
+#include "game/PlayerCommand.h"
 #include "game/WeaponStatus.h"
 #include "platform/TouchInput.h"
 
@@ -51,8 +53,10 @@ void FPSMouseLook::Update() {
 
 void FPSMouseLook::Look() {
     Transform& self = *transform();
-    const float lookX = platform::TouchInput::GetAxis("Mouse X");
-    const float lookY = platform::TouchInput::GetAxis("Mouse Y");
+    const Vector2 pad =
+        game::PadLookUnits(game::PlayerCommand::Current().lookDegrees, {sensitivity, sensitivity});
+    const float lookX = platform::TouchInput::GetAxis("Mouse X") + pad.x;
+    const float lookY = platform::TouchInput::GetAxis("Mouse Y") + pad.y;
     const auto pitch = [&] {
         rotationY = Math::Clamp(rotationY + lookY * sensitivityY, minimumY, maximumY);
         return -rotationY;

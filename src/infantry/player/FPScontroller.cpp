@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/MessageNames.h"
+#include "game/PadResponse.h"
 
 using namespace engine;
 
@@ -271,8 +272,10 @@ void FPScontroller::FallTrackingStep(float dt) {
 
 void FPScontroller::FrameStep(float dt) {
     UpdateFunction(dt);
-    // Running is asked of the keyboard's forward axis itself, as the original game does.
-    if (Input::GetAxis("Vertical") > 0.1f && inputRun && canRun && Walking && !onLadder) {
+    // Running is asked of the keyboard's forward axis itself, as the original game does, or
+    // of the pad's left stick, read as live.
+    const float forward = std::max(Input::GetAxis("Vertical"), game::PadWalkForward());
+    if (forward > 0.1f && inputRun && canRun && Walking && !onLadder) {
         if (canStand && canStandCrouch) {
             OnRunning();
         }

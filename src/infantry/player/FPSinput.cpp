@@ -1,7 +1,5 @@
 #include "infantry/player/FPSinput.h"
 
-#include <algorithm>
-
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
@@ -16,12 +14,6 @@ namespace {
 constexpr int kCrouchKey = 'c';
 constexpr int kProneKey = 'z';
 
-// The keyboard's (or an on-screen stick's) walking axis and the gamepad's left stick as one.
-float MoveAxis(const char* name, GamepadAxis stick) {
-    return std::clamp(platform::TouchInput::GetAxis(name) + Input::GetGamepadAxis(stick), -1.0f,
-                      1.0f);
-}
-
 }  // namespace
 
 void FPSinput::Fields(FieldVisitor& visitor) {
@@ -33,18 +25,19 @@ void FPSinput::Awake() {
 }
 
 // The walking axes come through the touch input kit: an on-screen stick that maps "Horizontal"
-// and "Vertical" answers them, else the keyboard does; a gamepad's left stick adds to them.
+// and "Vertical" answers them, else the keyboard does; the gamepad adds its part.
 void FPSinput::Update() {
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
     command.look = {platform::TouchInput::GetAxis("Mouse X"),
                     platform::TouchInput::GetAxis("Mouse Y")};
-    command.move = {MoveAxis("Horizontal", GamepadAxis::LeftX),
-                    MoveAxis("Vertical", GamepadAxis::LeftY)};
+    command.move = {platform::TouchInput::GetAxis("Horizontal"),
+                    platform::TouchInput::GetAxis("Vertical")};
     command.jump = platform::TouchInput::GetButton("Jump");
     command.run = Input::GetKey(KeyCode::LeftShift);
     command.crouch = platform::TouchInput::GetKeyDown(kCrouchKey);
     command.prone = platform::TouchInput::GetKeyDown(kProneKey);
+    pad_.AddTo(command);
     // The pointer stays captured for looking while the soldier is controllable; a frame with
     // this driver switched off (a panel is up) lets it go.
     Input::SetPointerCaptureWanted(motor && motor->canControl);

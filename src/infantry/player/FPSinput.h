@@ -4,10 +4,11 @@
 #include "engine/Fields.h"
 #include "engine/Vector3.h"
 #include "infantry/player/FPScontroller.h"
+#include "infantry/player/SoldierPad.h"
 
 // The soldier's live input driver, on its root beside the motor. Each frame it fills the
-// player command from the keyboard, the on-screen controls (through the touch input kit) and a
-// gamepad's left stick, and asks for the pointer while the soldier is controllable; late in
+// player command from the keyboard, the on-screen controls (through the touch input kit) and the
+// first gamepad (SoldierPad), and asks for the pointer while the soldier is controllable; late in
 // the frame it hands the command to the motor.
 // Keys: W/A/S/D and the arrows walk, Space held jumps, Left Shift held runs, C and Z toggle
 // crouch and prone.
@@ -28,4 +29,5 @@ public:
 
 private:
     engine::MissingReference missing_{"FPSinput"};
+    SoldierPad pad_;
 };

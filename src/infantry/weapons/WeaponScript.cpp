@@ -19,6 +19,7 @@
 #include "game/AimScope.h"
 #include "game/MessageNames.h"
 #include "game/Pause.h"
+#include "game/PlayerCommand.h"
 #include "infantry/player/FPSMouseLook.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/player/WalkSway.h"
@@ -404,11 +405,13 @@ void WeaponScript::KindStep() {
 // Automatic fire asks for shots in every frame the trigger is held; single fire shoots in the
 // frame it goes down. Both go through the kind's pacing.
 void WeaponScript::InputUpdate() {
+    const game::PlayerCommand& command = game::PlayerCommand::Current();
     if (canAim) {
-        aimed = ScopeSlider() > kAimedSlider || platform::TouchInput::GetButton("Fire2");
+        aimed =
+            ScopeSlider() > kAimedSlider || platform::TouchInput::GetButton("Fire2") || command.aim;
     }
-    fire = platform::TouchInput::GetButton("Fire1") && canFire && !singleFire;
-    const bool pulled = platform::TouchInput::GetButtonDown("Fire1");
+    fire = (platform::TouchInput::GetButton("Fire1") || command.fireHeld) && canFire && !singleFire;
+    const bool pulled = platform::TouchInput::GetButtonDown("Fire1") || command.fireDown;
     if (pulled && canFire && !isReload && OutOfAmmunition() && emptySound && audio_) {
         audio_->PlayOneShot(emptySound);
     }
@@ -438,7 +441,9 @@ void WeaponScript::Trigger() {
 }
 
 void WeaponScript::ReloadKey() {
-    if (!platform::TouchInput::GetKeyDown(kReloadKey) || isReload) {
+    const bool asked =
+        platform::TouchInput::GetKeyDown(kReloadKey) || game::PlayerCommand::Current().reload;
+    if (!asked || isReload) {
         return;
     }
     if (GunType == gunType::MACHINE_GUN && machineGun.clips >= 1 &&
