@@ -1,6 +1,7 @@
 #include "engine/ui/UiFocus.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -34,19 +35,6 @@ bool IsUnder(const GameObject* object, const GameObject& ancestor) {
         }
     }
     return false;
-}
-
-// Nothing unrelated lies over the widget's middle: what is hit there is the widget, a part of
-// it or what it stands on. Off the screen (content waiting to be scrolled in) counts as open.
-bool Uncovered(const GameObject& widget, Rect rect, const UiFocus::HitTest& hitTest) {
-    const Vector2 middle = rect.center();
-    const Rect screen{0, 0, static_cast<float>(Screen::width()),
-                      static_cast<float>(Screen::height())};
-    if (!screen.Contains(middle)) {
-        return true;
-    }
-    GameObject* hit = hitTest(middle);
-    return !hit || IsUnder(hit, widget) || IsUnder(&widget, *hit);
 }
 
 template <class Walk>
@@ -83,7 +71,8 @@ void UiFocus::Step(const std::vector<Canvas*>& canvases, const HitTest& hitTest,
     const bool pointerUsed =
         Input::GetAxisRaw("Mouse X") != 0 || Input::GetAxisRaw("Mouse Y") != 0 ||
         (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began);
-    if (pointerUsed) {
+    // While play runs (the live driver holds the pointer) the pad belongs to the player.
+    if (pointerUsed || Input::pointerCaptureWanted()) {
         Clear();
         return;
     }
@@ -113,20 +102,31 @@ void UiFocus::Step(const std::vector<Canvas*>& canvases, const HitTest& hitTest,
 
 std::vector<UiFocus::Candidate> UiFocus::Candidates(const std::vector<Canvas*>& canvases,
                                                     const HitTest& hitTest) const {
+    std::unordered_map<const GameObject*, int> drawOrder;
     std::vector<Candidate> found;
     for (Canvas* canvas : canvases) {
         ForEachActive(*canvas->gameObject(), [&](GameObject& object) {
+            drawOrder.emplace(&object, static_cast<int>(drawOrder.size()));
             const RectTransform* area = object.GetComponent<RectTransform>();
             Selectable* widget = object.GetComponent<Selectable>();
             if (!area || !widget || !widget->AcceptsPress()) {
                 return;
             }
             const Rect rect = area->screenRect();
-            if (rect.width > 0 && rect.height > 0 && Uncovered(object, rect, hitTest)) {
+            if (rect.width > 0 && rect.height > 0) {
                 found.push_back({widget, rect});
             }
         });
     }
+    // A widget under a panel drawn over its middle (a window opened on top) is out of reach;
+    // one scrolled out of its view or off the screen stays in, to be brought into view.
+    std::erase_if(found, [&](const Candidate& candidate) {
+        const GameObject& widget = *candidate.widget->gameObject();
+        const GameObject* hit = hitTest(candidate.rect.center());
+        const auto order = hit ? drawOrder.find(hit) : drawOrder.end();
+        return order != drawOrder.end() && order->second > drawOrder.at(&widget) &&
+               !IsUnder(hit, widget);
+    });
     std::ranges::stable_sort(found, ReadsBefore, &Candidate::rect);
     return found;
 }

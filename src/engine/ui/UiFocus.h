@@ -17,7 +17,8 @@ class Selectable;
 // The gamepad's way through the menu widgets: the d-pad or the left stick moves a focus from
 // one button, toggle or slider to the nearest one in that direction, A presses the focused one
 // as a click does, left and right step a focused slider. The focus shows as an outline from
-// the first pad move until the mouse or a finger is used again. A focus whose widget went away
+// the first pad move until the mouse or a finger is used again, and stays away while play runs
+// (the live input driver wants the pointer captured). A focus whose widget went away
 // (its panel closed) passes to the first widget of what is shown now. Owned by UiSystem.
 class UiFocus {
 public:

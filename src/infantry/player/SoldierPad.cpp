@@ -39,7 +39,14 @@ void SoldierPad::AddTo(game::PlayerCommand& command) {
     command.weaponSteps += (Down(GamepadButton::Y) || Down(GamepadButton::DPadRight) ? 1 : 0) -
                            (Down(GamepadButton::DPadLeft) ? 1 : 0);
     command.knife = command.knife || Down(GamepadButton::RightStick);
-    running_ = (running_ || Down(GamepadButton::LeftStick)) && walk != Vector2::zero();
+    command.use = command.use || Down(GamepadButton::RightShoulder);
+    const bool walking = walk != Vector2::zero();
+    if (Down(GamepadButton::LeftStick)) {
+        running_ = true;
+    } else if (walkedBefore_ && !walking) {
+        running_ = false;
+    }
+    walkedBefore_ = walking;
     command.run = command.run || running_;
     ReadCrouchAndProne(command);
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderSettings.h"
 #include "game/Pause.h"
+#include "game/PlayerCommand.h"
 #include "infantry/level/MainMenu.h"
 
 using namespace engine;
@@ -50,7 +51,8 @@ void TriggerActivate::Fields(FieldVisitor& visitor) {
 }
 
 void TriggerActivate::Update() {
-    if (!inside || !Input::GetKeyDown(kUseKey) || !player) {
+    const bool use = Input::GetKeyDown(kUseKey) || game::PlayerCommand::Current().use;
+    if (!inside || !use || !player) {
         return;
     }
     Transform* point = missing_.Require(*this, teleportPoint, kUpdate, "teleportPoint");

@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/gui/GUI.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/PlayerCommand.h"
 #include "infantry/weapons/WeaponManager.h"
 #include "infantry/weapons/WeaponScript.h"
 
@@ -102,7 +103,8 @@ void WeaponPickUp::AssignWeapon(GameObject* weapon) {
 }
 
 void WeaponPickUp::Update() {
-    if (WeaponToPick && Input::GetKeyDown(KeyCode::F)) {
+    const bool use = Input::GetKeyDown(KeyCode::F) || game::PlayerCommand::Current().use;
+    if (WeaponToPick && use) {
         if (!newWeapon || Carried(newWeapon.get())) {
             return;  // the message timers skip this frame too
         }
