@@ -7,6 +7,10 @@
 
 namespace game {
 
+PadTuning ActivePadTuning() {
+    return PadTuning{};
+}
+
 engine::Vector2 ShapeStick(engine::Vector2 stick, const PadTuning& tuning) {
     const float reach = std::hypot(stick.x, stick.y);
     const float deadZone = std::clamp(tuning.deadZone, 0.0f, 0.99f);

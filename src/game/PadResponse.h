@@ -11,6 +11,9 @@ struct PadTuning {
     float lookSpeed = 180;       // degrees per second at full deflection
 };
 
+// The tuning the game plays with: the defaults until the options supply the player's.
+PadTuning ActivePadTuning();
+
 // The stick (each axis -1..1) shaped: inside the dead zone it rests; past it the reach starts
 // again from 0, is raised to the curve's exponent and is capped at 1. The direction is kept, so
 // a diagonal neither snaps to an axis nor runs faster than a straight push.
@@ -25,7 +28,7 @@ engine::Vector2 StickLookDegrees(engine::Vector2 stick, float deltaTime,
 engine::Vector2 PadWalk(const PadTuning& tuning = {});
 // Its forward part, for rules that ask whether the player pushes forwards this instant.
 inline float PadWalkForward() {
-    return PadWalk().y;
+    return PadWalk(ActivePadTuning()).y;
 }
 
 // Degrees of pad look in a rig's look units, for a rig that turns `degreesPerUnit` per unit

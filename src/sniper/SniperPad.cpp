@@ -10,7 +10,8 @@ void AddSniperPadCommand(game::PlayerCommand& command) {
     const Vector2 stick{Input::GetGamepadAxis(GamepadAxis::RightX),
                         Input::GetGamepadAxis(GamepadAxis::RightY)};
     // Real time: the stick turns the view as fast in slow motion as the mouse does.
-    command.lookDegrees += game::StickLookDegrees(stick, Time::unscaledDeltaTime());
+    command.lookDegrees +=
+        game::StickLookDegrees(stick, Time::unscaledDeltaTime(), game::ActivePadTuning());
     command.fireHeld = command.fireHeld || Input::GetGamepadAxisHeld(GamepadAxis::TriggerRight);
     command.fireDown = command.fireDown || Input::GetGamepadAxisDown(GamepadAxis::TriggerRight);
     command.zoomSteps += (Input::GetGamepadButtonDown(GamepadButton::RightShoulder) ? 1 : 0) -

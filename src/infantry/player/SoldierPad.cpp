@@ -26,11 +26,12 @@ Vector2 AddMove(Vector2 move, Vector2 stick) {
 }  // namespace
 
 void SoldierPad::AddTo(game::PlayerCommand& command) {
-    const Vector2 walk = game::PadWalk();
+    const game::PadTuning tuning = game::ActivePadTuning();
+    const Vector2 walk = game::PadWalk(tuning);
     command.move = AddMove(command.move, walk);
     // Real time: the stick turns the view as fast in slow motion as the mouse does.
     command.lookDegrees += game::StickLookDegrees(Stick(GamepadAxis::RightX, GamepadAxis::RightY),
-                                                  Time::unscaledDeltaTime());
+                                                  Time::unscaledDeltaTime(), tuning);
     command.fireHeld = command.fireHeld || Input::GetGamepadAxisHeld(GamepadAxis::TriggerRight);
     command.fireDown = command.fireDown || Input::GetGamepadAxisDown(GamepadAxis::TriggerRight);
     command.aim = command.aim || Input::GetGamepadAxisHeld(GamepadAxis::TriggerLeft);
