@@ -18,6 +18,11 @@ inline bool PadPauseDown() {
     return engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start);
 }
 
+// B goes back a panel in the menus and on the pause panels, as Escape does.
+inline bool PadBackDown() {
+    return engine::Input::GetGamepadButtonDown(engine::GamepadButton::B);
+}
+
 // The pad that drove went away: play pauses (and only pauses) for the player to pick it up.
 inline bool PadLost() {
     return engine::Input::gamepadDisconnectedThisFrame();

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/LevelNumbers.h"
+#include "game/Pause.h"
 #include "platform/AdService.h"
 
 using namespace engine;
@@ -133,7 +134,7 @@ void MainMenuManager::Update() {
     if (score != fakescore && ShowScore(score, kUpdate)) {
         fakescore = score;
     }
-    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetGamepadButtonDown(GamepadButton::B)) {
+    if (Input::GetKeyDown(KeyCode::Escape) || game::PadBackDown()) {
         Back();
     }
     CheckTooglevalue();

@@ -449,7 +449,8 @@ void GameManager::WriteClockLabel() {
 }
 
 void GameManager::LookAtBackKey() {
-    const bool backDown = Input::GetKeyDown(KeyCode::Escape) || game::PadPauseDown();
+    const bool backDown = Input::GetKeyDown(KeyCode::Escape) || game::PadPauseDown() ||
+                          (ispause && game::PadBackDown());
     if (game::PadLost() && !ispause) {
         Pause();
     } else if (backDown && !ispause) {

@@ -267,7 +267,9 @@ void MainMenu::LookAtBackKey() {
         Pause();
         return;
     }
-    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape) && !game::PadPauseDown()) {
+    const bool inPanel = ispause || (controlsPanel && controlsPanel->activeSelf());
+    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape) && !game::PadPauseDown() &&
+        !(inPanel && game::PadBackDown())) {
         return;
     }
     if (controlsPanel && controlsPanel->activeSelf()) {
