@@ -226,9 +226,10 @@ void FeedFinger(const SDL_TouchFingerEvent& finger) {
     }
 }
 
-// The first gamepad connected feeds Input; others wait until it goes.
+// Pad mappings in SDL's text format, beside the game's other assets.
 constexpr std::string_view kGamepadMappingsFile = "gamecontrollerdb.txt";
 
+// The first gamepad connected feeds Input; others wait until it goes.
 struct Gamepad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
