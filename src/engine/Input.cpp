@@ -165,6 +165,7 @@ struct InputState {
     NameMap<bool> buttonOverrides;
     std::array<float, kGamepadAxisCount> pendingGamepadAxes{};
     bool pendingGamepadConnected = false;
+    bool pendingGamepadLost = false;  // the pad went since the last frame, even if another came
 
     // This frame
     std::set<int> held;
@@ -403,7 +404,8 @@ void Input::BeginFrame() {
     state.touches = state.fingers.empty() ? MouseTouch(state) : state.fingers;
     state.previousGamepadAxes = state.gamepadAxes;
     state.gamepadAxes = state.pendingGamepadAxes;
-    state.gamepadDisconnected = state.gamepadConnected && !state.pendingGamepadConnected;
+    state.gamepadDisconnected = state.pendingGamepadLost;
+    state.pendingGamepadLost = false;
     state.gamepadConnected = state.pendingGamepadConnected;
     state.pointerCaptureWanted = false;
 }
@@ -588,7 +590,9 @@ void Input::GamepadConnected() {
 }
 
 void Input::GamepadDisconnected() {
-    State().pendingGamepadConnected = false;
+    InputState& state = State();
+    state.pendingGamepadLost = state.pendingGamepadLost || state.pendingGamepadConnected;
+    state.pendingGamepadConnected = false;
     for (int button = 0; button < KeyCode::GamepadButtonCount; ++button) {
         ReleaseGamepadButton(static_cast<GamepadButton>(button));
     }
