@@ -125,6 +125,9 @@ constexpr std::string_view kGamepadAxisNames[] = {"LeftX",  "LeftY",       "Righ
                                                   "RightY", "TriggerLeft", "TriggerRight"};
 static_assert(std::size(kGamepadAxisNames) == kGamepadAxisCount);
 
+// Past half its travel an axis counts as pressed, as a button.
+constexpr float kAxisPressed = 0.5f;
+
 template <class Enum, size_t Count>
 std::optional<Enum> FromName(const std::string_view (&names)[Count], std::string_view name) {
     const auto found = std::ranges::find(names, name);
@@ -161,6 +164,8 @@ struct InputState {
     NameMap<float> axisOverrides;
     NameMap<bool> buttonOverrides;
     std::array<float, kGamepadAxisCount> pendingGamepadAxes{};
+    bool pendingGamepadConnected = false;
+    bool pendingGamepadLost = false;  // the pad went since the last frame, even if another came
 
     // This frame
     std::set<int> held;
@@ -175,6 +180,9 @@ struct InputState {
     std::vector<Touch> fingers;  // real touches, kept across frames
     std::vector<Touch> touches;  // what the game sees: the fingers, or the mouse as touch 0
     std::array<float, kGamepadAxisCount> gamepadAxes{};
+    std::array<float, kGamepadAxisCount> previousGamepadAxes{};
+    bool gamepadConnected = false;
+    bool gamepadDisconnected = false;   // it went in this frame
     bool pointerCaptureWanted = false;  // set by the live input driver during the frame
     bool pointerTaken = false;          // an overlay holds the pointer
     std::vector<Touch> takenTouches;    // this frame's touches while it does
@@ -400,7 +408,11 @@ void Input::BeginFrame() {
     if (state.pointerTaken) {
         std::swap(state.touches, state.takenTouches);
     }
+    state.previousGamepadAxes = state.gamepadAxes;
     state.gamepadAxes = state.pendingGamepadAxes;
+    state.gamepadDisconnected = state.pendingGamepadLost;
+    state.pendingGamepadLost = false;
+    state.gamepadConnected = state.pendingGamepadConnected;
     state.pointerCaptureWanted = false;
 }
 
@@ -501,6 +513,23 @@ const std::vector<Touch>& Input::takenTouches() {
     return State().takenTouches;
 }
 
+bool Input::GetGamepadAxisHeld(GamepadAxis axis) {
+    return GetGamepadAxis(axis) > kAxisPressed;
+}
+
+bool Input::GetGamepadAxisDown(GamepadAxis axis) {
+    return GetGamepadAxisHeld(axis) &&
+           !(State().previousGamepadAxes[static_cast<size_t>(axis)] > kAxisPressed);
+}
+
+bool Input::gamepadConnected() {
+    return State().gamepadConnected;
+}
+
+bool Input::gamepadDisconnectedThisFrame() {
+    return State().gamepadDisconnected;
+}
+
 // ---- Output
 
 void Input::SetPointerCaptureWanted(bool wanted) {
@@ -568,6 +597,20 @@ void Input::ReleaseGamepadButton(GamepadButton button) {
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
     State().pendingGamepadAxes[static_cast<size_t>(axis)] =
         std::isnan(value) ? 0.0f : std::clamp(value, GamepadAxisMinimum(axis), 1.0f);
+}
+
+void Input::GamepadConnected() {
+    State().pendingGamepadConnected = true;
+}
+
+void Input::GamepadDisconnected() {
+    InputState& state = State();
+    state.pendingGamepadLost = state.pendingGamepadLost || state.pendingGamepadConnected;
+    state.pendingGamepadConnected = false;
+    for (int button = 0; button < KeyCode::GamepadButtonCount; ++button) {
+        ReleaseGamepadButton(static_cast<GamepadButton>(button));
+    }
+    State().pendingGamepadAxes.fill(0);
 }
 
 void Input::SetAxisOverride(std::string_view name, float value) {

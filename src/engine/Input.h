@@ -107,6 +107,14 @@ public:
     static bool GetGamepadButtonDown(GamepadButton button);
     static bool GetGamepadButtonUp(GamepadButton button);
     static float GetGamepadAxis(GamepadAxis axis);
+    // An axis read as a button (a trigger pulled, a stick pushed its positive way): held past
+    // half its travel; went down in the frame it crossed that.
+    static bool GetGamepadAxisHeld(GamepadAxis axis);
+    static bool GetGamepadAxisDown(GamepadAxis axis);
+    // Whether a gamepad is connected this frame, and whether the one that drove the player went
+    // away in this frame (for one frame only: a game pauses on it).
+    static bool gamepadConnected();
+    static bool gamepadDisconnectedThisFrame();
 
     // Output: whether the game wants the pointer kept in the window and hidden for looking
     // around. The live input driver asks for it in every Update; each frame starts without
@@ -127,6 +135,9 @@ public:
     static void PressGamepadButton(GamepadButton button);
     static void ReleaseGamepadButton(GamepadButton button);
     static void SetGamepadAxis(GamepadAxis axis, float value);  // clamped to the axis's range
+    // The first gamepad arrived or went. A pad that goes lets go of every button and stick.
+    static void GamepadConnected();
+    static void GamepadDisconnected();
 
     // Overrides replace an axis value or a button's held state from the next frame on until
     // cleared; they also make up names the tables do not know.

@@ -371,13 +371,33 @@ void Axis(ScenarioContext& context, const json& step) {
     Input::ClearAxisOverrides();
 }
 
+// {"connected": false} unplugs the first gamepad, true plugs it in; the next frame runs.
+void PlugPad(ScenarioContext& context, const json& connected) {
+    if (!connected.is_boolean()) {
+        context.Refuse("pad.connected: expected true or false, found " + DescribeJson(connected));
+    }
+    if (connected.get<bool>()) {
+        Input::GamepadConnected();
+    } else {
+        Input::GamepadDisconnected();
+    }
+    context.RunFrames(1);
+}
+
 // {"button": "A"} presses the first gamepad's button for "frames" frames (1 by default);
 // {"axis": {"LeftX": 0.5}} holds stick or trigger values for that long, then lets go.
 void Pad(ScenarioContext& context, const json& step) {
     const json& pad = Object(step["pad"], "pad");
-    if (pad.size() != 1 || (!pad.contains("button") && !pad.contains("axis"))) {
-        context.Refuse("pad takes one of {\"button\": NAME} and {\"axis\": {NAME: value}}, found " +
-                       pad.dump());
+    if (pad.size() != 1 ||
+        (!pad.contains("button") && !pad.contains("axis") && !pad.contains("connected"))) {
+        context.Refuse(
+            "pad takes one of {\"button\": NAME}, {\"axis\": {NAME: value}} and "
+            "{\"connected\": true or false}, found " +
+            pad.dump());
+    }
+    if (pad.contains("connected")) {
+        PlugPad(context, pad["connected"]);
+        return;
     }
     const int frames = FramesParameter(context, step);
     if (pad.contains("button")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Input.h"
 #include "engine/Time.h"
 
 namespace game {
@@ -10,6 +11,21 @@ inline constexpr float kPausedTimeScale = 0.01f;
 
 inline bool GamePaused() {
     return engine::Time::timeScale() < kPausedTimeScale;
+}
+
+// Start pauses and resumes as Escape does.
+inline bool PadPauseDown() {
+    return engine::Input::GetGamepadButtonDown(engine::GamepadButton::Start);
+}
+
+// B goes back a panel in the menus and on the pause panels, as Escape does.
+inline bool PadBackDown() {
+    return engine::Input::GetGamepadButtonDown(engine::GamepadButton::B);
+}
+
+// The pad that drove went away: play pauses (and only pauses) for the player to pick it up.
+inline bool PadLost() {
+    return engine::Input::gamepadDisconnectedThisFrame();
 }
 
 }  // namespace game

@@ -22,6 +22,12 @@ struct PlayerCommand {
     bool crouch = false;       // crouch went down this frame (a one-frame pulse)
     bool prone = false;        // prone went down this frame (a one-frame pulse)
     bool holdBreath = false;   // the breath is held (sniper)
+    int weaponSteps = 0;       // weapons to switch through this frame: + next, - previous
+    bool knife = false;        // the knife is asked for this frame (a one-frame pulse)
+    bool use = false;          // use or pick up went down this frame (the soldier)
+    // The gamepad's look this frame, degrees (x right, y up) before the rig's aim or zoom
+    // ratio; the rig turns it into its own look units and adds it to `look`.
+    engine::Vector2 lookDegrees;
 
     // The one command of the frame; a driver resets it with Clear before filling it.
     static PlayerCommand& Current();

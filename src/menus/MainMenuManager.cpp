@@ -19,6 +19,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/LevelNumbers.h"
 #include "game/Options.h"
+#include "game/Pause.h"
 #include "platform/AdService.h"
 
 using namespace engine;
@@ -142,7 +143,7 @@ void MainMenuManager::Update() {
     if (score != fakescore && ShowScore(score, kUpdate)) {
         fakescore = score;
     }
-    if (Input::GetKeyDown(KeyCode::Escape) && !game::OptionsScreenOpen()) {
+    if ((Input::GetKeyDown(KeyCode::Escape) || game::PadBackDown()) && !game::OptionsScreenOpen()) {
         Back();
     }
     CheckTooglevalue();

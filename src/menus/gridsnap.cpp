@@ -10,6 +10,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiFocus.h"
 
 using namespace engine;
 
@@ -63,10 +64,25 @@ void gridsnap::Update() {
     if (speed > kFlingSpeed && !done) {
         touchUp();  // the target follows the flying content
     }
+    FollowFocus();
     if (!done && speed < kFlingSpeed) {
         Glide();
     }
     ScaleMiddleCell();
+}
+
+// The cell holding the pad's focus glides to the middle, as a swipe onto it would.
+void gridsnap::FollowFocus() {
+    const GameObject* focused = UiFocus::FocusedObject();
+    for (const Transform* cell : transform()->children()) {
+        const bool holdsFocus =
+            focused && (focused->transform() == cell || focused->transform()->IsChildOf(*cell));
+        const Vector2 middle{-cell->localPosition().x, 0};
+        if (holdsFocus && middle != targetPos) {
+            targetPos = middle;
+            done = false;
+        }
+    }
 }
 
 void gridsnap::touchDown() {

@@ -15,7 +15,8 @@ class ScrollRect;
 
 // On the content row of a horizontally scrolling list of cells: sizes the row so the first and
 // last cell can reach the middle, lets a released swipe glide onto the nearest cell and
-// enlarges the cell standing in the middle. The pitch is the cell width plus the spacing.
+// enlarges the cell standing in the middle; the cell that takes the gamepad's focus glides
+// there. The pitch is the cell width plus the spacing.
 class gridsnap : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& visitor) override;
@@ -40,6 +41,7 @@ public:
 private:
     bool HasReferences(const char* operation);
     float Pitch() const;
+    void FollowFocus();
     void Glide();
     void ScaleMiddleCell();
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/LevelNumbers.h"
 #include "game/Options.h"
+#include "game/Pause.h"
 #include "game/Progress.h"
 #include "platform/AdService.h"
 #include "platform/TouchInput.h"
@@ -183,6 +184,7 @@ void GameManager::Start() {
         gunads.emplace_back(gun);
     }
     SwitchSoundSources();
+    SetHudShown(false, kStart);  // the objective panel is up: no pause button over it until GO
 }
 
 void GameManager::Update() {
@@ -227,6 +229,7 @@ void GameManager::LetGo() {
     if (GameObject* objectivePanel = Panel(kObjectivePanel, kLetGo)) {
         objectivePanel->SetActive(false);
     }
+    SetHudShown(true, kLetGo);
     ShowLevelsOnStart();
 }
 
@@ -491,8 +494,11 @@ void GameManager::LookAtBackKey() {
     if (game::OptionsScreenOpen()) {
         return;  // Escape belongs to the OPTIONS screen over the pause panel
     }
-    const bool backDown = Input::GetKeyDown(KeyCode::Escape);
-    if (backDown && !ispause) {
+    const bool backDown = Input::GetKeyDown(KeyCode::Escape) || game::PadPauseDown() ||
+                          (ispause && game::PadBackDown());
+    if (game::PadLost() && !ispause) {
+        Pause();
+    } else if (backDown && !ispause) {
         Log::Info("Inside Btn Input");
         Pause();
     } else if (backDown && ispause) {

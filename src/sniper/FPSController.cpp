@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/PadResponse.h"
 #include "game/Progress.h"
 #include "game/RunState.h"
 #include "sniper/RifleUpgrades.h"
@@ -196,7 +197,7 @@ void FPSController::Jump(bool jump) {
 }
 
 void FPSController::TakeCommand(const game::PlayerCommand& command) {
-    Aim(command.look);
+    Aim(command.look + game::PadLookUnits(command.lookDegrees, {sensitivityX, sensitivityY}));
     Move(Vector3(command.move.x, 0, command.move.y));
     Jump(command.jump);
     HoldBreathFor(command.holdBreath);

@@ -13,6 +13,7 @@
 #include "sniper/FPSController.h"
 #include "sniper/Gun.h"
 #include "sniper/GunHanddle.h"
+#include "sniper/SniperPad.h"
 
 using namespace engine;
 
@@ -63,6 +64,7 @@ void FPSInputController::Update() {
         command.zoomSteps = wheel > 0 ? 1 : wheel < 0 ? -1 : 0;
         command.scopeToggle = game::ActionDown(game::Action::SniperScope);
         command.reload = game::ActionDown(game::Action::SniperReload);
+        AddSniperPadCommand(command);
     }
     player->TakeCommand(command);
     GunHanddle* holder = gunHanddle.get();

@@ -374,6 +374,41 @@ TEST_F(InputTest, GamepadButtonsChangeOncePerFrameAndAxesKeepTheirRange) {
     EXPECT_FALSE(engine::GamepadButtonFromName("a"));
 }
 
+TEST_F(InputTest, TriggersReadAsButtonsPastHalfTheirTravel) {
+    using engine::GamepadAxis;
+    for (const float pull : {0.4f, 0.8f, 1.0f, 0.3f}) {
+        Input::SetGamepadAxis(GamepadAxis::TriggerRight, pull);
+        const bool wasHeld = Input::GetGamepadAxisHeld(GamepadAxis::TriggerRight);
+        Input::BeginFrame();
+        EXPECT_EQ(Input::GetGamepadAxisHeld(GamepadAxis::TriggerRight), pull > 0.5f) << pull;
+        EXPECT_EQ(Input::GetGamepadAxisDown(GamepadAxis::TriggerRight), pull > 0.5f && !wasHeld)
+            << pull;
+    }
+}
+
+// The pad that goes lets go of what it held and is seen going in one frame only.
+TEST_F(InputTest, UnpluggedPadReleasesEverythingAndSignalsForOneFrame) {
+    using engine::GamepadAxis;
+    using engine::GamepadButton;
+    Input::GamepadConnected();
+    Input::PressGamepadButton(GamepadButton::A);
+    Input::SetGamepadAxis(GamepadAxis::LeftX, 1);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::gamepadConnected());
+    EXPECT_FALSE(Input::gamepadDisconnectedThisFrame());
+    Input::GamepadDisconnected();
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::gamepadConnected());
+    EXPECT_TRUE(Input::gamepadDisconnectedThisFrame());
+    EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
+    EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::gamepadDisconnectedThisFrame());
+    Input::GamepadDisconnected();  // no pad: nothing goes
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::gamepadDisconnectedThisFrame());
+}
+
 TEST_F(InputTest, PointerCaptureIsWantedOnlyInTheFramesThatAskForIt) {
     Input::BeginFrame();
     EXPECT_FALSE(Input::pointerCaptureWanted());
@@ -505,7 +540,7 @@ TEST_F(SdlEventsTest, MouseAndFingersArriveInPixelsFromTheBottom) {
 
 // A virtual gamepad stands in for a real one: SDL announces it, the source opens it and feeds
 // its buttons and sticks (SDL's downward y made upward), and lets go of all when it goes.
-TEST_F(SdlEventsTest, TheFirstGamepadFeedsInputUntilItGoes) {
+TEST_F(SdlEventsTest, TheFirstGamepadFeedsInputUntilItGoesAndTheNextTakesOver) {
     using engine::GamepadAxis;
     using engine::GamepadButton;
     // The test's hidden window never has the focus, without which SDL holds gamepad events back.
@@ -529,11 +564,38 @@ TEST_F(SdlEventsTest, TheFirstGamepadFeedsInputUntilItGoes) {
     EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::LeftY), 1, 1e-4) << "pushed up reads up";
     EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::TriggerRight), 1, 1e-4);
 
+    EXPECT_TRUE(Input::gamepadConnected());
+
+    // A second pad waits while the first drives, and takes over when it goes.
+    const int second = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(second, 0) << SDL_GetError();
+    engine::PumpSdlEvents();
+    SDL_Joystick* waiting = SDL_JoystickOpen(second);
+    ASSERT_NE(waiting, nullptr);
+    SDL_JoystickSetVirtualButton(waiting, SDL_CONTROLLER_BUTTON_B, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    engine::PumpSdlEvents();
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::B)) << "only the first pad drives";
+
     SDL_JoystickDetachVirtual(device);
     engine::PumpSdlEvents();
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::A));
     EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftY), 0);
+    EXPECT_TRUE(Input::gamepadDisconnectedThisFrame()) << "seen going though another took over";
+    EXPECT_TRUE(Input::gamepadConnected());
+    SDL_JoystickSetVirtualButton(waiting, SDL_CONTROLLER_BUTTON_B, SDL_RELEASED);
+    SDL_JoystickUpdate();
+    SDL_JoystickSetVirtualButton(waiting, SDL_CONTROLLER_BUTTON_X, SDL_PRESSED);
+    SDL_JoystickUpdate();
+    engine::PumpSdlEvents();
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::X)) << "the second pad drives now";
+    SDL_JoystickClose(waiting);
+    SDL_JoystickDetachVirtual(0);  // the one left
+    engine::PumpSdlEvents();
 }
 
 TEST_F(SdlEventsTest, QuitAndBackgroundReachTheApp) {

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
 
+#include "engine/Assets.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 
 namespace engine {
 namespace {
@@ -223,6 +226,9 @@ void FeedFinger(const SDL_TouchFingerEvent& finger) {
     }
 }
 
+// Pad mappings in SDL's text format, beside the game's other assets.
+constexpr std::string_view kGamepadMappingsFile = "gamecontrollerdb.txt";
+
 // The first gamepad connected feeds Input; others wait until it goes.
 struct Gamepad {
     SDL_GameController* controller = nullptr;
@@ -293,18 +299,34 @@ std::optional<AxisMapping> GamepadAxisFromSdl(Uint8 axis) {
     }
 }
 
-void GamepadAdded(int deviceIndex) {
+bool OpenController(int deviceIndex) {
     Gamepad& gamepad = OpenGamepad();
-    if (gamepad.controller) {
-        return;
-    }
     gamepad.controller = SDL_GameControllerOpen(deviceIndex);
-    if (gamepad.controller) {
-        gamepad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad.controller));
+    if (!gamepad.controller) {
+        return false;
+    }
+    gamepad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gamepad.controller));
+    Input::GamepadConnected();
+    return true;
+}
+
+void GamepadAdded(int deviceIndex) {
+    if (!OpenGamepad().controller) {
+        OpenController(deviceIndex);
     }
 }
 
-// A gamepad that goes lets go of everything it held.
+// A pad that waited while the first one drove takes over when it goes.
+void OpenNextGamepad() {
+    for (int index = 0; index < SDL_NumJoysticks(); ++index) {
+        if (SDL_IsGameController(index) && OpenController(index)) {
+            return;
+        }
+    }
+}
+
+// The pad that drove lets go of everything it held; the game sees it go even when another
+// pad takes over, so play pauses for the player to pick it up.
 void GamepadRemoved(SDL_JoystickID id) {
     Gamepad& gamepad = OpenGamepad();
     if (!gamepad.controller || gamepad.id != id) {
@@ -312,12 +334,8 @@ void GamepadRemoved(SDL_JoystickID id) {
     }
     SDL_GameControllerClose(gamepad.controller);
     gamepad = Gamepad{};
-    for (int button = 0; button < KeyCode::GamepadButtonCount; ++button) {
-        Input::ReleaseGamepadButton(static_cast<GamepadButton>(button));
-    }
-    for (int axis = 0; axis < kGamepadAxisCount; ++axis) {
-        Input::SetGamepadAxis(static_cast<GamepadAxis>(axis), 0);
-    }
+    Input::GamepadDisconnected();
+    OpenNextGamepad();
 }
 
 void FeedGamepadButton(const SDL_ControllerButtonEvent& event) {
@@ -418,12 +436,31 @@ void Feed(const SDL_Event& event, PlatformEvents& out) {
     }
 }
 
+// SDL knows the common pads; a mapping file shipped in the assets adds or corrects others.
+bool WatchGamepads() {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        return false;
+    }
+    constexpr size_t kMostMappingBytes = 4 << 20;  // the community database is about 0.5 MB
+    std::string mappings;
+    std::string error;
+    if (!ReadAssetFile(kGamepadMappingsFile, kMostMappingBytes, mappings, error)) {
+        return true;  // none shipped: SDL's own list serves
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(mappings.data(), static_cast<int>(mappings.size()));
+    if (SDL_GameControllerAddMappingsFromRW(stream, /*freerw=*/1) < 0) {
+        Log::Warning("Gamepad: ", AssetDisplayPath(AssetPath(kGamepadMappingsFile)), ": ",
+                     SDL_GetError());
+    }
+    return true;
+}
+
 }  // namespace
 
 PlatformEvents PumpSdlEvents() {
     // Once the controller part of SDL runs, every gamepad plugged in arrives as an added event,
     // those already there too. Without it (no driver) the game plays on keys and mouse.
-    static const bool gamepadsWatched = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    static const bool gamepadsWatched = WatchGamepads();
     (void)gamepadsWatched;
     PlatformEvents out;
     SDL_Event event;

@@ -100,6 +100,7 @@ void ForEachInCanvas(GameObject& object, Walk&& walk) {
 
 void UiSystem::SceneUnloading(Scene& /*scene*/) {
     pointers_.clear();
+    focus_.Clear();
 }
 
 void UiSystem::AfterUpdate(Scene& /*scene*/) {
@@ -107,6 +108,8 @@ void UiSystem::AfterUpdate(Scene& /*scene*/) {
     SyncWidgets();
     HandlePointers();
     const float deltaTime = Time::unscaledDeltaTime();
+    focus_.Step(
+        canvases_, [this](Vector2 point) { return HitTest(point); }, deltaTime);
     for (Canvas* canvas : canvases_) {
         ForEachInCanvas(*canvas->gameObject(), [&](GameObject& object) {
             ForEachLive<ScrollRect>(object, [&](ScrollRect& scroll) { scroll.Step(deltaTime); });
@@ -127,6 +130,7 @@ void UiSystem::EndGuiPass(GuiPass pass) {
     for (Canvas* canvas : canvases_) {
         Draw(*canvas->gameObject(), ScreenArea(), &list);
     }
+    focus_.Draw(list);
     list.Finish();
     over.Finish();
     building_ = 1 - building_;

@@ -7,6 +7,7 @@
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/Rect.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UiFocus.h"
 
 namespace engine {
 
@@ -20,7 +21,8 @@ class GameObject;
 // widgets and moves scroll views; after the scene's OnGUI repaint pass it draws every
 // switched-on canvas, in sorting order, into its own draw list. The renderer draws that list
 // with the GUI's mechanism, before the immediate-mode GUI's list, so OnGUI drawing lies on
-// top. Headless runs add it too, so buttons, toggles and scroll views work in scenarios.
+// top. The gamepad moves a focus through the widgets (UiFocus). Headless runs add it too, so
+// buttons, toggles and scroll views work in scenarios.
 class UiSystem final : public EngineSystem {
 public:
     void SceneUnloading(Scene& scene) override;
@@ -65,6 +67,7 @@ private:
 
     std::vector<Canvas*> canvases_;  // root canvases of this frame, in drawing order
     std::vector<Pointer> pointers_;
+    UiFocus focus_;  // the gamepad's focus
     GuiDrawList lists_[2];
     GuiDrawList overLists_[2];
     int building_ = 0;  // the lists being drawn; the others are LastFrame and LastOverGui

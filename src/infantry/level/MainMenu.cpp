@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Text.h"
 #include "game/Options.h"
+#include "game/Pause.h"
 #include "infantry/level/BestTimes.h"
 #include "infantry/level/ShootingTarget.h"
 #include "platform/TouchInput.h"
@@ -263,7 +264,16 @@ void MainMenu::FreezeTimeAfterStep() {
 }
 
 void MainMenu::LookAtBackKey() {
-    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape) || game::OptionsScreenOpen()) {
+    if (game::OptionsScreenOpen()) {
+        return;  // Escape and the pad's back belong to the OPTIONS screen over the menu
+    }
+    if (game::PadLost() && isgamestart && !ispause && !(finishPanel && finishPanel->activeSelf())) {
+        Pause();
+        return;
+    }
+    const bool inPanel = ispause || (controlsPanel && controlsPanel->activeSelf());
+    if (!platform::TouchInput::GetKeyDown(KeyCode::Escape) && !game::PadPauseDown() &&
+        !(inPanel && game::PadBackDown())) {
         return;
     }
     if (controlsPanel && controlsPanel->activeSelf()) {

@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "game/PadResponse.h"
 #include "game/Pause.h"
 #include "game/PlayerCommand.h"
 #include "game/WeaponStatus.h"
@@ -53,8 +54,10 @@ void FPSMouseLook::Look() {
     Transform& self = *transform();
     // The soldier's driver filled the look this frame, shaped by the player's options.
     const engine::Vector2 look = game::PlayerCommand::Current().look;
-    const float lookX = look.x;
-    const float lookY = look.y;
+    const Vector2 pad =
+        game::PadLookUnits(game::PlayerCommand::Current().lookDegrees, {sensitivity, sensitivity});
+    const float lookX = look.x + pad.x;
+    const float lookY = look.y + pad.y;
     const auto pitch = [&] {
         rotationY = Math::Clamp(rotationY + lookY * sensitivityY, minimumY, maximumY);
         return -rotationY;

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/ActionInput.h"
 #include "game/MessageNames.h"
+#include "game/PadResponse.h"
 
 using namespace engine;
 
@@ -272,8 +273,11 @@ void FPScontroller::FallTrackingStep(float dt) {
 
 void FPScontroller::FrameStep(float dt) {
     UpdateFunction(dt);
-    // Running is asked of the forward keys' own axis, as the original game does.
-    const float forward = game::ActionAxis(game::Action::Back, game::Action::Forward, "Vertical");
+    // Running is asked of the forward keys' own axis, as the original game does, or of the
+    // pad's left stick, read as live.
+    const float forward =
+        std::max(game::ActionAxis(game::Action::Back, game::Action::Forward, "Vertical"),
+                 game::PadWalkForward());
     if (forward > 0.1f && inputRun && canRun && Walking && !onLadder) {
         if (canStand && canStandCrouch) {
             OnRunning();

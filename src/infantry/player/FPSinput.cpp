@@ -1,7 +1,5 @@
 #include "infantry/player/FPSinput.h"
 
-#include <algorithm>
-
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Transform.h"
@@ -14,10 +12,9 @@ using namespace engine;
 
 namespace {
 
-// The bound keys' (or an on-screen stick's) walking axis and the gamepad's left stick as one.
-float MoveAxis(game::Action negative, game::Action positive, const char* name, GamepadAxis stick) {
-    return std::clamp(game::ActionAxis(negative, positive, name) + Input::GetGamepadAxis(stick),
-                      -1.0f, 1.0f);
+// The bound keys' (or an on-screen stick's) walking axis; the pad's shaped stick joins it.
+float MoveAxis(game::Action negative, game::Action positive, const char* name) {
+    return game::ActionAxis(negative, positive, name);
 }
 
 }  // namespace
@@ -31,7 +28,7 @@ void FPSinput::Awake() {
 }
 
 // The walking axes come through the touch input kit: an on-screen stick that maps "Horizontal"
-// and "Vertical" answers them, else the keyboard does; a gamepad's left stick adds to them.
+// and "Vertical" answers them, else the keyboard does; the gamepad adds its part.
 void FPSinput::Update() {
     game::PlayerCommand& command = game::PlayerCommand::Current();
     command.Clear();
@@ -43,8 +40,8 @@ void FPSinput::Update() {
     command.look = game::ShapeLook(
         {platform::TouchInput::GetAxis("Mouse X"), platform::TouchInput::GetAxis("Mouse Y")},
         source, command.aim);
-    command.move = {MoveAxis(Action::Left, Action::Right, "Horizontal", GamepadAxis::LeftX),
-                    MoveAxis(Action::Back, Action::Forward, "Vertical", GamepadAxis::LeftY)};
+    command.move = {MoveAxis(Action::Left, Action::Right, "Horizontal"),
+                    MoveAxis(Action::Back, Action::Forward, "Vertical")};
     command.jump = game::ActionHeld(Action::Jump);
     command.run = game::ActionHeld(Action::Run);
     command.crouch = game::ActionDown(Action::Crouch);
@@ -52,6 +49,7 @@ void FPSinput::Update() {
     command.fireHeld = game::ActionHeld(Action::Fire);
     command.fireDown = game::ActionDown(Action::Fire);
     command.reload = game::ActionDown(Action::Reload);
+    pad_.AddTo(command);
     // The pointer stays captured for looking while the soldier is controllable; a frame with
     // this driver switched off (a panel is up) lets it go.
     Input::SetPointerCaptureWanted(motor && motor->canControl);

@@ -5,10 +5,11 @@
 #include "engine/Vector3.h"
 #include "game/ActionInput.h"
 #include "infantry/player/FPScontroller.h"
+#include "infantry/player/SoldierPad.h"
 
 // The soldier's live input driver, on its root beside the motor. Each frame it fills the
-// player command from the keyboard, the on-screen controls (through the touch input kit) and a
-// gamepad's left stick, and asks for the pointer while the soldier is controllable; late in
+// player command from the keyboard, the on-screen controls (through the touch input kit) and the
+// first gamepad (SoldierPad), and asks for the pointer while the soldier is controllable; late in
 // the frame it hands the command to the motor.
 // The keys are the player's bindings (game::Options): by default W/A/S/D and the arrows walk,
 // Space held jumps, Left Shift held runs, C and Z toggle crouch and prone, the left button fires,
@@ -32,4 +33,5 @@ public:
 private:
     engine::MissingReference missing_{"FPSinput"};
     game::HoldOrToggle aim_;
+    SoldierPad pad_;
 };

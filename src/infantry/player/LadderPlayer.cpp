@@ -4,11 +4,13 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
+#include "engine/Math.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/ActionInput.h"
 #include "game/MessageNames.h"
+#include "game/PadResponse.h"
 #include "infantry/player/Ladder.h"
 
 using namespace engine;
@@ -49,16 +51,22 @@ void LadderPlayer::FixedUpdate() {
         RaycastCheck();
     }
     // Letting go still finishes this step's move with the values it had.
-    if (game::ActionHeld(game::Action::Jump)) {
+    if (game::ActionHeld(game::Action::Jump) || Input::GetGamepadButton(GamepadButton::A)) {
         UnlatchLadder();
     }
-    Vector3 up = climbDirection.normalized() *
-                 game::ActionAxis(game::Action::Back, game::Action::Forward, "Vertical");
+    // The bound keys and the pad's left stick, read as live as the keys.
+    const Vector2 pad = game::PadWalk(game::ActivePadTuning());
+    const float climb =
+        Math::Clamp(game::ActionAxis(game::Action::Back, game::Action::Forward, "Vertical") + pad.y,
+                    -1.0f, 1.0f);
+    const float sideways =
+        Math::Clamp(game::ActionAxis(game::Action::Left, game::Action::Right, "Horizontal") + pad.x,
+                    -1.0f, 1.0f);
+    Vector3 up = climbDirection.normalized() * climb;
     if (LooksDown()) {
         up = -up;
     }
-    lateralMove = transform()->TransformDirection(
-        {game::ActionAxis(game::Action::Left, game::Action::Right, "Horizontal"), 0, 0});
+    lateralMove = transform()->TransformDirection({sideways, 0, 0});
     ladderMovement = up + lateralMove;
     controller->Move(ladderMovement * climbSpeed * Time::deltaTime());
 }

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/ActionInput.h"
 #include "game/Pause.h"
+#include "game/PlayerCommand.h"
 #include "infantry/level/MainMenu.h"
 
 using namespace engine;
@@ -50,7 +51,8 @@ void TriggerActivate::Fields(FieldVisitor& visitor) {
 }
 
 void TriggerActivate::Update() {
-    if (!inside || !game::ActionDown(game::Action::Use) || !player) {
+    const bool use = game::ActionDown(game::Action::Use) || game::PlayerCommand::Current().use;
+    if (!inside || !use || !player) {
         return;
     }
     Transform* point = missing_.Require(*this, teleportPoint, kUpdate, "teleportPoint");

@@ -9,6 +9,7 @@
 #include "game/ActionInput.h"
 #include "game/MessageNames.h"
 #include "game/Pause.h"
+#include "game/PlayerCommand.h"
 #include "infantry/player/FPScontroller.h"
 #include "infantry/weapons/WeaponScript.h"
 
@@ -76,12 +77,26 @@ void WeaponManager::Update() {
     if (CarriedCount() < 2) {
         return;
     }
-    const int wheel = WheelSteps();
+    const game::PlayerCommand& command = game::PlayerCommand::Current();
+    const int wheel = WheelSteps() + command.weaponSteps;
     if (game::ActionDown(game::Action::NextWeapon) || wheel > 0) {
         NextWeapon();
     }
     if (game::ActionDown(game::Action::PreviousWeapon) || wheel < 0) {
         PreviousWeapon();
+    }
+    if (command.knife) {
+        TakeKnife();
+    }
+}
+
+// The first carried knife, unless it is already in hand.
+void WeaponManager::TakeKnife() {
+    for (int carried = 0; carried < CarriedCount(); ++carried) {
+        if (allWeapons[carried] && allWeapons[carried]->GunType == gunType::KNIFE) {
+            RequestSwitch(carried);
+            return;
+        }
     }
 }
 

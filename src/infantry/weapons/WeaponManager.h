@@ -53,6 +53,8 @@ public:
     // Switches to the next or the previous carried weapon, wrapping round, when no switch runs.
     void NextWeapon();
     void PreviousWeapon();
+    // Switches to the knife among the carried weapons (the pad's right-stick press).
+    void TakeKnife();
 
     const game::WeaponStatus* CurrentWeaponStatus() const override;
     int CarriedCount() const override;

@@ -13,6 +13,7 @@
 #include "engine/gui/GUI.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/ActionInput.h"
+#include "game/PlayerCommand.h"
 #include "infantry/weapons/WeaponManager.h"
 #include "infantry/weapons/WeaponScript.h"
 
@@ -103,7 +104,8 @@ void WeaponPickUp::AssignWeapon(GameObject* weapon) {
 }
 
 void WeaponPickUp::Update() {
-    if (WeaponToPick && game::ActionDown(game::Action::Use)) {
+    const bool use = game::ActionDown(game::Action::Use) || game::PlayerCommand::Current().use;
+    if (WeaponToPick && use) {
         if (!newWeapon || Carried(newWeapon.get())) {
             return;  // the message timers skip this frame too
         }

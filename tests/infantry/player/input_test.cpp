@@ -55,14 +55,57 @@ TEST_F(InputTest, WalkingAxesBecomeAWorldDirectionAlongTheSoldiersYaw) {
     EXPECT_EQ(motor->inputMoveDirection, Vector3::zero());
 }
 
-// The gamepad's left stick adds to the keys, each axis held within -1..1.
+// The gamepad's left stick, past its dead zone, adds to the keys, each axis held within -1..1.
 TEST_F(InputTest, GamepadStickJoinsTheKeys) {
     MakeSoldier();
-    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftX, -0.5f);
-    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 0.75f);
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftX, -0.6f);
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 0.1f);
     engine::Input::PressKey('w');
     Steps(1);
-    EXPECT_EQ(game::PlayerCommand::Current().move, engine::Vector2(-0.5f, 1));
+    const engine::Vector2 move = game::PlayerCommand::Current().move;
+    EXPECT_NEAR(move.x, -0.6f * (0.6083f - 0.2f) / 0.8f / 0.6083f, 1e-3);
+    EXPECT_EQ(move.y, 1);
+}
+
+// B tapped crouches as it lifts, held goes prone once (not crouching too); the left-stick press
+// runs until the stick is let go. Timed in seconds.
+TEST_F(InputTest, PadCrouchesOnATapGoesProneOnAHoldAndLatchesTheRun) {
+    using engine::GamepadButton;
+    MakeSoldier();
+    const auto frames = [](float seconds) {
+        return static_cast<int>(seconds / engine::Time::fixedDeltaTime());
+    };
+    engine::Input::PressGamepadButton(GamepadButton::B);
+    Steps(frames(0.1f));
+    engine::Input::ReleaseGamepadButton(GamepadButton::B);
+    Steps(1);
+    EXPECT_TRUE(game::PlayerCommand::Current().crouch);
+    EXPECT_FALSE(game::PlayerCommand::Current().prone);
+    Steps(1);
+    EXPECT_FALSE(game::PlayerCommand::Current().crouch) << "a pulse";
+
+    engine::Input::PressGamepadButton(GamepadButton::B);
+    int prones = 0;
+    for (int i = 0; i < frames(SoldierPad::kProneHoldSeconds + 0.3f); ++i) {
+        Steps(1);
+        prones += game::PlayerCommand::Current().prone ? 1 : 0;
+    }
+    engine::Input::ReleaseGamepadButton(GamepadButton::B);
+    Steps(1);
+    EXPECT_EQ(prones, 1);
+    EXPECT_FALSE(game::PlayerCommand::Current().crouch) << "the lift of a hold does nothing";
+
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 1);
+    engine::Input::PressGamepadButton(GamepadButton::LeftStick);
+    Steps(1);
+    engine::Input::ReleaseGamepadButton(GamepadButton::LeftStick);
+    Steps(10);
+    EXPECT_TRUE(game::PlayerCommand::Current().run) << "latched";
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 0);
+    Steps(1);
+    engine::Input::SetGamepadAxis(engine::GamepadAxis::LeftY, 1);
+    Steps(1);
+    EXPECT_FALSE(game::PlayerCommand::Current().run) << "the stick at rest ends it";
 }
 
 TEST_F(InputTest, PointerIsCapturedOnlyWhileTheSoldierIsControllable) {
