@@ -22,6 +22,9 @@ constexpr int kSlots = 15;
 constexpr int kTimedSlots =
     game::LevelNumbers::LastTimedLevel - game::LevelNumbers::FirstTimedLevel + 1;
 constexpr int kIgnoreRaycastLayer = 2;
+// The rifle in hand: only the post's weapon camera draws it, over the view, which leaves it out.
+constexpr int kRifleLayer = 10;
+constexpr int kRifleOnly = 1 << kRifleLayer;
 
 json Mesh(const std::string& shape, Vec color, bool shadows = true) {
     json mesh{{"type", "MeshRenderer"}, {"mesh", shape}, {"color", Array(color)}};
@@ -178,6 +181,7 @@ json BurstClip() {
 json Rifle(const std::string& name, bool boltAction) {
     json rifle = Object(name, {0.2f, -0.24f, 0.35f});
     rifle["tag"] = "Gun";
+    rifle["layer"] = kRifleLayer;
     json gun{{"type", "Gun"},
              {"Bullets", {{"template", "Bullet"}}},
              {"LifeTimeBullet", 5},
@@ -240,8 +244,12 @@ json Rifle(const std::string& name, bool boltAction) {
         {"primaryColor", boltAction ? Array({0.16f, 0.17f, 0.16f}) : Array({0.22f, 0.2f, 0.17f})},
         {"secondaryColor",
          boltAction ? Array({0.32f, 0.24f, 0.15f}) : Array({0.12f, 0.12f, 0.13f})}}});
-    rifle["children"] = json::array({model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
-                                     Object("MuzzlePoint", {0, 0.04f, 1.15f})});
+    json children = json::array({model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
+                                 Object("MuzzlePoint", {0, 0.04f, 1.15f})});
+    for (json& child : children) {
+        child["layer"] = kRifleLayer;  // the model's parts take their layer from it
+    }
+    rifle["children"] = children;
     return rifle;
 }
 
@@ -290,15 +298,19 @@ json SniperPost() {
               {"FPScamera", "SniperPost/View"},
               {"Guns", {"SniperPost/View/Barret", "SniperPost/View/Blast"}}}});
     json view = Object("View", {0, 0.7f, 0});
-    view["components"] =
-        json::array({json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClipPlane", 1000}},
-                     json{{"type", "AudioListener"}}});
+    view["components"] = json::array({json{{"type", "Camera"},
+                                           {"fieldOfView", 60},
+                                           {"farClipPlane", 1000},
+                                           {"cullingMask", ~kRifleOnly}},
+                                      json{{"type", "AudioListener"}}});
+    // Draws the rifle alone over the view, after a depth clear, so it never sinks into a wall.
     json weapon = Object("WeaponCamera");
     weapon["components"] = json::array({json{{"type", "Camera"},
                                              {"fieldOfView", 60},
                                              {"nearClipPlane", 0.05f},
                                              {"depth", 1},
-                                             {"clearFlags", "Depth"}}});
+                                             {"clearFlags", "Depth"},
+                                             {"cullingMask", kRifleOnly}}});
     json barret{{"instance", "Barret"}, {"name", "Barret"}};
     json blast{{"instance", "Blast"}, {"name", "Blast"}, {"active", false}};  // until chosen
     view["children"] = json::array({weapon, barret, blast});
