@@ -86,7 +86,9 @@ void SendToBehaviours(const Collider& collider, const std::function<void(Behavio
             continue;
         }
         // Receivers may add components; take them first.
-        std::vector<Ref<Behaviour>> receivers;
+        static ScratchLists<Ref<Behaviour>> lists;
+        const ScratchLists<Ref<Behaviour>>::Lease lease(lists);
+        std::vector<Ref<Behaviour>>& receivers = *lease;
         for (const auto& component : object->components()) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
                 receivers.emplace_back(behaviour);
