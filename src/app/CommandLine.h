@@ -20,7 +20,7 @@ struct Options {
     bool touch = false;                // on-screen controls forced on
     bool noAds = false;                // ads not drawn; their calls are still logged
     std::string screenshot;            // windowed: save a frame to this file; empty: none
-    int frames = 0;                    // windowed: frames to run before the screenshot, >= 0
+    int frames = 0;                    // windowed: frames before the screenshot, else quitting
     std::optional<int> level;          // the chosen level, as the menu would set it
     std::optional<int> rifle;          // the chosen rifle, 1 or 2, as the menu would set it
     std::string scene;                 // start scene, by name or build index; empty: the default
