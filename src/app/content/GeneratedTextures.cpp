@@ -810,21 +810,16 @@ std::shared_ptr<Texture2D> Field() {
 }  // namespace
 
 std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
-    std::vector<GeneratedAsset<Texture2D>> textures;
-    for (auto make :
-         {Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
-          UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
-          MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
-          MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
-          Field,          Stonework,      TouchJump,   TouchCrouch, TouchProne}) {
-        std::shared_ptr<Texture2D> texture = make();
-        textures.push_back({texture->name(), texture});
-    }
+    std::vector<std::function<std::shared_ptr<Texture2D>()>> makers{
+        Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
+        UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
+        MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
+        MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
+        Field,          Stonework,      TouchJump,   TouchCrouch, TouchProne};
     for (int floors = 1; floors <= kFacadeFloors; ++floors) {
-        std::shared_ptr<Texture2D> texture = Facade(floors);
-        textures.push_back({texture->name(), texture});
+        makers.emplace_back([floors] { return Facade(floors); });
     }
-    return textures;
+    return MakeAll(makers);
 }
 
 }  // namespace app
