@@ -4,7 +4,6 @@
 // ("peak_rss_mb") of each _Engine benchmark with its _Baseline.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
@@ -12,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -24,6 +25,18 @@ struct Launch {
     double peakMegabytes = 0;
     bool ok = false;
 };
+
+// The most resident memory the process has had since it started its program ("VmHWM"), or 0.
+double PeakMegabytes(const std::string& statusFile) {
+    std::ifstream status(statusFile);
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024;  // kB
+        }
+    }
+    return 0;
+}
 
 Launch Run(std::vector<std::string> arguments) {
     std::vector<std::string> environment{"SDL_VIDEODRIVER=offscreen", "ALSOFT_DRIVERS=null"};
@@ -48,14 +61,17 @@ Launch Run(std::vector<std::string> arguments) {
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(child, &status, 0, &usage) == child) {
-            launch.seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            launch.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024;  // kB on Linux
-            launch.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // The peak is read from the running child: the exit's resource usage would count
+        // this program's own size, which the child had before it started the game.
+        const std::string status = "/proc/" + std::to_string(child) + "/status";
+        int exit = 0;
+        while (waitpid(child, &exit, WNOHANG) == 0) {
+            launch.peakMegabytes = std::max(launch.peakMegabytes, PeakMegabytes(status));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        launch.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        launch.ok = WIFEXITED(exit) && WEXITSTATUS(exit) == 0;
     }
     posix_spawn_file_actions_destroy(&quiet);
     return launch;
