@@ -189,6 +189,12 @@ struct BulletWorld::Impl {
     std::vector<std::unique_ptr<PhysicsEntry>> entries;  // in the order they joined
     std::vector<ColliderPair> ignored;
     std::vector<ColliderPair> triggerPairs;  // overlapping after the last step, found order
+    struct TriggerScratch {
+        std::vector<ColliderPair> pairs;
+        std::vector<PairKey> foundKeys;
+        std::vector<PairKey> keysBefore;
+        std::vector<Collider*> others;
+    } triggerScratch;  // kept storage for SendTriggerCallbacks
     std::vector<ColliderPair> touchingPairs;
     bool synced = false;
 };
