@@ -601,22 +601,21 @@ struct GlRenderer::Resources {
         SetColor(sky.fogColor, frame.look.fogColor);
         SetVector(sky.sunDirection, frame.sunDirection);
         SetColor(sky.sunColor, frame.sunColor);
+        // Drawn after the scene at the far plane, so the depth test leaves it only the pixels
+        // nothing covers instead of shading the whole screen first.
         glDepthMask(GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
 
     void DrawCamera(const RenderFrame& frame, const CameraPass& pass, GLuint whiteTexture) {
         switch (pass.clearFlags) {
             case CameraClearFlags::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(frame, pass);
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky follows the scene
                 break;
             case CameraClearFlags::SolidColor:
                 glClearColor(pass.backgroundColor.r, pass.backgroundColor.g, pass.backgroundColor.b,
@@ -645,6 +644,9 @@ struct GlRenderer::Resources {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         DrawBatches(frame, pass.firstBatch, pass.batchCount, true, whiteTexture);
+        if (pass.clearFlags == CameraClearFlags::Skybox) {
+            DrawSky(frame, pass);
+        }
     }
 
     void DrawGui(const GuiDrawList& gui, int width, int height) {
