@@ -15,6 +15,8 @@
 #include "app/Game.h"
 #include "app/content/GeneratedContent.h"
 #include "engine/Assets.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/animation/AnimationSystem.h"
@@ -142,6 +144,60 @@ void BM_Render_GamePlaySubmit(benchmark::State& state) {
     SubmitFrames(state, game);
 }
 BENCHMARK(BM_Render_GamePlaySubmit)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// A whole frame of level 15 after GO drawn to its end (the device finishes before the next):
+// the game's frame, culling, submission and llvmpipe's drawing. _Engine is the level as
+// shipped; _Baseline sets its cameras as they were before the town was drawn once: the level's
+// overview left on behind the post's view, and the weapon camera drawing every layer.
+void FinishedGamePlayFrames(benchmark::State& state, bool formerCameras) {
+    MainMenuManager::LevelSelected = 15;
+    MainMenuManager::GunSelected = 1;
+    DrawnScene game;
+    const bool open = game.Open("GamePlay", [](engine::Scene& scene) {
+        if (auto* run = scene.FindObjectOfType<GameManager>()) {
+            run->LetGo();
+        }
+    });
+    if (!open) {
+        state.SkipWithError(("no OpenGL through the offscreen driver: " + game.error).c_str());
+        return;
+    }
+    if (formerCameras) {
+        engine::Scene& scene = game.engine.activeScene();
+        engine::GameObject* overview = scene.FindPath("Level14/Overview");
+        if (!overview) {
+            state.SkipWithError("level 15 has no overview camera");
+            return;
+        }
+        overview->GetComponent<engine::Camera>()->SetEnabled(true);
+        for (engine::Camera* camera : engine::Camera::allCameras()) {
+            camera->cullingMask = -1;
+        }
+    }
+    for (auto _ : state) {
+        game.Frame();
+        game.device->Finish();
+    }
+    ReportCounts(state, game.renderer);
+}
+
+void BM_GamePlayFinishedFrame_Engine(benchmark::State& state) {
+    FinishedGamePlayFrames(state, false);
+}
+BENCHMARK(BM_GamePlayFinishedFrame_Engine)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(100);
+
+void BM_GamePlayFinishedFrame_Baseline(benchmark::State& state) {
+    FinishedGamePlayFrames(state, true);
+}
+BENCHMARK(BM_GamePlayFinishedFrame_Baseline)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Iterations(100);
 
 // Heap allocations per steady frame: drawing alone, and the whole frame with the scene's
 // own components and GUI.

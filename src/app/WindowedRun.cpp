@@ -32,16 +32,38 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Sleeps out the rest of a frame that began at `start` and ended before the game's target
-// frame rate asks for the next one.
-// The player's frame-rate cap decides the pace of play; with no cap the frames go as fast as
-// the display (and vsync) takes them.
-void WaitForFrameRateCap(Clock::time_point start) {
-    const int framesPerSecond = game::CurrentOptions().frameRateCap;
-    if (framesPerSecond > 0) {
-        std::this_thread::sleep_until(start +
-                                      std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(1.0 / framesPerSecond)));
+// Keeps every scene at the paced frame rate (engine::Application): after each frame it sleeps
+// until the next one is due, which matters where the swap does not wait for the display (vsync
+// off, or a driver that ignores it). Where the swap did wait, the frame is due already and
+// nothing sleeps. A late frame starts the count afresh, so the loop never races to catch up.
+class FramePacer {
+public:
+    void Wait() {
+        const int framesPerSecond = engine::Application::PacedFrameRate();
+        const Clock::time_point now = Clock::now();
+        if (framesPerSecond <= 0) {
+            due_ = now;
+            return;
+        }
+        due_ += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / framesPerSecond));
+        if (due_ <= now) {
+            due_ = now;
+            return;
+        }
+        std::this_thread::sleep_until(due_);
+    }
+
+private:
+    Clock::time_point due_ = Clock::now();
+};
+
+// The player's vsync setting reaches the window when it changes.
+void ApplyVsync(engine::SdlWindow& window, bool& applied) {
+    const bool wanted = engine::Application::Vsync();
+    if (wanted != applied) {
+        window.SetVsync(wanted);
+        applied = wanted;
     }
 }
 
@@ -163,7 +185,8 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(engine::Engine& engine, const eng
     }
     const bool screenshot = !options.screenshot.empty();
     const bool scenario = !options.scenario.empty();
-    devices->window->SetVsync(!screenshot);  // a scenario in a window goes at the display's pace
+    // A scenario in a window goes at the display's pace; a screenshot run as fast as it can.
+    devices->window->SetVsync(!screenshot && engine::Application::Vsync());
     FitScreen(*devices->window);
     devices->renderer.SetBackend(devices->device.get());
     auto presenter =
@@ -208,16 +231,16 @@ void WindowedRun::ApplyDisplayOptions() {
     const game::Options& options = game::CurrentOptions();
     engine::SdlWindow& window = *devices_->window;
     window.SetFullscreen(options.fullscreen);
-    if (appliedVsync_ != options.vsync) {
-        appliedVsync_ = options.vsync;
-        window.SetVsync(options.vsync);
-    }
+    engine::Application::SetVsync(options.vsync);  // the window follows at the frame's end
+    engine::Application::SetFrameRateCap(options.frameRateCap);
 }
 
 int WindowedRun::Play() {
     const bool screenshot = !options_.screenshot.empty();
     engine::SdlWindow& window = *devices_->window;
     FpsMeter meter;
+    FramePacer pacer;
+    bool vsync = engine::Application::Vsync();
     bool focused = true;
     int framesRun = 0;
     Clock::time_point last = Clock::now();
@@ -272,11 +295,15 @@ int WindowedRun::Play() {
                       << " frames\n";
             return 0;
         }
+        if (!screenshot && framesRun == options_.frames) {
+            return 0;  // a timed launch: the frames asked for are shown
+        }
         if (options_.fps) {
             meter.Add(SecondsSince(start), presenter_->submitSeconds(), devices_->renderer.stats());
         }
         if (!screenshot) {
-            WaitForFrameRateCap(start);
+            ApplyVsync(window, vsync);
+            pacer.Wait();
         }
     }
 }

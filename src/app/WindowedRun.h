@@ -61,7 +61,6 @@ private:
     std::unique_ptr<Presenter> presenter_;
     std::optional<engine::ScenarioStepKind> replacedStep_;  // put back when this run ends
     bool pointerCaptured_ = false;
-    std::optional<bool> appliedVsync_;  // the vsync last asked of the window
 };
 
 // The message for a run that cannot draw: the reason, and the hint to run headless. Returns

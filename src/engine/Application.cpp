@@ -25,6 +25,16 @@ int& TargetRate() {
     return framesPerSecond;
 }
 
+int& RateCap() {
+    static int framesPerSecond = Application::kDefaultFrameRateCap;
+    return framesPerSecond;
+}
+
+bool& VsyncOn() {
+    static bool on = true;
+    return on;
+}
+
 bool StartsWithScheme(std::string_view url, std::string_view scheme) {
     return url.size() >= scheme.size() &&
            std::equal(scheme.begin(), scheme.end(), url.begin(), [](char wanted, char found) {
@@ -84,6 +94,31 @@ void Application::SetTargetFrameRate(int framesPerSecond) {
 
 int Application::TargetFrameRate() {
     return TargetRate();
+}
+
+void Application::SetFrameRateCap(int framesPerSecond) {
+    RateCap() = std::max(framesPerSecond, 0);
+}
+
+int Application::FrameRateCap() {
+    return RateCap();
+}
+
+void Application::SetVsync(bool on) {
+    VsyncOn() = on;
+}
+
+bool Application::Vsync() {
+    return VsyncOn();
+}
+
+int Application::PacedFrameRate() {
+    const int target = TargetRate();
+    const int cap = RateCap();
+    if (target > 0 && cap > 0) {
+        return std::min(target, cap);
+    }
+    return std::max(target, cap);
 }
 
 }  // namespace engine

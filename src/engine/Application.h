@@ -31,6 +31,18 @@ public:
     // that ends sooner. 0 (at launch) or less: as fast as the display takes frames.
     static void SetTargetFrameRate(int framesPerSecond);
     static int TargetFrameRate();
+
+    // The player's settings (the options screen calls these): the most frames a second in
+    // every scene, kDefaultFrameRateCap at launch, 0 or less for no cap; and whether the swap
+    // waits for the display (on at launch). The windowed loop applies both from its next frame.
+    static constexpr int kDefaultFrameRateCap = 60;
+    static void SetFrameRateCap(int framesPerSecond);
+    static int FrameRateCap();
+    static void SetVsync(bool on);
+    static bool Vsync();
+    // What the windowed loop keeps to: the game's target frame rate, held under the cap; the
+    // cap alone when the game asks for none; 0 when neither limits it.
+    static int PacedFrameRate();
 };
 
 }  // namespace engine

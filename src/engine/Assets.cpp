@@ -85,7 +85,19 @@ std::filesystem::path AssetRoot() {
     return *Override();
 }
 
+namespace {
+uint64_t& RootChanges() {
+    static uint64_t changes = 0;
+    return changes;
+}
+}  // namespace
+
+uint64_t AssetRootChanges() {
+    return RootChanges();
+}
+
 void SetAssetRoot(std::filesystem::path root) {
+    ++RootChanges();
     if (root.empty()) {
         Override().reset();
     } else {

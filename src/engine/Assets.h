@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ namespace engine {
 // the folder found next to the executable.
 std::filesystem::path AssetRoot();
 void SetAssetRoot(std::filesystem::path root);
+// Counts the SetAssetRoot calls: a cache of something read from the folder compares it, which
+// costs nothing, where building the folder's path would allocate.
+uint64_t AssetRootChanges();
 
 // A file under the assets folder: AssetPath("scenes/GamePlay.json").
 std::filesystem::path AssetPath(std::string_view relative);

@@ -111,7 +111,13 @@ std::shared_ptr<Font> Font::FromData(std::string name, std::vector<uint8_t> data
 
 std::shared_ptr<Font> Font::Default() {
     static std::filesystem::path loadedFrom;
+    static uint64_t loadedAtRootChange = 0;
     static std::shared_ptr<Font> font;
+    // Called for every text drawn: the path is built again only when the assets folder changed.
+    if (font && loadedAtRootChange == AssetRootChanges()) {
+        return font;
+    }
+    loadedAtRootChange = AssetRootChanges();
     const std::filesystem::path file = AssetPath(kDefaultPath);
     if (font && loadedFrom == file) {
         return font;

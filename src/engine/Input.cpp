@@ -217,6 +217,11 @@ bool IsMouseButton(int button) {
 
 // Each key changes at most once per frame; its later events wait, so no press is lost.
 void ApplyKeyEvents(InputState& state) {
+    state.wentDown.clear();
+    state.wentUp.clear();
+    if (state.pendingKeys.empty()) {
+        return;  // most frames: nothing to copy or sort
+    }
     std::set<int> before = state.held;
     std::set<int> changed;
     std::vector<KeyEvent> later;
@@ -236,8 +241,6 @@ void ApplyKeyEvents(InputState& state) {
         changed.insert(event.code);
     }
     state.pendingKeys = std::move(later);
-    state.wentDown.clear();
-    state.wentUp.clear();
     for (int code : changed) {
         (Contains(before, code) ? state.wentUp : state.wentDown).insert(code);
     }
@@ -264,17 +267,29 @@ void ApplyPointerAndAxes(InputState& state) {
     state.previousMousePosition = state.mousePosition;
     state.mousePosition = state.pendingMousePosition;
     state.scroll = state.pendingScroll;
-    state.axes.clear();
+    // The entries stay from frame to frame and only their values change, so a steady frame
+    // allocates nothing; an axis no longer overridden reads 0, as an absent one does.
+    for (auto& [name, value] : state.axes) {
+        value = 0;
+    }
+    const auto setAxis = [&state](std::string_view name, float value) {
+        const auto found = state.axes.find(name);
+        if (found == state.axes.end()) {
+            state.axes.emplace(std::string(name), value);
+        } else {
+            found->second = value;
+        }
+    };
     for (const KeyAxis& axis : kKeyAxes) {
         float positive = AnyHeld(state, axis.positive) ? 1.0f : 0.0f;
         float negative = AnyHeld(state, axis.negative) ? 1.0f : 0.0f;
-        state.axes.emplace(axis.name, positive - negative);
+        setAxis(axis.name, positive - negative);
     }
-    state.axes.emplace("Mouse X", state.pendingMotion.x * kMouseAxisPerPixel);
-    state.axes.emplace("Mouse Y", state.pendingMotion.y * kMouseAxisPerPixel);
-    state.axes.emplace("Mouse ScrollWheel", state.scroll.y);
+    setAxis("Mouse X", state.pendingMotion.x * kMouseAxisPerPixel);
+    setAxis("Mouse Y", state.pendingMotion.y * kMouseAxisPerPixel);
+    setAxis("Mouse ScrollWheel", state.scroll.y);
     for (const auto& [name, value] : state.axisOverrides) {
-        state.axes.insert_or_assign(name, value);
+        setAxis(name, value);
     }
     state.pendingMotion = Vector2{};
     state.pendingScroll = Vector2{};
@@ -336,7 +351,7 @@ void ApplyFingerEvents(InputState& state) {
 }
 
 // The left mouse button as touch 0, for desktops and for windows without touch events.
-std::vector<Touch> MouseTouch(const InputState& state) {
+std::optional<Touch> MouseTouch(const InputState& state) {
     Touch touch{0, state.mousePosition, Offset(state.previousMousePosition, state.mousePosition),
                 TouchPhase::Stationary, 1};
     if (Contains(state.wentDown, KeyCode::Mouse0)) {
@@ -347,9 +362,21 @@ std::vector<Touch> MouseTouch(const InputState& state) {
     } else if (Contains(state.wentUp, KeyCode::Mouse0)) {
         touch.phase = TouchPhase::Ended;
     } else {
-        return {};
+        return std::nullopt;
     }
-    return {touch};
+    return touch;
+}
+
+// Filled in place, so the list keeps its storage from frame to frame.
+void ApplyTouches(InputState& state) {
+    if (!state.fingers.empty()) {
+        state.touches.assign(state.fingers.begin(), state.fingers.end());
+        return;
+    }
+    state.touches.clear();
+    if (const std::optional<Touch> mouse = MouseTouch(state)) {
+        state.touches.push_back(*mouse);
+    }
 }
 
 }  // namespace
@@ -403,7 +430,7 @@ void Input::BeginFrame() {
     ApplyButtons(state);
     ApplyPointerAndAxes(state);
     ApplyFingerEvents(state);
-    state.touches = state.fingers.empty() ? MouseTouch(state) : state.fingers;
+    ApplyTouches(state);
     state.takenTouches.clear();
     if (state.pointerTaken) {
         std::swap(state.touches, state.takenTouches);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -431,6 +432,7 @@ void GameManager::ShowLevelsOnStart() {
     }
     if (GameObject* level = missing_.Element(*this, Levels, slot, kShowLevelsOnStart, "Levels")) {
         level->SetActive(true);
+        SetLevelCamerasEnabled(false);  // the post's view covers the whole screen
     }
 }
 
@@ -442,6 +444,20 @@ void GameManager::HidePlayerOnFinish() {
     if (GameObject* levelPlayer =
             missing_.Element(*this, player, slot, kHidePlayerOnFinish, "player")) {
         levelPlayer->SetActive(false);
+    }
+    SetLevelCamerasEnabled(true);
+}
+
+// The level's own cameras (its overview) show the street behind the panels once the post is
+// put away; while the post is live its view paints the whole screen over them, so they are off
+// rather than drawing the town for nothing.
+void GameManager::SetLevelCamerasEnabled(bool enabled) {
+    const int slot = game::LevelNumbers::LevelSlot(game::MenuChoices::LevelSelected);
+    if (slot < 0 || static_cast<size_t>(slot) >= Levels.size() || !Levels[slot]) {
+        return;
+    }
+    for (Camera* camera : Levels[slot]->GetComponentsInChildren<Camera>(true)) {
+        camera->SetEnabled(enabled);
     }
 }
 

@@ -125,6 +125,7 @@ private:
     void SetHudShown(bool shown, const char* operation);
     void SetPanelText(size_t index, const std::string& text, const char* operation);
     void SwitchSoundSources();
+    void SetLevelCamerasEnabled(bool enabled);
     // The panel at `index`, or null with one line (once per operation).
     engine::GameObject* Panel(size_t index, const char* operation);
 

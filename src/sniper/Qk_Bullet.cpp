@@ -169,8 +169,8 @@ void Qk_Bullet::FixedUpdate() {
 bool Qk_Bullet::RayShoot(bool first) {
     const HitRay ray = MakeRay(first);
     DrawDebugLine(ray);
-    const std::vector<RaycastHit> hits =
-        Physics::RaycastAll(ray.origin, ray.direction, ray.length, kHitRayLayers);
+    Physics::RaycastAll(ray.origin, ray.direction, rayHits_, ray.length, kHitRayLayers);
+    const std::vector<RaycastHit>& hits = rayHits_;
     std::vector<casthit> candidates = CollectCandidates(hits);
     std::stable_sort(candidates.begin(), candidates.end(), &Qk_Bullet::CompareCastHit);
 
@@ -351,9 +351,8 @@ void Qk_Bullet::RunningDetection() {
     const Vector3 forward = transform()->forward();
     const RaycastHit* nearest = nullptr;
     Qk_BulletHiter* nearestHiter = nullptr;
-    const std::vector<RaycastHit> hits =
-        Physics::RaycastAll(transform()->position(), forward, RunningRaylength);
-    for (const RaycastHit& hit : hits) {
+    Physics::RaycastAll(transform()->position(), forward, detectionHits_, RunningRaylength);
+    for (const RaycastHit& hit : detectionHits_) {
         Qk_BulletHiter* hiter = DetectableHiter(hit);
         if (hiter && (!nearest || hit.distance < nearest->distance)) {
             nearest = &hit;
@@ -369,8 +368,8 @@ void Qk_Bullet::RunningDetection() {
 
 void Qk_Bullet::FirstDetection() {
     const Vector3 forward = transform()->forward();
-    for (const RaycastHit& hit :
-         Physics::RaycastAll(transform()->position(), forward, DetectorLength)) {
+    Physics::RaycastAll(transform()->position(), forward, detectionHits_, DetectorLength);
+    for (const RaycastHit& hit : detectionHits_) {
         Qk_BulletHiter* hiter = DetectableHiter(hit);
         if (hiter && actionPreset && !firsthited) {
             actionPreset->FirstDetected(this, hiter, hit.point);

@@ -88,6 +88,10 @@ public:
     bool targetdetected = false;
 
 private:
+    // Each step's rays fill these, so a bullet in flight allocates nothing.
+    std::vector<engine::RaycastHit> rayHits_;        // the hit ray's
+    std::vector<engine::RaycastHit> detectionHits_;  // the look-ahead for the camera presets
+
     struct HitRay {
         engine::Vector3 origin;
         engine::Vector3 direction;

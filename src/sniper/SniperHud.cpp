@@ -108,16 +108,17 @@ void SniperHud::NoticeHits() {
     }
 }
 
-std::string SniperHud::WindText(Vector3 wind, Vector3 right, Vector3 forward) {
+void SniperHud::WriteWindText(std::string& text, Vector3 wind, Vector3 right, Vector3 forward) {
     const float across = Vector3::Dot(wind, right);
     const float along = Vector3::Dot(wind, forward);
     const float strength = std::sqrt(across * across + along * along);
     if (strength < kCalmWind) {
-        return "WIND  calm";
+        text.assign("WIND  calm");
+        return;
     }
     const char* arrow = std::abs(across) >= std::abs(along) ? (across > 0 ? "\u2192" : "\u2190")
                                                             : (along > 0 ? "\u2191" : "\u2193");
-    return std::string("WIND  ") + arrow + Format(" %.1f m/s", strength);
+    text.assign("WIND  ").append(arrow).append(Format(" %.1f m/s", strength));
 }
 
 std::string SniperHud::AmmoText(const Gun& gun) {
@@ -155,11 +156,11 @@ void SniperHud::DrawZoomFactor(const Gun& rifle, float scale) {
 
 // A column at the top right: rounds, wind, range.
 void SniperHud::DrawReadouts(const Gun& rifle, float scale) {
-    std::string rows[3];
+    std::string* rows = rows_;
     rows[0] = rifle.Status().reloading ? "RELOADING" : AmmoText(rifle);
     const Transform& view = rifle.NormalCamera ? *rifle.NormalCamera->transform() : *transform();
     const Vector3 wind = Qk_Globals::Environment ? Qk_Globals::Environment->WindSpeed : Vector3();
-    rows[1] = WindText(wind, view.right(), view.forward());
+    WriteWindText(rows[1], wind, view.right(), view.forward());
     rows[2] = range > 0 ? Format("RANGE  %.0f m", range) : "RANGE  --";
     GUIStyle style = skin_.label;
     style.fontSize = static_cast<int>(kFontSize * scale);

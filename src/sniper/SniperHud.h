@@ -24,8 +24,9 @@ public:
 
     // The wind of the level as the player sees it: an arrow (left, right, away, toward) and
     // its strength, for `wind` in world axes seen along a view whose right and forward are given.
-    static std::string WindText(engine::Vector3 wind, engine::Vector3 right,
-                                engine::Vector3 forward);
+    // Written into `text`, whose storage is kept from frame to frame.
+    static void WriteWindText(std::string& text, engine::Vector3 wind, engine::Vector3 right,
+                              engine::Vector3 forward);
     // Rounds as "rifle / pack"; the pack is endless with InfinityAmmo.
     static std::string AmmoText(const Gun& gun);
 
@@ -41,6 +42,8 @@ public:
     bool hitCivilian = false;  // the marked hit struck a civilian
 
 private:
+    std::string rows_[3];  // the read-out column, kept so that each frame reuses its storage
+
     Gun* Rifle() const;
     void MeasureRange(const Gun& rifle);
     void NoticeHits();

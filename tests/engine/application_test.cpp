@@ -80,4 +80,21 @@ TEST_F(ApplicationTest, TargetFrameRateBelowZeroMeansNoTarget) {
     EXPECT_EQ(Application::TargetFrameRate(), 0);
 }
 
+// Every scene is paced: the player's cap holds when the game asks for nothing, and the game's
+// target holds under the cap.
+TEST_F(ApplicationTest, TheLoopKeepsTheGamesTargetUnderThePlayersCap) {
+    EXPECT_EQ(Application::FrameRateCap(), Application::kDefaultFrameRateCap);
+    struct Case {
+        int target, cap, paced;
+    };
+    for (const Case& c : {Case{0, 60, 60}, Case{30, 60, 30}, Case{60, 30, 30}, Case{0, 0, 0},
+                          Case{45, 0, 45}, Case{0, -1, 0}}) {
+        Application::SetTargetFrameRate(c.target);
+        Application::SetFrameRateCap(c.cap);
+        EXPECT_EQ(Application::PacedFrameRate(), c.paced) << c.target << " under " << c.cap;
+    }
+    Application::SetTargetFrameRate(0);
+    Application::SetFrameRateCap(Application::kDefaultFrameRateCap);
+}
+
 }  // namespace

@@ -191,6 +191,25 @@ TEST_F(RenderSystemTest, CamerasDrawLowestDepthFirstWithTheirOwnLayers) {
     ASSERT_EQ(frame.cameras[1].batchCount, 1u);
     EXPECT_EQ(frame.batches[frame.cameras[1].firstBatch].mesh->name(), "cylinder");
     EXPECT_EQ(renderer.stats().drawCalls, 3 + 1);  // the weapon camera draws no sky
+    EXPECT_EQ(engine::Log::CountContaining("drawn for nothing"), 0u);  // it clears depth only
+}
+
+TEST_F(RenderSystemTest, ACameraPaintedOverByALaterSkyOrColourClearIsNamedOnce) {
+    Camera* overview = nullptr;
+    Load([&](Scene& scene) {
+        overview = AddCamera(scene, "Overview", {0, 20, 0}, -1);
+        AddCamera(scene, "View", {0, 0, 0}, 0)->clearFlags = CameraClearFlags::SolidColor;
+        AddCamera(scene, "Weapon", {0, 0, 0}, 1)->clearFlags = CameraClearFlags::Depth;
+        AddShape(scene, "box", {0, 0, 10});
+    });
+    Frames(3);
+    EXPECT_EQ(engine::Log::CountContaining(
+                  "camera 'Overview' is drawn for nothing: camera 'View' (depth 0)"),
+              1u);
+    overview->SetEnabled(false);
+    Frames(1);
+    EXPECT_EQ(renderer.frame().cameras.size(), 2u);
+    EXPECT_EQ(engine::Log::CountContaining("drawn for nothing"), 1u);
 }
 
 TEST_F(RenderSystemTest, OnlyADirectionalSunCastsShadowsAndOnlyFromCasters) {

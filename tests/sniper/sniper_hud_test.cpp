@@ -92,11 +92,14 @@ TEST(SniperHudText, WindReadsAsAnArrowAlongTheViewWithItsStrength) {
         {{0, 0, -4}, "WIND  \u2193 4.0 m/s"},
         {{0, 9, 0}, "WIND  calm"},  // no drift across or along the shot
     };
+    std::string written;
     for (const auto& [wind, text] : cases) {
-        EXPECT_EQ(SniperHud::WindText(wind, right, forward), text);
+        SniperHud::WriteWindText(written, wind, right, forward);
+        EXPECT_EQ(written, text);
     }
     // Seen looking the other way, a wind to the world's right blows to the player's left.
-    EXPECT_EQ(SniperHud::WindText({2, 0, 0}, {-1, 0, 0}, {0, 0, -1}), "WIND  \u2190 2.0 m/s");
+    SniperHud::WriteWindText(written, {2, 0, 0}, {-1, 0, 0}, {0, 0, -1});
+    EXPECT_EQ(written, "WIND  \u2190 2.0 m/s");
 }
 
 TEST_F(SniperHudTest, ReadsRoundsZoomWindAndRange) {

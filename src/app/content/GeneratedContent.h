@@ -1,7 +1,11 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Texture.h"
@@ -18,6 +22,30 @@ struct GeneratedAsset {
     std::string path;
     std::shared_ptr<T> asset;
 };
+
+// Runs the makers, each a pure function of its own inputs, on up to one thread per core, and
+// returns what they made in the makers' order: start-up waits for the slowest maker instead
+// of all of them in turn, and the content is the same on every run.
+template <class T>
+std::vector<GeneratedAsset<T>> MakeAll(
+    const std::vector<std::function<std::shared_ptr<T>()>>& makers) {
+    std::vector<GeneratedAsset<T>> made(makers.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < makers.size(); i = next++) {
+            std::shared_ptr<T> asset = makers[i]();
+            made[i] = {asset->name(), std::move(asset)};
+        }
+    };
+    const size_t threads =
+        std::min<size_t>(makers.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::jthread> helpers;
+    for (size_t i = 1; i < threads; ++i) {
+        helpers.emplace_back(work);
+    }
+    work();
+    return made;  // the helpers join as they go out of scope, before `made` is handed back
+}
 
 // Textures under "textures/...": crosshair, scope, padlock, rifle_barret, rifle_blast,
 // ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload, touch_knob,

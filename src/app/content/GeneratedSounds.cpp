@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -433,18 +434,13 @@ std::shared_ptr<AudioClip> FlashlightClick() {
 }  // namespace
 
 std::vector<GeneratedAsset<AudioClip>> MakeGeneratedSounds() {
-    std::vector<GeneratedAsset<AudioClip>> sounds;
-    for (auto make :
-         {RifleShot, BoltStart, BoltEnd, ReloadStart, ReloadEnd, Click, HitFlesh, HitConcrete,
-          BloodSplat, BulletWhizz, Footstep, MenuMusic, TakeIn, FlashlightClick}) {
-        std::shared_ptr<AudioClip> clip = make();
-        sounds.push_back({clip->name(), clip});
-    }
+    std::vector<std::function<std::shared_ptr<AudioClip>()>> makers{
+        RifleShot,   BoltStart,  BoltEnd,     ReloadStart, ReloadEnd, Click,  HitFlesh,
+        HitConcrete, BloodSplat, BulletWhizz, Footstep,    MenuMusic, TakeIn, FlashlightClick};
     for (int variant = 0; variant < kSoldierSteps; ++variant) {
-        std::shared_ptr<AudioClip> clip = SoldierStep(variant);
-        sounds.push_back({clip->name(), clip});
+        makers.emplace_back([variant] { return SoldierStep(variant); });
     }
-    return sounds;
+    return MakeAll(makers);
 }
 
 }  // namespace app

@@ -21,23 +21,40 @@ struct Point {
     float x, y;
 };
 
+// A box in pixels that a shape lies wholly inside.
+struct Bounds {
+    float left, top, right, bottom;
+};
+
 // Shapes are signed distances in pixels: negative inside, positive outside. Painting turns
-// the distance into coverage over about one pixel, so every edge comes out antialiased.
-using Shape = std::function<float(float x, float y)>;
+// the distance into coverage over about one pixel, so every edge comes out antialiased. Each
+// carries its bounds, so a fill looks only at the pixels the shape can cover.
+struct Shape {
+    std::function<float(float x, float y)> distance;
+    Bounds bounds;
+
+    float operator()(float x, float y) const { return distance(x, y); }
+};
 using Paint = std::function<Color(float x, float y)>;
 
 float Length(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
 
+Bounds Around(Point centre, float reach) {
+    return {centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach};
+}
+
 Shape Circle(Point centre, float radius) {
-    return [=](float x, float y) { return Length(x - centre.x, y - centre.y) - radius; };
+    return {[=](float x, float y) { return Length(x - centre.x, y - centre.y) - radius; },
+            Around(centre, radius)};
 }
 
 Shape Ring(Point centre, float radius, float thickness) {
-    return [=](float x, float y) {
-        return std::abs(Length(x - centre.x, y - centre.y) - radius) - thickness * 0.5f;
-    };
+    return {[=](float x, float y) {
+                return std::abs(Length(x - centre.x, y - centre.y) - radius) - thickness * 0.5f;
+            },
+            Around(centre, radius + thickness * 0.5f)};
 }
 
 Shape RoundBox(float left, float top, float right, float bottom, float corner) {
@@ -45,12 +62,14 @@ Shape RoundBox(float left, float top, float right, float bottom, float corner) {
     const float cy = (top + bottom) * 0.5f;
     const float hx = (right - left) * 0.5f - corner;
     const float hy = (bottom - top) * 0.5f - corner;
-    return [=](float x, float y) {
-        const float qx = std::abs(x - cx) - hx;
-        const float qy = std::abs(y - cy) - hy;
-        return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) -
-               corner;
-    };
+    return {[=](float x, float y) {
+                const float qx = std::abs(x - cx) - hx;
+                const float qy = std::abs(y - cy) - hy;
+                return Length(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                       std::min(std::max(qx, qy), 0.0f) - corner;
+            },
+            {std::min(left, right), std::min(top, bottom), std::max(left, right),
+             std::max(top, bottom)}};
 }
 
 Shape Box(float left, float top, float right, float bottom) {
@@ -59,17 +78,25 @@ Shape Box(float left, float top, float right, float bottom) {
 
 // A stroke with round ends from a to b.
 Shape Segment(Point a, Point b, float thickness) {
-    return [=](float x, float y) {
-        const float px = x - a.x, py = y - a.y;
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
-        return Length(px - dx * t, py - dy * t) - thickness * 0.5f;
-    };
+    const float reach = thickness * 0.5f;
+    return {[=](float x, float y) {
+                const float px = x - a.x, py = y - a.y;
+                const float dx = b.x - a.x, dy = b.y - a.y;
+                const float t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                return Length(px - dx * t, py - dy * t) - reach;
+            },
+            {std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
+             std::max(a.y, b.y) + reach}};
 }
 
 // Any simple polygon, corners in order.
 Shape Polygon(std::vector<Point> corners) {
-    return [corners = std::move(corners)](float x, float y) {
+    Bounds bounds{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Point& corner : corners) {
+        bounds = {std::min(bounds.left, corner.x), std::min(bounds.top, corner.y),
+                  std::max(bounds.right, corner.x), std::max(bounds.bottom, corner.y)};
+    }
+    const auto distance = [corners = std::move(corners)](float x, float y) {
         float distance = 1e9f;
         float sign = 1;
         for (size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
@@ -85,19 +112,27 @@ Shape Polygon(std::vector<Point> corners) {
         }
         return sign * distance;
     };
+    return {distance, bounds};
 }
 
 Shape Union(Shape a, Shape b) {
-    return [=](float x, float y) { return std::min(a(x, y), b(x, y)); };
+    const Bounds bounds{
+        std::min(a.bounds.left, b.bounds.left), std::min(a.bounds.top, b.bounds.top),
+        std::max(a.bounds.right, b.bounds.right), std::max(a.bounds.bottom, b.bounds.bottom)};
+    return {[=](float x, float y) { return std::min(a(x, y), b(x, y)); }, bounds};
 }
 
 Shape Cut(Shape shape, Shape hole) {
-    return [=](float x, float y) { return std::max(shape(x, y), -hole(x, y)); };
+    const Bounds bounds = shape.bounds;
+    return {[=](float x, float y) { return std::max(shape(x, y), -hole(x, y)); }, bounds};
 }
 
 // Grows (positive) or shrinks the shape by pixels: outlines are the grown shape drawn first.
 Shape Grow(Shape shape, float pixels) {
-    return [=](float x, float y) { return shape(x, y) - pixels; };
+    const float reach = std::max(pixels, 0.0f);
+    const Bounds bounds{shape.bounds.left - reach, shape.bounds.top - reach,
+                        shape.bounds.right + reach, shape.bounds.bottom + reach};
+    return {[=](float x, float y) { return shape(x, y) - pixels; }, bounds};
 }
 
 Paint Flat(Color color) {
@@ -127,10 +162,17 @@ public:
         : width_(width), height_(height), pixels_(width * height, Color(0, 0, 0, 0)) {}
 
     // Only the pixels of `area` are looked at: small shapes on a big picture pass their bounds.
+    // Beyond a pixel past its bounds a shape covers nothing.
     void Fill(const Shape& shape, const Paint& paint, Area area = {}) {
-        for (int row = std::max(0, area.top); row < std::min(height_, area.bottom); ++row) {
-            for (int column = std::max(0, area.left); column < std::min(width_, area.right);
-                 ++column) {
+        const Bounds& near = shape.bounds;
+        const int top = std::max({0, area.top, static_cast<int>(std::floor(near.top)) - 2});
+        const int bottom =
+            std::min({height_, area.bottom, static_cast<int>(std::ceil(near.bottom)) + 2});
+        const int left = std::max({0, area.left, static_cast<int>(std::floor(near.left)) - 2});
+        const int right =
+            std::min({width_, area.right, static_cast<int>(std::ceil(near.right)) + 2});
+        for (int row = top; row < bottom; ++row) {
+            for (int column = left; column < right; ++column) {
                 const float x = column + 0.5f, y = row + 0.5f;
                 const float coverage = std::clamp(0.5f - shape(x, y), 0.0f, 1.0f);
                 if (coverage > 0) {
@@ -810,21 +852,16 @@ std::shared_ptr<Texture2D> Field() {
 }  // namespace
 
 std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
-    std::vector<GeneratedAsset<Texture2D>> textures;
-    for (auto make :
-         {Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
-          UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
-          MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
-          MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
-          Field,          Stonework,      TouchJump,   TouchCrouch, TouchProne}) {
-        std::shared_ptr<Texture2D> texture = make();
-        textures.push_back({texture->name(), texture});
-    }
+    std::vector<std::function<std::shared_ptr<Texture2D>()>> makers{
+        Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
+        UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
+        MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
+        MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
+        Field,          Stonework,      TouchJump,   TouchCrouch, TouchProne};
     for (int floors = 1; floors <= kFacadeFloors; ++floors) {
-        std::shared_ptr<Texture2D> texture = Facade(floors);
-        textures.push_back({texture->name(), texture});
+        makers.emplace_back([floors] { return Facade(floors); });
     }
-    return textures;
+    return MakeAll(makers);
 }
 
 }  // namespace app

@@ -24,6 +24,9 @@ constexpr int kSlots = 15;
 constexpr int kTimedSlots =
     game::LevelNumbers::LastTimedLevel - game::LevelNumbers::FirstTimedLevel + 1;
 constexpr int kIgnoreRaycastLayer = 2;
+// The rifle in hand: only the post's weapon camera draws it, over the view, which leaves it out.
+constexpr int kRifleLayer = 10;
+constexpr int kRifleOnly = 1 << kRifleLayer;
 
 json Mesh(const std::string& shape, Vec color, bool shadows = true) {
     json mesh{{"type", "MeshRenderer"}, {"mesh", shape}, {"color", Array(color)}};
@@ -218,6 +221,7 @@ json Rifle(const std::string& name, bool boltAction) {
     json rifle = Object(name, {0.2f, -0.25f, 0.5f});
     rifle["rotation"] = Array({4, 0, 0});
     rifle["tag"] = "Gun";
+    rifle["layer"] = kRifleLayer;
     json gun{{"type", "Gun"},
              {"Bullets", {{"template", "Bullet"}}},
              {"LifeTimeBullet", 5},
@@ -276,9 +280,13 @@ json Rifle(const std::string& name, bool boltAction) {
     json model = Object("Model");
     model["components"] = json::array({RifleModel(boltAction)});
     // The muzzle point sits at the end of the model's muzzle brake.
-    rifle["children"] = json::array(
+    json children = json::array(
         {model, Object("ShellSpawn", {0.05f, 0.06f, 0.1f}),
          Object("MuzzlePoint", boltAction ? Vec{0, 0.03f, 1.16f} : Vec{0, 0.045f, 0.97f})});
+    for (json& child : children) {
+        child["layer"] = kRifleLayer;  // the model's parts take their layer from it
+    }
+    rifle["children"] = children;
     return rifle;
 }
 
@@ -329,15 +337,19 @@ json SniperPost() {
          // Rounds, zoom factor, wind, range and the hit mark, read from the rifle in hand.
          json{{"type", "SniperHud"}}});
     json view = Object("View", {0, 0.7f, 0});
-    view["components"] =
-        json::array({json{{"type", "Camera"}, {"fieldOfView", 60}, {"farClipPlane", 1000}},
-                     json{{"type", "AudioListener"}}});
+    view["components"] = json::array({json{{"type", "Camera"},
+                                           {"fieldOfView", 60},
+                                           {"farClipPlane", 1000},
+                                           {"cullingMask", ~kRifleOnly}},
+                                      json{{"type", "AudioListener"}}});
+    // Draws the rifle alone over the view, after a depth clear, so it never sinks into a wall.
     json weapon = Object("WeaponCamera");
     weapon["components"] = json::array({json{{"type", "Camera"},
                                              {"fieldOfView", 60},
                                              {"nearClipPlane", 0.05f},
                                              {"depth", 1},
-                                             {"clearFlags", "Depth"}}});
+                                             {"clearFlags", "Depth"},
+                                             {"cullingMask", kRifleOnly}}});
     json barret{{"instance", "Barret"}, {"name", "Barret"}};
     json blast{{"instance", "Blast"}, {"name", "Blast"}, {"active", false}};  // until chosen
     view["children"] = json::array({weapon, barret, blast});

@@ -332,6 +332,9 @@ void Animation::CollectEvents(const AnimationState& state, float from, float to)
 }
 
 void Animation::CallEvents() {
+    if (dueEvents_.empty()) {
+        return;  // most frames: no list of behaviours to build
+    }
     std::vector<std::string> due;
     due.swap(dueEvents_);
     const ComponentRegistry& registry = ComponentRegistry::Instance();

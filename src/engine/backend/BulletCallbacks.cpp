@@ -32,8 +32,12 @@ int ChildOf(const btCollisionObjectWrapper* side, int index) {
 
 // Colliders that overlap one trigger.
 struct TriggerTest : btCollisionWorld::ContactResultCallback {
-    TriggerTest(const BulletWorld::Impl& world, const btCollisionObject* self)
-        : world(world), self(self) {}
+    // `others` is the caller's list, emptied here.
+    TriggerTest(const BulletWorld::Impl& world, const btCollisionObject* self,
+                std::vector<Collider*>& others)
+        : world(world), self(self), others(others) {
+        others.clear();
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -54,8 +58,13 @@ struct TriggerTest : btCollisionWorld::ContactResultCallback {
 
     const BulletWorld::Impl& world;
     const btCollisionObject* self;
-    std::vector<Collider*> others;
+    std::vector<Collider*>& others;
 };
+
+bool KeyBefore(const PairKey& a, const PairKey& b) {
+    return std::less<>()(a.first, b.first) ||
+           (a.first == b.first && std::less<>()(a.second, b.second));
+}
 
 ContactPoint Mirrored(ContactPoint point) {
     std::swap(point.thisCollider, point.otherCollider);
@@ -86,7 +95,9 @@ void SendToBehaviours(const Collider& collider, const std::function<void(Behavio
             continue;
         }
         // Receivers may add components; take them first.
-        std::vector<Ref<Behaviour>> receivers;
+        static ScratchLists<Ref<Behaviour>> lists;
+        const ScratchLists<Ref<Behaviour>>::Lease lease(lists);
+        std::vector<Ref<Behaviour>>& receivers = *lease;
         for (const auto& component : object->components()) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
                 receivers.emplace_back(behaviour);
@@ -100,40 +111,54 @@ void SendToBehaviours(const Collider& collider, const std::function<void(Behavio
     }
 }
 
+// The lists and keys live in the world from step to step, so that the bookkeeping allocates
+// nothing once they have grown; only the callbacks run in between.
 void BulletWorld::Impl::SendTriggerCallbacks() {
-    std::vector<ColliderPair> found;
-    PairSet foundKeys;
+    std::vector<ColliderPair>& found = triggerScratch.pairs;
+    std::vector<PairKey>& foundKeys = triggerScratch.foundKeys;
+    found.clear();
+    foundKeys.clear();
     for (size_t i = 0; i < entries.size(); ++i) {
         PhysicsEntry& entry = *entries[i];
         Collider* trigger = entry.isTrigger ? entry.collider.get() : nullptr;
         if (!trigger || !ColliderAt(entry.object.get(), -1)) {
             continue;
         }
-        TriggerTest test(*this, entry.object.get());
+        TriggerTest test(*this, entry.object.get(), triggerScratch.others);
         world.contactTest(entry.object.get(), test);
         for (Collider* other : test.others) {
-            if (!SameCarrier(*trigger, *other) && foundKeys.insert(KeyOf(trigger, other)).second) {
+            const PairKey key = KeyOf(trigger, other);
+            if (!SameCarrier(*trigger, *other) &&
+                std::find(foundKeys.begin(), foundKeys.end(), key) == foundKeys.end()) {
+                foundKeys.push_back(key);
                 found.push_back({Ref<Collider>(trigger), Ref<Collider>(other)});
             }
         }
     }
-    PairSet before;
+    std::vector<PairKey>& before = triggerScratch.keysBefore;
+    before.clear();
     for (const ColliderPair& pair : triggerPairs) {
         if (pair.a && pair.b) {
-            before.insert(KeyOf(pair.a.get(), pair.b.get()));
+            before.push_back(KeyOf(pair.a.get(), pair.b.get()));
         }
     }
-    const std::vector<ColliderPair> previous = std::exchange(triggerPairs, found);
+    std::sort(before.begin(), before.end(), KeyBefore);
+    std::sort(foundKeys.begin(), foundKeys.end(), KeyBefore);
+    const auto contains = [](const std::vector<PairKey>& keys, const PairKey& key) {
+        return std::binary_search(keys.begin(), keys.end(), key, KeyBefore);
+    };
+    std::swap(triggerPairs, found);  // this step's pairs in, the last step's in the scratch
+    const std::vector<ColliderPair>& previous = found;
     for (const ColliderPair& pair : previous) {
-        if (pair.a && pair.b && !foundKeys.contains(KeyOf(pair.a.get(), pair.b.get()))) {
+        if (pair.a && pair.b && !contains(foundKeys, KeyOf(pair.a.get(), pair.b.get()))) {
             SendToBehaviours(*pair.a, [&](Behaviour& b) { b.OnTriggerExit(pair.b.get()); });
             if (pair.a && pair.b) {
                 SendToBehaviours(*pair.b, [&](Behaviour& b) { b.OnTriggerExit(pair.a.get()); });
             }
         }
     }
-    for (const ColliderPair& pair : found) {
-        if (pair.a && pair.b && !before.contains(KeyOf(pair.a.get(), pair.b.get()))) {
+    for (const ColliderPair& pair : triggerPairs) {
+        if (pair.a && pair.b && !contains(before, KeyOf(pair.a.get(), pair.b.get()))) {
             SendToBehaviours(*pair.a, [&](Behaviour& b) { b.OnTriggerEnter(pair.b.get()); });
             if (pair.a && pair.b) {
                 SendToBehaviours(*pair.b, [&](Behaviour& b) { b.OnTriggerEnter(pair.a.get()); });

@@ -116,9 +116,15 @@ public:
         Pass pass;
     };
 
+    // `touches` is the caller's list, filled by each Run.
     CapsuleMove(BulletWorld::Impl& world, btCollisionObject& self, const btConvexShape& shape,
-                float skin, float walkableNormalY)
-        : world_(world), self_(self), shape_(shape), skin_(skin), walkableY_(walkableNormalY) {}
+                float skin, float walkableNormalY, std::vector<Touch>& touches)
+        : touches(touches),
+          world_(world),
+          self_(self),
+          shape_(shape),
+          skin_(skin),
+          walkableY_(walkableNormalY) {}
 
     Vector3 PushOut(Vector3 position) {
         for (int i = 0; i < kMaxPushOuts; ++i) {
@@ -175,7 +181,7 @@ public:
         return position;
     }
 
-    std::vector<Touch> touches;
+    std::vector<Touch>& touches;
     CollisionFlags flags = CollisionFlags::None;
     // Lifted for a step, it came down on something it cannot stand on (ground too steep, the
     // edge of a ledge too high) and found no step under it.
@@ -373,8 +379,12 @@ CollisionFlags BulletWorld::Impl::Move(CharacterController& controller, Vector3 
         std::cos(Math::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Math::Deg2Rad);
     const float skin = std::max(controller.skinWidth, kMinMove);
     const auto& shape = static_cast<const btConvexShape&>(*entry->shape.shape);
-    CapsuleMove plain(*this, *entry->object, shape, skin, walkableY);
-    CapsuleMove lifted(*this, *entry->object, shape, skin, walkableY);
+    // A receiver of the touches below may move a capsule in turn: each move takes its own lists.
+    static ScratchLists<CapsuleMove::Touch> touchLists;
+    const ScratchLists<CapsuleMove::Touch>::Lease plainTouches(touchLists);
+    const ScratchLists<CapsuleMove::Touch>::Lease liftedTouches(touchLists);
+    CapsuleMove plain(*this, *entry->object, shape, skin, walkableY, *plainTouches);
+    CapsuleMove lifted(*this, *entry->object, shape, skin, walkableY, *liftedTouches);
     CapsuleMove* move = &plain;
     const Vector3 from = plain.PushOut(start);
     const float sideways = Vector3{motion.x, 0, motion.z}.magnitude();

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -188,8 +189,47 @@ struct BulletWorld::Impl {
     std::vector<std::unique_ptr<PhysicsEntry>> entries;  // in the order they joined
     std::vector<ColliderPair> ignored;
     std::vector<ColliderPair> triggerPairs;  // overlapping after the last step, found order
+    struct TriggerScratch {
+        std::vector<ColliderPair> pairs;
+        std::vector<PairKey> foundKeys;
+        std::vector<PairKey> keysBefore;
+        std::vector<Collider*> others;
+    } triggerScratch;  // kept storage for SendTriggerCallbacks
     std::vector<ColliderPair> touchingPairs;
     bool synced = false;
+};
+
+// Lists kept from call to call, one per nesting level: a caller takes one for its scope, and a
+// callback that calls in again (a receiver moving a capsule) takes the next, so the physics
+// step's bookkeeping allocates nothing once the lists have grown.
+template <class T>
+class ScratchLists {
+public:
+    class Lease {
+    public:
+        explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.At(owner.depth_++)) {}
+        ~Lease() {
+            list_.clear();  // keeps its storage
+            --owner_.depth_;
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        std::vector<T>& operator*() const { return list_; }
+
+    private:
+        ScratchLists& owner_;
+        std::vector<T>& list_;
+    };
+
+private:
+    std::vector<T>& At(size_t depth) {
+        while (lists_.size() <= depth) {
+            lists_.emplace_back();
+        }
+        return lists_[depth];
+    }
+    std::deque<std::vector<T>> lists_;  // a deque: a deeper list moves none taken before it
+    size_t depth_ = 0;
 };
 
 // The behaviours of the collider's object, and of its rigid body's object when that is

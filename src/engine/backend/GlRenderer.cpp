@@ -372,7 +372,9 @@ struct GlRenderer::Resources {
     GLuint guiIndexBuffer = 0;
     size_t guiCapacity = 0;  // quads
     GLuint shadowFramebuffer = 0;
-    GLuint shadowMap = 0;
+    GLuint shadowMap = 0;  // made at the first frame with a shadow-casting sun
+    bool shadowMapTried = false;
+    bool shadowMapReady = false;
     std::vector<GlMesh> meshes;
     std::vector<GlTexture> textures;
     std::vector<uint32_t> freeTextureSlots;
@@ -447,7 +449,10 @@ struct GlRenderer::Resources {
         return meshes.back();
     }
 
-    GLuint TextureFor(const Texture2D& texture) {
+    // Pictures on meshes get mipmaps, seen at every distance; GUI pictures and font atlases are
+    // drawn near their own size and go without (less memory, and no mipmap pass on the first
+    // frame). A picture keeps what its first use gave it.
+    GLuint TextureFor(const Texture2D& texture, bool mipmapped) {
         const int64_t slot = SlotOf(texture.gpuHandle());
         if (slot >= 0 && static_cast<size_t>(slot) < textures.size() &&
             textures[slot].owner == &texture) {
@@ -458,8 +463,11 @@ struct GlRenderer::Resources {
         glBindTexture(GL_TEXTURE_2D, made.name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        if (mipmapped) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         texture.isPlaceholder() ? GL_NEAREST : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -521,7 +529,7 @@ struct GlRenderer::Resources {
             if (textured) {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D,
-                              batch.texture ? TextureFor(*batch.texture) : whiteTexture);
+                              batch.texture ? TextureFor(*batch.texture, true) : whiteTexture);
             }
             glDrawElementsInstanced(
                 GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->indices().size()), GL_UNSIGNED_INT,
@@ -530,20 +538,57 @@ struct GlRenderer::Resources {
         glBindVertexArray(0);
     }
 
+    // The 2048² depth map (16 MB) exists only once a scene has a shadow-casting sun. A device
+    // that cannot draw into it draws without shadows and says so once.
+    bool EnsureShadowMap() {
+        if (shadowMapTried) {
+            return shadowMapReady;
+        }
+        shadowMapTried = true;
+        glGenTextures(1, &shadowMap);
+        glBindTexture(GL_TEXTURE_2D, shadowMap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+        glDrawBuffers(0, nullptr);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        shadowMapReady = status == GL_FRAMEBUFFER_COMPLETE;
+        if (!shadowMapReady) {
+            Log::Warning("Render: the shadow map cannot be drawn into (framebuffer status ", status,
+                         "); drawing without shadows");
+        }
+        return shadowMapReady;
+    }
+
+    bool DrawsShadows(const RenderFrame& frame) const {
+        return frame.shadow.enabled && shadowMapReady;
+    }
+
     void DrawShadowMap(const RenderFrame& frame) {
+        if (!frame.shadow.enabled || !EnsureShadowMap()) {
+            return;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        if (frame.shadow.enabled) {
-            glUseProgram(shadowProgram);
-            SetMatrix(shadowViewProjection, frame.shadow.viewProjection);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 3.0f);
-            glDisable(GL_CULL_FACE);
-            DrawBatches(frame, frame.shadow.firstBatch, frame.shadow.batchCount, false, 0);
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glEnable(GL_CULL_FACE);
-        }
+        glUseProgram(shadowProgram);
+        SetMatrix(shadowViewProjection, frame.shadow.viewProjection);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glDisable(GL_CULL_FACE);
+        DrawBatches(frame, frame.shadow.firstBatch, frame.shadow.batchCount, false, 0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glEnable(GL_CULL_FACE);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
@@ -557,14 +602,14 @@ struct GlRenderer::Resources {
         SetColor(sky.fogColor, frame.look.fogColor);
         SetVector(sky.sunDirection, frame.sunDirection);
         SetColor(sky.sunColor, frame.sunColor);
+        // Drawn after the scene at the far plane, so the depth test leaves it only the pixels
+        // nothing covers instead of shading the whole screen first.
         glDepthMask(GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
         glEnable(GL_CULL_FACE);
-        glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
     }
 
@@ -592,8 +637,7 @@ struct GlRenderer::Resources {
     void DrawView(const RenderFrame& frame, const CameraPass& pass, GLuint whiteTexture) {
         switch (pass.clearFlags) {
             case CameraClearFlags::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(frame, pass);
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky follows the scene
                 break;
             case CameraClearFlags::SolidColor:
                 glClearColor(pass.backgroundColor.r, pass.backgroundColor.g, pass.backgroundColor.b,
@@ -609,7 +653,7 @@ struct GlRenderer::Resources {
         glUseProgram(mesh.id);
         SetMatrix(mesh.viewProjection, pass.viewProjection);
         SetMatrix(mesh.shadowMatrix, frame.shadow.viewProjection);
-        glUniform1f(mesh.shadowStrength, frame.shadow.enabled ? frame.look.shadowStrength : 0.0f);
+        glUniform1f(mesh.shadowStrength, DrawsShadows(frame) ? frame.look.shadowStrength : 0.0f);
         SetVector(mesh.sunDirection, frame.sunDirection);
         SetColor(mesh.sunColor, frame.sunColor);
         SetColor(mesh.ambient, frame.look.ambientLight);
@@ -622,6 +666,9 @@ struct GlRenderer::Resources {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         DrawBatches(frame, pass.firstBatch, pass.batchCount, true, whiteTexture);
+        if (pass.clearFlags == CameraClearFlags::Skybox) {
+            DrawSky(frame, pass);
+        }
     }
 
     void DrawGui(const GuiDrawList& gui, int width, int height) {
@@ -659,7 +706,7 @@ struct GlRenderer::Resources {
         glActiveTexture(GL_TEXTURE0);
         for (const GuiBatch& batch : gui.batches()) {
             glBindTexture(GL_TEXTURE_2D,
-                          TextureFor(batch.texture ? *batch.texture : *Texture2D::White()));
+                          TextureFor(batch.texture ? *batch.texture : *Texture2D::White(), false));
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(batch.firstQuad * 6 * sizeof(uint32_t)));
         }
@@ -727,29 +774,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
                           reinterpret_cast<void*>(offsetof(GuiVertex, r)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &gl.shadowMap);
-    glBindTexture(GL_TEXTURE_2D, gl.shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &gl.shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, gl.shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, gl.shadowMap, 0);
-    glDrawBuffers(0, nullptr);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map cannot be drawn into (framebuffer status " +
-                std::to_string(status) + ")";
-        return nullptr;
-    }
-
     current = renderer->gl_.get();
     Texture2D::releaseGpuHandle = [](uint32_t handle) {
         if (current) {
@@ -761,7 +785,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width, int height) {
     Resources& gl = *gl_;
-    const GLuint white = gl.TextureFor(*Texture2D::White());
+    const GLuint white = gl.TextureFor(*Texture2D::White(), true);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -788,6 +812,10 @@ void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width,
             gl.DrawCamera(frame, pass, white, width, height);
         }
     }
+}
+
+void GlRenderer::Finish() const {
+    glFinish();
 }
 
 void GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {

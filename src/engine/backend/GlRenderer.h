@@ -24,6 +24,8 @@ public:
 
     // The last drawn frame as RGBA8, row 0 at the top; call before the buffers are swapped.
     void ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+    // Waits until the device has drawn everything handed to it (benchmarks time whole frames).
+    void Finish() const;
     // Writes the last drawn frame as a PNG; false with `error` naming the file.
     bool SavePng(const std::string& path, int width, int height, std::string& error) const;
 

@@ -54,10 +54,16 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             int layerMask) {
     std::vector<RaycastHit> hits;
+    RaycastAll(origin, direction, hits, maxDistance, layerMask);
+    return hits;
+}
+
+void Physics::RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
+                         float maxDistance, int layerMask) {
+    hits.clear();
     if (BulletWorld* world = Ray(origin, direction, maxDistance) ? Simulation() : nullptr) {
         world->RaycastAll(origin, direction, maxDistance, layerMask, hits);
     }
-    return hits;
 }
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,

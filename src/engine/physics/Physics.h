@@ -32,6 +32,11 @@ public:
     static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                               float maxDistance = Math::Infinity,
                                               int layerMask = kDefaultRaycastLayers);
+    // The same into `hits`, emptied first: a caller that casts every step keeps one list, which
+    // stops allocating once it has grown to the most hits of a ray.
+    static void RaycastAll(Vector3 origin, Vector3 direction, std::vector<RaycastHit>& hits,
+                           float maxDistance = Math::Infinity,
+                           int layerMask = kDefaultRaycastLayers);
     // The first collider a sphere of `radius` (m) meets when swept along the direction.
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit* hit,
                            float maxDistance = Math::Infinity,

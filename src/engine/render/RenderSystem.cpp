@@ -11,6 +11,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Light.h"
+#include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -122,6 +123,7 @@ void RenderSystem::Render(Scene& scene) {
             std::swap(cameras_[j], cameras_[j - 1]);
         }
     }
+    WarnOfOverwrittenCameras();
     if (!cameras_.empty()) {
         CollectLocalLights(cameras_.front()->transform()->position());
     }
@@ -170,6 +172,25 @@ void RenderSystem::FindSun(Scene& scene) {
     if (sun && sun->isActiveAndEnabled()) {
         frame_.sunDirection = sun->transform()->forward().normalized();
         frame_.sunColor = sun->color * sun->intensity;
+    }
+}
+
+// A camera that draws a sky or a background colour paints the whole screen over, so every
+// camera drawn before it costs a full pass that nobody sees. Said once: the designer switches
+// the hidden camera off or lets the later one clear depth only.
+void RenderSystem::WarnOfOverwrittenCameras() {
+    if (warnedOfOverwrite_) {
+        return;
+    }
+    for (size_t later = cameras_.size(); later-- > 1;) {
+        if (DrawsBackground(cameras_[later]->clearFlags)) {
+            warnedOfOverwrite_ = true;
+            Log::Warning("Render: camera '", cameras_.front()->gameObject()->Path(),
+                         "' is drawn for nothing: camera '", cameras_[later]->gameObject()->Path(),
+                         "' (depth ", cameras_[later]->depth,
+                         ") clears the whole screen after it; switch the hidden one off");
+            return;
+        }
     }
 }
 

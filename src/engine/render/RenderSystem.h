@@ -110,6 +110,8 @@ public:
 // mesh renderers on its layers that lie in its view, grouped into batches by mesh and picture.
 // The sun (the first enabled directional Light) casts shadows around the first camera; the
 // point and spot lights of the scene file nearest that camera light what they reach, unshadowed.
+// A camera whose picture a later camera's sky or colour clear paints over is named once in the
+// log.
 // The engine calls Render after LateUpdate; the windowed run then calls Present once the GUI is
 // drawn. Without a backend it still prepares and counts frames (tests, benchmarks).
 class RenderSystem final : public EngineSystem {
@@ -145,6 +147,7 @@ private:
     };
 
     void FindSun(Scene& scene);
+    void WarnOfOverwrittenCameras();
     // The point and spot lights shining now; the nearest `eye` when there are too many.
     void CollectLocalLights(Vector3 eye);
     void CollectInstances();
@@ -167,6 +170,7 @@ private:
     bool sunFound_ = false;
     std::vector<Ref<Light>> localLights_;  // every point and spot light of the scene
     Ref<RenderSettings> settingsSource_;
+    bool warnedOfOverwrite_ = false;  // once per renderer: the log line says what to change
 };
 
 // Frustum test: false only when the box lies wholly outside one of the six planes of the

@@ -145,9 +145,14 @@ void UiSystem::CollectCanvases() {
             canvases_.push_back(canvas);
         }
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Insertion sort: stable (equal orders keep their switch-on order) and, unlike
+    // std::stable_sort, free of a scratch allocation. There are only a few canvases.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder;
+             --j) {
+            std::swap(canvases_[j], canvases_[j - 1]);
+        }
+    }
 }
 
 void UiSystem::SyncWidgets() {
