@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -195,6 +199,11 @@ void WindowedRun::CapturePointerWhileLooking(bool focused) {
 }
 
 int WindowedRun::Play() {
+#ifdef __EMSCRIPTEN__
+    if (options_.screenshot.empty()) {
+        PlayInBrowser();
+    }
+#endif
     const bool screenshot = !options_.screenshot.empty();
     engine::SdlWindow& window = *devices_->window;
     FpsMeter meter;
@@ -255,6 +264,34 @@ int WindowedRun::Play() {
         }
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// A page must not block: the browser calls each frame from its animation timer
+// (requestAnimationFrame), which also paces the frames and stops them in a hidden tab. The
+// call leaves main's stack behind for good, so the game lives on the heap (main.cpp).
+void WindowedRun::PlayInBrowser() {
+    engine::UseSystemBrowser();
+    lastFrame_ = Clock::now();
+    const auto frame = [](void* run) { static_cast<WindowedRun*>(run)->PlayBrowserFrame(); };
+    emscripten_set_main_loop_arg(frame, this, 0, true);
+}
+
+void WindowedRun::PlayBrowserFrame() {
+    const engine::PlatformEvents events = engine::PumpSdlEvents();
+    if (events.quit || engine::Application::QuitRequested()) {
+        emscripten_cancel_main_loop();  // a page cannot close itself; the last frame stays
+        return;
+    }
+    if (events.fingerDown) {
+        platform::OnScreenControl::SetShown(true);  // browsers tell of touch at the first finger
+    }
+    FitScreen(*devices_->window);
+    const Clock::time_point start = Clock::now();
+    engine_.RunFrame(std::chrono::duration<double>(start - lastFrame_).count());
+    lastFrame_ = start;
+    CapturePointerWhileLooking(true);
+}
+#endif
 
 void WindowedRun::AddScreenshotStep() {
     const engine::ScenarioStepKind* current = engine::FindScenarioStep("screenshot");
