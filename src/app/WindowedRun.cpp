@@ -290,6 +290,10 @@ void WindowedRun::PlayBrowserFrame() {
     engine_.RunFrame(std::chrono::duration<double>(start - lastFrame_).count());
     lastFrame_ = start;
     CapturePointerWhileLooking(true);
+    if (options_.fps) {
+        static FpsMeter meter;
+        meter.Add(SecondsSince(start), presenter_->submitSeconds(), devices_->renderer.stats());
+    }
 }
 #endif
 
