@@ -20,9 +20,9 @@
 namespace std {
 
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
-             is_trivially_copyable_v<From>)
 constexpr To bit_cast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+                  is_trivially_copyable_v<From>);
     return __builtin_bit_cast(To, from);
 }
 
@@ -84,8 +84,7 @@ constexpr bool equal(First&& first, Second&& second, Predicate predicate = {}) {
 }  // namespace ranges
 
 // The shortest text that reads back as the same number, as the standard's to_chars gives.
-template <class Float>
-    requires is_floating_point_v<Float>
+template <class Float, class = enable_if_t<is_floating_point_v<Float>>>
 to_chars_result to_chars(char* first, char* last, Float value) {
     constexpr int kMostDigits = is_same_v<Float, float> ? 9 : 17;
     char text[64];
@@ -103,15 +102,15 @@ to_chars_result to_chars(char* first, char* last, Float value) {
     return {first + length, errc()};
 }
 
-// Plain decimal or exponent notation only, as the standard's from_chars reads by default: no
-// leading blank or plus sign, no hexadecimal, nothing but what [first, last) holds.
-template <class Float>
-    requires is_floating_point_v<Float>
+// Plain decimal or exponent notation, infinity and NaN, as the standard's from_chars reads by
+// default: no leading blank or plus sign, no hexadecimal, nothing but what [first, last) holds.
+template <class Float, class = enable_if_t<is_floating_point_v<Float>>>
 from_chars_result from_chars(const char* first, const char* last, Float& value) {
     const string text(first, last);
     const char start = text.empty() ? '\0' : text[0] == '-' ? text.c_str()[1] : text[0];
-    if (!(start == '.' || (start >= '0' && start <= '9')) ||
-        text.find_first_of("xXpP") != string::npos) {
+    const bool infinityOrNan = strchr("iInN", start) != nullptr && start != '\0';
+    if (!(infinityOrNan || start == '.' || (start >= '0' && start <= '9')) ||
+        (!infinityOrNan && text.find_first_of("xXpP") != string::npos)) {
         return {first, errc::invalid_argument};
     }
     char* end = nullptr;
