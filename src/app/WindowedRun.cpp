@@ -287,12 +287,15 @@ void WindowedRun::PlayBrowserFrame() {
     }
     FitScreen(*devices_->window);
     const Clock::time_point start = Clock::now();
-    engine_.RunFrame(std::chrono::duration<double>(start - lastFrame_).count());
+    const double frameSeconds = std::chrono::duration<double>(start - lastFrame_).count();
+    engine_.RunFrame(frameSeconds);
     lastFrame_ = start;
     CapturePointerWhileLooking(true);
     if (options_.fps) {
+        // The browser draws in a process of its own after the frame returns, so the time from
+        // one frame to the next is what the frame cost.
         static FpsMeter meter;
-        meter.Add(SecondsSince(start), presenter_->submitSeconds(), devices_->renderer.stats());
+        meter.Add(frameSeconds, presenter_->submitSeconds(), devices_->renderer.stats());
     }
 }
 #endif
