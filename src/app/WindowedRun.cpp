@@ -279,8 +279,13 @@ void WindowedRun::PlayInBrowser() {
 void WindowedRun::PlayBrowserFrame() {
     const engine::PlatformEvents events = engine::PumpSdlEvents();
     if (events.quit || engine::Application::QuitRequested()) {
-        emscripten_cancel_main_loop();  // a page cannot close itself; the last frame stays
+        // A page cannot close itself: the frames stop and the page says the game has ended.
+        emscripten_cancel_main_loop();
+        EM_ASM(if (Module.onQuit) Module.onQuit(););
         return;
+    }
+    if (events.toggleFullscreen) {
+        devices_->window->ToggleFullscreen();  // the browser grants it at the next key or click
     }
     if (events.fingerDown) {
         platform::OnScreenControl::SetShown(true);  // browsers tell of touch at the first finger
