@@ -1,5 +1,5 @@
 // What the browser build's older C++ library (Debian's emscripten) lacks of C++20 and the game
-// uses: a few range algorithms, bit_cast, and floats in to_chars/from_chars. Given to every
+// uses: the range algorithms it calls, bit_cast, and floats in to_chars/from_chars. Given to every
 // source of the browser build ahead of its own includes (cmake/Web.cmake); natively nothing
 // here is seen.
 #pragma once
@@ -55,6 +55,17 @@ constexpr ptrdiff_t count(Range&& range, const Value& value, Projection projecti
     return found;
 }
 
+template <class Range, class Predicate, class Projection = CompatIdentity>
+constexpr auto find_if(Range&& range, Predicate predicate, Projection projection = {}) {
+    auto it = std::begin(range);
+    for (; it != std::end(range); ++it) {
+        if (std::invoke(predicate, std::invoke(projection, *it))) {
+            break;
+        }
+    }
+    return it;
+}
+
 template <class Range, class Predicate>
 constexpr bool any_of(Range&& range, Predicate predicate) {
     for (auto&& element : range) {
@@ -73,6 +84,28 @@ constexpr bool all_of(Range&& range, Predicate predicate) {
         }
     }
     return true;
+}
+
+template <class Range, class Predicate>
+constexpr bool none_of(Range&& range, Predicate predicate) {
+    return !ranges::any_of(range, predicate);
+}
+
+template <class Range, class Value>
+constexpr void replace(Range&& range, const Value& old, const Value& replacement) {
+    std::replace(std::begin(range), std::end(range), old, replacement);
+}
+
+template <class Range, class Output, class Operation>
+constexpr Output transform(Range&& range, Output out, Operation operation) {
+    return std::transform(std::begin(range), std::end(range), out, operation);
+}
+
+template <class Range, class Compare = std::less<>, class Projection = CompatIdentity>
+void stable_sort(Range&& range, Compare compare = {}, Projection projection = {}) {
+    std::stable_sort(std::begin(range), std::end(range), [&](const auto& a, const auto& b) {
+        return std::invoke(compare, std::invoke(projection, a), std::invoke(projection, b));
+    });
 }
 
 template <class First, class Second, class Predicate = std::equal_to<>>
