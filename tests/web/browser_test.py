@@ -31,7 +31,7 @@ RUNS = [
     ("level1_win.json", ["web-menu.png", "web-scope.png"]),
     ("progress_kept.json", []),
 ]
-EXIT_LINE = re.compile(r'"longshot: exit (\d+)"')
+EXIT_LINE = re.compile(r'"longshot: exit ([^"]*)"')
 CONSOLE_LINE = re.compile(r":CONSOLE[:(]\d+\)?\] \"(.*)\", source:")
 PAGE_SECONDS = 600  # a whole level in real time on a software renderer, with room to spare
 
@@ -92,7 +92,8 @@ def run_page(profile, url, log):
                 print("  page: " + console.group(1), flush=True)
             found = EXIT_LINE.search(line)
             if found:
-                code[0] = int(found.group(1))
+                reported = found.group(1)
+                code[0] = int(reported) if reported.isdigit() else 3
                 return
     reader = threading.Thread(target=read, daemon=True)
     reader.start()
