@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -236,6 +240,11 @@ void WindowedRun::ApplyDisplayOptions() {
 }
 
 int WindowedRun::Play() {
+#ifdef __EMSCRIPTEN__
+    if (options_.screenshot.empty()) {
+        PlayInBrowser();
+    }
+#endif
     const bool screenshot = !options_.screenshot.empty();
     engine::SdlWindow& window = *devices_->window;
     FpsMeter meter;
@@ -307,6 +316,47 @@ int WindowedRun::Play() {
         }
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// A page must not block: the browser calls each frame from its animation timer
+// (requestAnimationFrame), which also paces the frames and stops them in a hidden tab. The
+// call leaves main's stack behind for good, so the game lives on the heap (main.cpp).
+void WindowedRun::PlayInBrowser() {
+    engine::UseSystemBrowser();
+    lastFrame_ = Clock::now();
+    const auto frame = [](void* run) { static_cast<WindowedRun*>(run)->PlayBrowserFrame(); };
+    emscripten_set_main_loop_arg(frame, this, 0, true);
+}
+
+void WindowedRun::PlayBrowserFrame() {
+    const engine::PlatformEvents events = engine::PumpSdlEvents();
+    if (events.quit || engine::Application::QuitRequested()) {
+        // A page cannot close itself: the frames stop and the page says the game has ended.
+        emscripten_cancel_main_loop();
+        EM_ASM(if (Module.onQuit) Module.onQuit(););
+        return;
+    }
+    if (events.toggleFullscreen) {
+        devices_->window->SetFullscreen(
+            !devices_->window->fullscreen());  // granted at a key or click
+    }
+    if (events.fingerDown) {
+        platform::OnScreenControl::SetShown(true);  // browsers tell of touch at the first finger
+    }
+    FitScreen(*devices_->window);
+    const Clock::time_point start = Clock::now();
+    const double frameSeconds = std::chrono::duration<double>(start - lastFrame_).count();
+    engine_.RunFrame(frameSeconds);
+    lastFrame_ = start;
+    CapturePointerWhileLooking(true);
+    if (options_.fps) {
+        // The browser draws in a process of its own after the frame returns, so the time from
+        // one frame to the next is what the frame cost.
+        static FpsMeter meter;
+        meter.Add(frameSeconds, presenter_->submitSeconds(), devices_->renderer.stats());
+    }
+}
+#endif
 
 void WindowedRun::AddScreenshotStep() {
     const engine::ScenarioStepKind* current = engine::FindScenarioStep("screenshot");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ public:
     // calls and triangles once a second. While the window has no focus no frames run, so game
     // time and the sound's progress stand still (the game's own pause is untouched) until
     // focus returns. Returns the exit code: 0 done, 2 the screenshot could not be written.
+    // In the browser, play hands the frames to the page's animation timer and never returns.
     int Play();
 
     // For a scenario in the window: makes the runner's `screenshot` step save the latest frame
@@ -54,6 +56,11 @@ private:
                 std::unique_ptr<Presenter> presenter);
     void CapturePointerWhileLooking(bool focused);
     void ApplyDisplayOptions();
+#ifdef __EMSCRIPTEN__
+    void PlayInBrowser();  // never returns
+    void PlayBrowserFrame();
+    std::chrono::steady_clock::time_point lastFrame_;
+#endif
 
     engine::Engine& engine_;
     Options options_;

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,8 @@ int main(int argc, char** argv) {
         std::cout << app::CommandLineHelp();
         return 0;
     }
-    return app::Game(std::move(options)).Run();
+    // On the heap: in the browser, play goes on from the page's frames after main's stack is
+    // gone.
+    const auto game = std::make_unique<app::Game>(std::move(options));
+    return game->Run();
 }

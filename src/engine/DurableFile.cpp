@@ -3,6 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 
@@ -67,6 +71,11 @@ std::optional<std::string> SyncDirectory(const std::filesystem::path& file) {
         return problem;
     }
     ::close(fd);
+#ifdef __EMSCRIPTEN__
+    // In the browser the files live in memory until the page copies them to its lasting
+    // storage (IndexedDB, in one transaction, so a closed tab keeps the old copy or the new).
+    EM_ASM(if (Module.syncDurableStorage) Module.syncDurableStorage(););
+#endif
     return std::nullopt;
 }
 

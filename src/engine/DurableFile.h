@@ -14,7 +14,8 @@ namespace engine {
 // a pipe) is removed first, never written through.
 std::optional<std::string> WriteDurably(const std::filesystem::path& file,
                                         std::string_view contents);
-// Fsyncs the folder holding `file`, so a rename into it lasts.
+// Fsyncs the folder holding `file`, so a rename into it lasts. Every durable write ends here;
+// in the browser it also has the page copy the files to its lasting storage.
 std::optional<std::string> SyncDirectory(const std::filesystem::path& file);
 // Replaces `file` whole: `<file>.tmp` written and fsynced, renamed over it, the folder
 // fsynced. A crash leaves the old contents or the new ones, never a mix; on failure the old

@@ -1,6 +1,5 @@
 #include "engine/backend/GlRenderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -10,8 +9,10 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 #include "engine/Log.h"
+#include "engine/backend/GlApi.h"
 
 namespace engine {
 namespace {
@@ -54,7 +55,8 @@ in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
 uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
+// OpenGL ES gives shadow samplers no default precision.
+uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;  // one texel of the shadow map, in 0..1 units
 uniform vec3 uSunDirection;
@@ -210,9 +212,16 @@ constexpr GLuint kInstanceAttribute = 3;  // model columns 3..6, colour 7
 constexpr uint32_t kSlotBits = 20;
 uint32_t nextGeneration = 1;
 
+// The shaders are written for GLSL 3.30; OpenGL ES takes them under its own version line.
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
+    constexpr std::string_view kDesktopVersion = "#version 330 core";
+    std::string text = source;
+    if (GlIsEs() && text.starts_with(kDesktopVersion)) {
+        text.replace(0, kDesktopVersion.size(), "#version 300 es");
+    }
+    const char* shaderSource = text.c_str();
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &shaderSource, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -727,10 +736,11 @@ GlRenderer::~GlRenderer() {
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the context offers " +
-                std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    if (GlVersion() < GlVersionNeeded()) {
+        error = std::string(GlIsEs() ? "OpenGL ES " : "OpenGL ") +
+                std::to_string(GlVersionNeeded() / 10) + "." +
+                std::to_string(GlVersionNeeded() % 10) + " is needed, the context offers " +
+                std::to_string(GlVersion() / 10) + "." + std::to_string(GlVersion() % 10);
         return nullptr;
     }
     std::unique_ptr<GlRenderer> renderer(new GlRenderer());

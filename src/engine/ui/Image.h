@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/AssetRef.h"
 #include "engine/Texture.h"
 #include "engine/ui/Graphic.h"

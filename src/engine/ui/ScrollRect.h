@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 #include "engine/Vector2.h"
