@@ -1,6 +1,7 @@
 #include "menus/register_components.h"
 
 #include "menus/BannerAdsScript.h"
+#include "menus/ChosenRifleView.h"
 #include "menus/DemoScript.h"
 #include "menus/Levels.h"
 #include "menus/Loading.h"
@@ -16,6 +17,7 @@ void RegisterMenusComponents(engine::ComponentRegistry& registry) {
     registry.Register<Levels>("Levels");
     registry.Register<gridsnap>("gridsnap");
     registry.Register<RowFade>("RowFade");
+    registry.Register<ChosenRifleView>("ChosenRifleView");
     registry.Register<Loading>("Loading");
     registry.Register<LoadingSplash>("LoadingSplash");
     registry.Register<SettingPanel>("SettingPanel");

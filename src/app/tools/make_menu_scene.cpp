@@ -151,18 +151,28 @@ json UpgradeView() {
 }
 
 // A card that chooses a rifle, with the marker that shows it is the chosen one.
-json RifleCard(const std::string& name, const std::string& line, float x, bool chosen) {
-    json card = Object(name);
-    card["components"] = json::array(
-        {Rect(kMiddle, {x, -120}, {390, 280}), Image(kWindow),
-         json{{"type", "Button"}, {"onClick", json::array({MenuCall("MainMenu", name)})}}});
-    // The rifle's own model turning in the picture, seen by a camera drawn over the menu on
-    // the card's own layer, under a light of its own.
-    const bool barret = name == "Barret";
-    const int layer = barret ? 8 : 9;
-    json picture = Object("Picture");
-    picture["components"] = json::array(
-        {Rect({0.5f, 1}, {0, -80}, {352, 132}), Image(Rgba(1, 1, 1, 0.05f), {}, false)});
+// A rifle's own model turning about its middle, side on when the turn starts, muzzle to the
+// right, on `layer`.
+json TurningRifle(const std::string& name, bool barret, int layer) {
+    json turn = Object(name, {0, 0.02f, 2.0f});
+    turn["layer"] = layer;
+    turn["components"] = json::array({json{{"type", "Animation"},
+                                           {"clip", "animations/Turn.json"},
+                                           {"clips", {"animations/Turn.json"}}}});
+    json side = Object("Side");
+    side["rotation"] = Array({0, 90, 0});
+    side["layer"] = layer;
+    json model = Object("Model", {0, -0.03f, barret ? -0.34f : -0.25f});
+    model["layer"] = layer;
+    model["components"] = json::array({RifleModel(barret)});
+    side["children"] = json::array({model});
+    turn["children"] = json::array({side});
+    return turn;
+}
+
+// A view filling its widget: a camera drawn over the menu that sees only `layer`, with the
+// models on it under a light of its own.
+json ModelView(int layer, std::vector<json> models) {
     json view = Object("View");
     view["components"] = json::array({Stretch(),
                                       json{{"type", "Camera"},
@@ -173,26 +183,26 @@ json RifleCard(const std::string& name, const std::string& line, float x, bool c
                                            {"cullingMask", 1 << layer},
                                            {"overUi", true}},
                                       json{{"type", "RectViewport"}}});
-    json turn = Object("Turn", {0, 0.02f, 2.0f});
-    turn["layer"] = layer;
-    turn["components"] = json::array({json{{"type", "Animation"},
-                                           {"clip", "animations/Turn.json"},
-                                           {"clips", {"animations/Turn.json"}}}});
-    // Side on when the turn starts, muzzle to the right, turning about its middle.
-    json side = Object("Side");
-    side["rotation"] = Array({0, 90, 0});
-    side["layer"] = layer;
-    json model = Object("Model", {0, -0.03f, barret ? -0.34f : -0.25f});
-    model["layer"] = layer;
-    model["components"] = json::array({RifleModel(barret)});
-    side["children"] = json::array({model});
-    turn["children"] = json::array({side});
     json light = Object("Light");
     light["rotation"] = Array({25, 15, 0});
     light["components"] =
         json::array({json{{"type", "Light"}, {"lightType", "Directional"}, {"intensity", 1.1f}}});
-    view["children"] = json::array({turn, light});
-    AddChildren(picture, {view});
+    models.push_back(light);
+    view["children"] = std::move(models);
+    return view;
+}
+
+json RifleCard(const std::string& name, const std::string& line, float x, bool chosen) {
+    json card = Object(name);
+    card["components"] = json::array(
+        {Rect(kMiddle, {x, -120}, {390, 280}), Image(kWindow),
+         json{{"type", "Button"}, {"onClick", json::array({MenuCall("MainMenu", name)})}}});
+    const bool barret = name == "Barret";
+    const int layer = barret ? 8 : 9;
+    json picture = Object("Picture");
+    picture["components"] = json::array(
+        {Rect({0.5f, 1}, {0, -80}, {352, 132}), Image(Rgba(1, 1, 1, 0.05f), {}, false)});
+    AddChildren(picture, {ModelView(layer, {TurningRifle("Turn", barret, layer)})});
     json marker = Object("Chosen");
     marker["active"] = chosen;
     marker["components"] =
@@ -230,10 +240,22 @@ json RiflePanel() {
     glow["components"] = json::array({Rect(kMiddle, {0, 138}, {760, 300}),
                                       Image(Rgba(1, 0.8f, 0.55f, 0.35f), "textures/glow", false)});
     children.push_back(glow);
+    // The menu sets and spins the chosen rifle's picture; the player sees the chosen rifle's
+    // own model turning in its place.
     json picture = Object("GunImage");
-    picture["components"] = json::array(
-        {Rect(kMiddle, {0, 138}, {450, 169}), Image(kWhite, "textures/rifle_barret", false)});
+    picture["components"] = json::array({Rect(kMiddle, {0, 138}, {450, 169}),
+                                         Image(Rgba(1, 1, 1, 0), "textures/rifle_barret", false)});
     children.push_back(picture);
+    constexpr int kChosenLayer = 7;
+    json chosen = Object("ChosenRifle");
+    chosen["components"] = json::array(
+        {Rect(kMiddle, {0, 138}, {600, 225}), json{{"type", "ChosenRifleView"},
+                                                   {"rifles",
+                                                    {Canvas("Rifle/ChosenRifle/View/Barret"),
+                                                     Canvas("Rifle/ChosenRifle/View/Blast")}}}});
+    AddChildren(chosen, {ModelView(kChosenLayer, {TurningRifle("Barret", true, kChosenLayer),
+                                                  TurningRifle("Blast", false, kChosenLayer)})});
+    children.push_back(chosen);
     children.push_back(MainView());
     children.push_back(UpgradeView());
     children.push_back(ChoiceView());
