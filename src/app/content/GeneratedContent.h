@@ -37,14 +37,21 @@ std::vector<GeneratedAsset<T>> MakeAll(
             made[i] = {asset->name(), std::move(asset)};
         }
     };
+#ifdef __EMSCRIPTEN__
+    const size_t threads = 1;  // the page runs the game on its one thread
+#else
     const size_t threads =
         std::min<size_t>(makers.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::jthread> helpers;
+#endif
+    std::vector<std::thread> helpers;
     for (size_t i = 1; i < threads; ++i) {
         helpers.emplace_back(work);
     }
     work();
-    return made;  // the helpers join as they go out of scope, before `made` is handed back
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    return made;
 }
 
 // Textures under "textures/...": crosshair, scope, padlock, rifle_barret, rifle_blast,
