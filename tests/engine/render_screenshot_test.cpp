@@ -28,6 +28,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The offscreen device draws without a display: one the run happens to have (a
+        // virtual one under xvfb-run) only brings the GL driver's X threads, whose state at exit
+        // trips the leak checker of the sanitizer build.
+        unsetenv("DISPLAY");
         std::string error;
         window = engine::SdlWindow::Open({"render test", 640, 360, true}, error);
         if (window) {
