@@ -1,5 +1,7 @@
 #include "sniper/Qk_ActionCamera.h"
 
+#include <cmath>
+
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -36,8 +38,9 @@ constexpr const char* kSetLookAtPosition = "SetLookAtPosition";
 constexpr const char* kDirection = "Direction";
 constexpr const char* kClearTarget = "ClearTarget";
 
-constexpr float kTimeEasing = 0.5f;  // share of the way to the target time scale per frame
-constexpr float kFovEasing = 0.5f;   // share per step, times the time scale
+constexpr float kTimeEasing = 0.5f;  // share of the way to the target time scale per 1/60 s
+constexpr float kEasingFramesPerSecond = 60;  // the frame rate the easing shares are given at
+constexpr float kFovEasing = 0.5f;            // share per step, times the time scale
 constexpr float kNormalTimeScale = 1;
 constexpr float kShortestDistance = 0.01f;  // m, a look-at point on the camera counts as this
 constexpr float kGroundClearance = 1;       // m kept above the ground during an action
@@ -263,7 +266,10 @@ void Qk_ActionCamera::UpdateTime() {
         return;
     }
     if (!timeTakenOver_) {
-        WriteTimeScale(Time::timeScale() + (timeScaleTarget - Time::timeScale()) * kTimeEasing);
+        // In real time, so the slow motion sets in alike at any frame rate.
+        const float share =
+            1 - std::pow(1 - kTimeEasing, Time::unscaledDeltaTime() * kEasingFramesPerSecond);
+        WriteTimeScale(Time::timeScale() + (timeScaleTarget - Time::timeScale()) * share);
     }
 }
 
