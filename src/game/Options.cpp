@@ -21,7 +21,6 @@ constexpr std::array<ActionInfo, kActionCount> kActions{{
     {Action::SniperReload, Mode::Sniper, "sniper.reload", "RELOAD", 'r', ""},
     {Action::SniperHoldBreath, Mode::Sniper, "sniper.holdBreath", "HOLD BREATH",
      engine::KeyCode::LeftShift, ""},
-    {Action::SniperSlowMotion, Mode::Sniper, "sniper.slowMotion", "SLOW MOTION", 'q', ""},
     {Action::Forward, Mode::Infantry, "infantry.forward", "FORWARD", 'w', ""},
     {Action::Back, Mode::Infantry, "infantry.back", "BACK", 's', ""},
     {Action::Left, Mode::Infantry, "infantry.left", "LEFT", 'a', ""},
@@ -223,10 +222,22 @@ std::optional<Action> ActionOnKey(const Options& options, Mode mode, int key, Ac
     return std::nullopt;
 }
 
+std::string KeyCaption(int key) {
+    switch (key) {
+        case engine::KeyCode::Mouse0:
+            return "LEFT MOUSE";
+        case engine::KeyCode::Mouse1:
+            return "RIGHT MOUSE";
+        case engine::KeyCode::Mouse2:
+            return "MIDDLE MOUSE";
+        default:
+            return Upper(engine::KeyName(key));
+    }
+}
+
 bool Bind(Options& options, Action action, int key, std::string& refusal) {
     if (std::optional<Action> holder = ActionOnKey(options, InfoOf(action).mode, key, action)) {
-        refusal = Upper(engine::KeyName(key)) + " IS ALREADY BOUND TO " +
-                  std::string(InfoOf(*holder).caption);
+        refusal = KeyCaption(key) + " IS ALREADY BOUND TO " + std::string(InfoOf(*holder).caption);
         return false;
     }
     options.keys[static_cast<int>(action)] = key;

@@ -17,7 +17,6 @@ enum class Action {
     SniperScope,
     SniperReload,
     SniperHoldBreath,
-    SniperSlowMotion,
     // Soldier on foot
     Forward,
     Back,
@@ -36,7 +35,7 @@ enum class Action {
     Flashlight,
     View,
 };
-inline constexpr int kActionCount = 21;
+inline constexpr int kActionCount = 20;
 
 enum class Mode { Sniper, Infantry };
 
@@ -111,6 +110,8 @@ void SetOptions(const Options& options);
 int KeyFor(Action action);
 // The action of the same mode already on `key`, other than `action` itself.
 std::optional<Action> ActionOnKey(const Options& options, Mode mode, int key, Action action);
+// A key as the OPTIONS screen names it: "R", "LEFTSHIFT", the mouse buttons spelt out.
+std::string KeyCaption(int key);
 // Puts `action` on `key` unless another action of its mode holds that key; false with
 // `refusal` saying which ("E IS ALREADY BOUND TO USE").
 bool Bind(Options& options, Action action, int key, std::string& refusal);

@@ -8,7 +8,6 @@
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/gui/GUI.h"
-#include "game/ActionInput.h"
 #include "game/Pause.h"
 
 using namespace engine;
@@ -17,6 +16,8 @@ namespace {
 constexpr float kSlowFixedStep = 0.005f;   // s
 constexpr float kNormalFixedStep = 0.02f;  // s
 constexpr float kNormalRate = 1;           // time scale and pitch
+constexpr int kSlowMotionKey =
+    'q';  // not in the player's bindings: no scene of the game carries the effect
 constexpr Color kBoxTint{1, 1, 1, 0.8f};
 constexpr float kBoxRight = 205;  // px from the right edge to the box's left
 constexpr float kBoxTop = 60;     // px
@@ -32,7 +33,7 @@ void SlowMotionEffect::Fields(FieldVisitor& visitor) {
 }
 
 void SlowMotionEffect::Update() {
-    if (game::GamePaused() || !game::ActionDown(game::Action::SniperSlowMotion)) {
+    if (game::GamePaused() || !Input::GetKeyDown(kSlowMotionKey)) {
         return;
     }
     Toggle();

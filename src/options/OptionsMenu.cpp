@@ -54,11 +54,6 @@ int CapPlace(int cap) {
     return static_cast<int>(found - game::kFrameRateCaps.begin());
 }
 
-std::string Upper(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 // Volumes read as a share, the field of view and the look speed in whole degrees, the rest
 // with two decimals.
 std::string ValueText(std::string_view setting, float value) {
@@ -229,7 +224,7 @@ void OptionsMenu::ShowTexts(const game::Options& options) {
         if (Text* text = row.keyText.get(); text && info) {
             text->text = row.action == rebinding
                              ? "..."
-                             : Upper(KeyName(options.keys[static_cast<int>(info->action)]));
+                             : game::KeyCaption(options.keys[static_cast<int>(info->action)]);
         }
     }
     if (Text* text = missing_.Require(*this, messageText, kUpdate, "messageText")) {
@@ -251,7 +246,7 @@ void OptionsMenu::TakeKey() {
             return;  // still waiting
         }
         game::SetOptions(options);
-        message = std::string(info.caption) + " IS NOW " + Upper(KeyName(key));
+        message = std::string(info.caption) + " IS NOW " + game::KeyCaption(key);
         rebinding.clear();
         return;
     }

@@ -183,6 +183,8 @@ inline json OptionsScreen(const std::string& at) {
     const std::string path = WindowPath(at);
     const std::string menu = MenuPath(at);
     json window = Window("OPTIONS", kWindowSize);
+    // Opaque: it opens over the settings and pause windows, whose words must not show through.
+    window["components"][1]["color"] = Rgba(0.05f, 0.07f, 0.1f, 1);
     json rows = json::array(), bindings = json::array();
     AddColumn(window, rows, path, "LookTitle", "LOOK AND SOUND", -410,
               {{"lookSensitivity", "LOOK SENSITIVITY"},
