@@ -3,13 +3,10 @@
 // and the heap allocations of steady frames, counted by replacing the global allocator.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "app/Game.h"
@@ -28,10 +25,9 @@
 #include "engine/ui/UiSystem.h"
 #include "menus/MainMenuManager.h"
 #include "run/GameManager.h"
+#include "support/counting_allocator.h"
 
 namespace {
-
-std::atomic<long long> allocations{0};
 
 // A scene in an engine with a renderer on a hidden 1280x720 offscreen window, with the game's
 // own systems and generated pictures. `started` runs once the scene is loaded, before the
@@ -104,6 +100,23 @@ void ReportCounts(benchmark::State& state, const engine::RenderSystem& renderer)
 
 // Culling, batching and the GL calls of one frame of `drawn` (the device finishes drawing
 // outside the timing, at the swap).
+// Opens `drawn` on the Showcase, or on GamePlay let go at the chosen level; without a GL
+// context the benchmark is marked skipped and false comes back.
+bool OpenOrSkip(benchmark::State& state, DrawnScene& drawn, bool gamePlay = false) {
+    const bool open = gamePlay
+                          ? drawn.Open("GamePlay",
+                                       [](engine::Scene& scene) {
+                                           if (auto* run = scene.FindObjectOfType<GameManager>()) {
+                                               run->LetGo();
+                                           }
+                                       })
+                          : drawn.Open();
+    if (!open) {
+        state.SkipWithError(("no OpenGL through the offscreen driver: " + drawn.error).c_str());
+    }
+    return open;
+}
+
 void SubmitFrames(benchmark::State& state, DrawnScene& drawn) {
     engine::Scene& scene = drawn.engine.activeScene();
     for (auto _ : state) {
@@ -118,8 +131,7 @@ void SubmitFrames(benchmark::State& state, DrawnScene& drawn) {
 
 void BM_Render_ShowcaseSubmit(benchmark::State& state) {
     DrawnScene showcase;
-    if (!showcase.Open()) {
-        state.SkipWithError(("no OpenGL through the offscreen driver: " + showcase.error).c_str());
+    if (!OpenOrSkip(state, showcase)) {
         return;
     }
     SubmitFrames(state, showcase);
@@ -132,13 +144,7 @@ void BM_Render_GamePlaySubmit(benchmark::State& state) {
     MainMenuManager::LevelSelected = static_cast<int>(state.range(0));
     MainMenuManager::GunSelected = 1;
     DrawnScene game;
-    const bool open = game.Open("GamePlay", [](engine::Scene& scene) {
-        if (auto* run = scene.FindObjectOfType<GameManager>()) {
-            run->LetGo();
-        }
-    });
-    if (!open) {
-        state.SkipWithError(("no OpenGL through the offscreen driver: " + game.error).c_str());
+    if (!OpenOrSkip(state, game, true)) {
         return;
     }
     SubmitFrames(state, game);
@@ -153,13 +159,7 @@ void FinishedGamePlayFrames(benchmark::State& state, bool formerCameras) {
     MainMenuManager::LevelSelected = 15;
     MainMenuManager::GunSelected = 1;
     DrawnScene game;
-    const bool open = game.Open("GamePlay", [](engine::Scene& scene) {
-        if (auto* run = scene.FindObjectOfType<GameManager>()) {
-            run->LetGo();
-        }
-    });
-    if (!open) {
-        state.SkipWithError(("no OpenGL through the offscreen driver: " + game.error).c_str());
+    if (!OpenOrSkip(state, game, true)) {
         return;
     }
     if (formerCameras) {
@@ -203,8 +203,7 @@ BENCHMARK(BM_GamePlayFinishedFrame_Baseline)
 // own components and GUI.
 void BM_Render_ShowcaseAllocations(benchmark::State& state) {
     DrawnScene showcase;
-    if (!showcase.Open()) {
-        state.SkipWithError(("no OpenGL through the offscreen driver: " + showcase.error).c_str());
+    if (!OpenOrSkip(state, showcase)) {
         return;
     }
     engine::Scene& scene = showcase.engine.activeScene();
@@ -212,13 +211,13 @@ void BM_Render_ShowcaseAllocations(benchmark::State& state) {
     long long frameAllocations = 0;
     long long frames = 0;
     for (auto _ : state) {
-        long long before = allocations.load();
+        long long before = HeapAllocations();
         showcase.renderer.Render(scene);
         showcase.renderer.Present({&showcase.gui.LastFrame()});
-        renderAllocations += allocations.load() - before;
-        before = allocations.load();
+        renderAllocations += HeapAllocations() - before;
+        before = HeapAllocations();
         showcase.Frame();
-        frameAllocations += allocations.load() - before;
+        frameAllocations += HeapAllocations() - before;
         ++frames;
     }
     state.counters["render_allocs_per_frame"] =
@@ -230,22 +229,3 @@ void BM_Render_ShowcaseAllocations(benchmark::State& state) {
 BENCHMARK(BM_Render_ShowcaseAllocations)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
-
-// Counts every allocation of the program; the benchmarks read the count around a frame. The
-// compiler cannot see that these replace the global pair, so it takes free for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}

@@ -3,11 +3,8 @@
 // allocating in every frame fails here instead of slowing phones down unnoticed.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <new>
 
 #include "app/Game.h"
 #include "app/content/GeneratedContent.h"
@@ -29,10 +26,9 @@
 #include "sniper/GunHanddle.h"
 #include "sniper/Qk_ActionCamera.h"
 #include "sniper/Qk_Bullet.h"
+#include "support/counting_allocator.h"
 
 namespace {
-
-std::atomic<long long> allocations{0};
 
 using engine::GameObject;
 using engine::Scene;
@@ -68,9 +64,9 @@ protected:
     }
     // Allocations over kCountedFrames frames.
     long long CountedFrames() {
-        const long long before = allocations.load();
+        const long long before = HeapAllocations();
         Frames(kCountedFrames);
-        return allocations.load() - before;
+        return HeapAllocations() - before;
     }
 
     engine::PhysicsWorld physics;
@@ -122,22 +118,3 @@ TEST_F(SteadyFrameAllocations, TheMainMenuAllocatesNothing) {
 }
 
 }  // namespace
-
-// Counts every allocation of this program. The compiler cannot see that these replace the
-// global pair, so it takes free for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size ? size : 1)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
