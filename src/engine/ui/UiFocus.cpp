@@ -9,6 +9,7 @@
 #include "engine/Texture.h"
 #include "engine/Transform.h"
 #include "engine/gui/GuiDrawList.h"
+#include "engine/ui/ActiveTree.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -35,17 +36,6 @@ bool IsUnder(const GameObject* object, const GameObject& ancestor) {
         }
     }
     return false;
-}
-
-template <class Walk>
-void ForEachActive(GameObject& object, Walk&& walk) {
-    if (!object.activeInHierarchy()) {
-        return;
-    }
-    walk(object);
-    for (Transform* child : object.transform()->children()) {
-        ForEachActive(*child->gameObject(), walk);
-    }
 }
 
 // Reading order: the top row first, left to right within it.
@@ -105,7 +95,7 @@ std::vector<UiFocus::Candidate> UiFocus::Candidates(const std::vector<Canvas*>& 
     std::unordered_map<const GameObject*, int> drawOrder;
     std::vector<Candidate> found;
     for (Canvas* canvas : canvases) {
-        ForEachActive(*canvas->gameObject(), [&](GameObject& object) {
+        ForEachActiveInTree(*canvas->gameObject(), [&](GameObject& object) {
             drawOrder.emplace(&object, static_cast<int>(drawOrder.size()));
             const RectTransform* area = object.GetComponent<RectTransform>();
             Selectable* widget = object.GetComponent<Selectable>();

@@ -7,6 +7,7 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/ui/ActiveTree.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
@@ -85,17 +86,6 @@ const GuiOverlay* OverlayOf(const GameObject& object) {
     return overlay && overlay->isActiveAndEnabled() ? overlay : nullptr;
 }
 
-template <class Walk>
-void ForEachInCanvas(GameObject& object, Walk&& walk) {
-    if (!object.activeInHierarchy()) {
-        return;
-    }
-    walk(object);
-    for (Transform* child : object.transform()->children()) {
-        ForEachInCanvas(*child->gameObject(), walk);
-    }
-}
-
 }  // namespace
 
 void UiSystem::SceneUnloading(Scene& /*scene*/) {
@@ -111,7 +101,7 @@ void UiSystem::AfterUpdate(Scene& /*scene*/) {
     focus_.Step(
         canvases_, [this](Vector2 point) { return HitTest(point); }, deltaTime);
     for (Canvas* canvas : canvases_) {
-        ForEachInCanvas(*canvas->gameObject(), [&](GameObject& object) {
+        ForEachActiveInTree(*canvas->gameObject(), [&](GameObject& object) {
             ForEachLive<ScrollRect>(object, [&](ScrollRect& scroll) { scroll.Step(deltaTime); });
         });
     }
@@ -157,7 +147,7 @@ void UiSystem::CollectCanvases() {
 
 void UiSystem::SyncWidgets() {
     for (Canvas* canvas : canvases_) {
-        ForEachInCanvas(*canvas->gameObject(), [](GameObject& object) {
+        ForEachActiveInTree(*canvas->gameObject(), [](GameObject& object) {
             ForEachLive<GridLayoutGroup>(object, [](GridLayoutGroup& grid) { grid.SetLayout(); });
             ForEachLive<Slider>(object, [](Slider& slider) { slider.SyncVisuals(); });
             ForEachLive<Toggle>(object, [](Toggle& toggle) { toggle.SyncGraphic(); });
