@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr int kMaxAtlasSide = 4096;  // pixels; 256 px glyphs of Latin-1 fit in 4096 x 4096
+constexpr int kMaxAtlasSide = 4096;  // pixels; glyphs of Latin-1 at the largest baked size fit
 
 // Latin-1 and the symbols game text uses beyond it.
 std::vector<char32_t> BakedCodepoints() {
@@ -80,6 +80,12 @@ bool PackRows(const std::vector<GlyphBitmap>& bitmaps, int side, std::vector<Pla
         rowHeight = std::max(rowHeight, height);
     }
     return all;
+}
+
+// Whole pixels, so lines of text start on whole pixels.
+void SetLineMetrics(const FontFace& face, int pixelSize, FontAtlas& atlas) {
+    atlas.ascent = std::round(face.Ascent(pixelSize));
+    atlas.lineHeight = std::round(face.LineHeight(pixelSize));
 }
 
 }  // namespace
@@ -154,9 +160,31 @@ const FontAtlas& Font::Atlas(int pixelSize) const {
     pixelSize = ClampPixelSize(pixelSize);
     std::unique_ptr<FontAtlas>& slot = atlases_[pixelSize];
     if (!slot) {
-        slot = std::make_unique<FontAtlas>(hasOutlines() ? Bake(pixelSize) : BakeBoxes(pixelSize));
+        slot = std::make_unique<FontAtlas>(!hasOutlines() ? BakeBoxes(pixelSize)
+                                           : pixelSize > kMaxBakedPixelSize
+                                               ? Scaled(Atlas(kMaxBakedPixelSize), pixelSize)
+                                               : Bake(pixelSize));
     }
     return *slot;
+}
+
+// Title sizes share the largest baked atlas, its glyphs drawn larger: a bake of its own would
+// be up to four times the memory for text few screens show.
+FontAtlas Font::Scaled(const FontAtlas& baked, int pixelSize) const {
+    std::string error;
+    const std::unique_ptr<FontFace> face = FontFace::Open(data_, error);  // read fine before
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(baked.pixelSize);
+    FontAtlas atlas = baked;
+    atlas.pixelSize = pixelSize;
+    SetLineMetrics(*face, pixelSize, atlas);
+    for (Glyph& glyph : atlas.glyphs) {
+        glyph.left *= scale;
+        glyph.top *= scale;
+        glyph.right *= scale;
+        glyph.bottom *= scale;
+        glyph.advance *= scale;
+    }
+    return atlas;
 }
 
 FontAtlas Font::Bake(int pixelSize) const {
@@ -164,8 +192,7 @@ FontAtlas Font::Bake(int pixelSize) const {
     const std::unique_ptr<FontFace> face = FontFace::Open(data_, error);  // read fine before
     FontAtlas atlas;
     atlas.pixelSize = pixelSize;
-    atlas.ascent = std::round(face->Ascent(pixelSize));
-    atlas.lineHeight = std::round(face->LineHeight(pixelSize));
+    SetLineMetrics(*face, pixelSize, atlas);
     atlas.codepoints = BakedCodepoints();
     std::vector<GlyphBitmap> bitmaps(atlas.codepoints.size());
     for (size_t i = 0; i < bitmaps.size(); ++i) {
@@ -185,10 +212,7 @@ FontAtlas Font::Bake(int pixelSize) const {
         side *= 2;
     }
 
-    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 255);
-    for (size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
-        rgba[alpha] = 0;
-    }
+    std::vector<uint8_t> alpha(static_cast<size_t>(side) * side, 0);
     const float texel = 1.0f / static_cast<float>(side);
     atlas.glyphs.reserve(bitmaps.size());
     for (size_t i = 0; i < bitmaps.size(); ++i) {
@@ -198,11 +222,9 @@ FontAtlas Font::Bake(int pixelSize) const {
         const int width = place.fits ? bitmap.width : 0;
         const int height = place.fits ? bitmap.height : 0;
         for (int row = 0; row < height; ++row) {
-            const uint8_t* from = bitmap.coverage.data() + static_cast<size_t>(row) * width;
-            uint8_t* to = rgba.data() + (static_cast<size_t>(place.y + row) * side + place.x) * 4;
-            for (int column = 0; column < width; ++column) {
-                to[column * 4 + 3] = from[column];
-            }
+            const auto from = bitmap.coverage.begin() + static_cast<ptrdiff_t>(row) * width;
+            std::copy(from, from + width,
+                      alpha.begin() + static_cast<ptrdiff_t>(place.y + row) * side + place.x);
         }
         const float left = static_cast<float>(bitmap.left);
         const float top = -static_cast<float>(bitmap.top);
@@ -210,8 +232,8 @@ FontAtlas Font::Bake(int pixelSize) const {
                                      place.y * texel, (place.x + width) * texel,
                                      (place.y + height) * texel, bitmap.advance});
     }
-    atlas.texture = Texture2D::FromPixels(name_ + " " + std::to_string(pixelSize) + "px", side,
-                                          side, std::move(rgba));
+    atlas.texture = Texture2D::FromAlpha(name_ + " " + std::to_string(pixelSize) + "px", side, side,
+                                         std::move(alpha));
     atlas.fallbackIndex = static_cast<size_t>(
         std::lower_bound(atlas.codepoints.begin(), atlas.codepoints.end(), kReplacement) -
         atlas.codepoints.begin());

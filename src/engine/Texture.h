@@ -9,8 +9,9 @@
 namespace engine {
 
 // A picture for the GUI and for materials: RGBA8 pixels kept in memory, row 0 the top row,
-// so the uv (0, 0) is the top-left pixel. The renderer uploads it on first use and keeps its
-// own handle in the texture.
+// so the uv (0, 0) is the top-left pixel. Font atlases hold one byte a pixel, coverage only,
+// drawn as white with that alpha. The renderer uploads it on first use and keeps its own
+// handle in the texture.
 class Texture2D {
 public:
     ~Texture2D();
@@ -25,6 +26,10 @@ public:
     // give the placeholder.
     static std::shared_ptr<Texture2D> FromPixels(std::string name, int width, int height,
                                                  std::vector<uint8_t> rgba);
+    // Coverage made in code, width * height bytes: white with that alpha, a quarter of the
+    // memory of the same picture in RGBA8.
+    static std::shared_ptr<Texture2D> FromAlpha(std::string name, int width, int height,
+                                                std::vector<uint8_t> alpha);
     // Magenta and black checks that stand out on screen where a picture is missing.
     static std::shared_ptr<Texture2D> Placeholder();
     // One opaque white pixel: flat colour fills.
@@ -34,7 +39,9 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // RGBA8, or one byte a pixel when `isAlphaOnly`.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    bool isAlphaOnly() const { return isAlphaOnly_; }
     bool isPlaceholder() const { return isPlaceholder_; }
 
     // Renderer side: its handle for this texture, 0 until uploaded. When a texture with a
@@ -45,12 +52,15 @@ public:
 
 private:
     Texture2D(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    static std::shared_ptr<Texture2D> Made(std::string name, int width, int height,
+                                           std::vector<uint8_t> bytes, bool alphaOnly);
 
     std::string name_;
     int width_;   // pixels, >= 1
     int height_;  // pixels, >= 1
     std::vector<uint8_t> pixels_;
     bool isPlaceholder_ = false;
+    bool isAlphaOnly_ = false;
     mutable uint32_t gpuHandle_ = 0;
 };
 

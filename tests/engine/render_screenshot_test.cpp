@@ -184,4 +184,24 @@ TEST_F(RenderScreenshotTest, AFreshDeviceUploadsPicturesAnEarlierOneHad) {
     }
 }
 
+// Font atlases hold one byte a pixel: drawn in the colour of the draw, their byte the alpha,
+// with rows of an odd width read where they start.
+TEST_F(RenderScreenshotTest, OneChannelPicturesDrawTheirCoverageInTheDrawColour) {
+    const auto coverage = engine::Texture2D::FromAlpha("coverage", 3, 2, {255, 255, 255, 0, 0, 0});
+    engine::GuiDrawList gui;
+    gui.AddQuad(*engine::Texture2D::White(), {0, 0, 120, 80}, {0, 0, 1, 1}, Color::black(),
+                {0, 0, 10000, 10000});
+    gui.AddQuad(*coverage, {0, 0, 120, 80}, {0, 0, 1, 1}, Color(1, 1, 0, 1), {0, 0, 10000, 10000});
+    gui.Finish();
+    const engine::GuiDrawList* overlays[] = {&gui};
+    device->Draw(engine::RenderFrame{}, overlays, engine::Screen::width(),
+                 engine::Screen::height());
+    device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
+    const Pixel covered = At(60, 5);
+    EXPECT_GT(covered.r, 240);
+    EXPECT_GT(covered.g, 240);
+    EXPECT_LT(covered.b, 15);
+    EXPECT_LT(At(60, 75).brightness(), 15);
+}
+
 }  // namespace

@@ -99,6 +99,9 @@ TEST_F(AssetTest, PixelsThatDoNotMatchTheirSizeGiveThePlaceholder) {
     EXPECT_TRUE(Texture2D::FromPixels("empty", 0, 5, {})->isPlaceholder());
     EXPECT_EQ(Log::CountContaining("short"), 1u);
     EXPECT_FALSE(Texture2D::FromPixels("fine", 1, 2, std::vector<uint8_t>(8))->isPlaceholder());
+    // One byte a pixel for coverage.
+    EXPECT_TRUE(Texture2D::FromAlpha("rgba", 1, 2, std::vector<uint8_t>(8))->isPlaceholder());
+    EXPECT_FALSE(Texture2D::FromAlpha("coverage", 1, 2, std::vector<uint8_t>(2))->isPlaceholder());
 }
 
 // ---- Fonts
@@ -152,13 +155,30 @@ TEST_F(FontTest, AtlasHoldsTheGameSymbolsAndFallsBackForOthers) {
     const Texture2D& texture = *atlas.texture;
     const int x = static_cast<int>((a.u0 + a.u1) * 0.5f * texture.width());
     const int y = static_cast<int>((a.v0 + a.v1) * 0.6f * texture.height());
-    EXPECT_GT(texture.pixels()[(static_cast<size_t>(y) * texture.width() + x) * 4 + 3], 0);
+    ASSERT_TRUE(texture.isAlphaOnly());
+    EXPECT_GT(texture.pixels()[static_cast<size_t>(y) * texture.width() + x], 0);
 
     const Glyph& fallback = atlas.Find(0xFFFD);
     EXPECT_NE(&atlas.Find(U'\u221E'), &fallback);  // the knife's ammunition
     EXPECT_NE(&atlas.Find(U'\u00B4'), &fallback);  // the accent in "Press ´F´"
     EXPECT_EQ(&atlas.Find(U'\u4E00'), &fallback);
     EXPECT_EQ(&Font::Default()->Atlas(24), &atlas);  // baked once per size
+}
+
+TEST_F(FontTest, TitleSizesDrawTheLargestBakedGlyphsScaled) {
+    const auto font = Font::Default();
+    const FontAtlas& baked = font->Atlas(Font::kMaxBakedPixelSize);
+    const FontAtlas& title = font->Atlas(Font::kMaxPixelSize);
+    const float scale = float(Font::kMaxPixelSize) / Font::kMaxBakedPixelSize;
+    EXPECT_EQ(title.pixelSize, Font::kMaxPixelSize);
+    EXPECT_EQ(title.texture, baked.texture);  // no atlas of its own
+    const Glyph& a = title.Find(U'A');
+    const Glyph& bakedA = baked.Find(U'A');
+    EXPECT_FLOAT_EQ(a.advance, scale * bakedA.advance);
+    EXPECT_FLOAT_EQ(a.right - a.left, scale * (bakedA.right - bakedA.left));
+    EXPECT_FLOAT_EQ(a.u1, bakedA.u1);
+    EXPECT_NEAR(title.lineHeight, scale * baked.lineHeight, 2);
+    EXPECT_NE(font->Atlas(Font::kMaxBakedPixelSize - 1).texture, baked.texture);
 }
 
 TEST(Utf8, DecodesCharactersAndReplacesBrokenBytes) {
