@@ -65,7 +65,7 @@ public:
 
     const std::string& name() const { return name_; }
     // False for the stand-in that draws boxes.
-    bool hasOutlines() const { return !data_.empty(); }
+    bool hasOutlines() const { return !data_->empty(); }
 
     const FontAtlas& Atlas(int pixelSize) const;
     // Width of the widest line (lines split at '\n'), pixels.
@@ -82,7 +82,8 @@ private:
     FontAtlas Scaled(const FontAtlas& baked, int pixelSize) const;
 
     std::string name_;
-    std::vector<uint8_t> data_;  // the whole file; empty for the stand-in
+    // The whole file, empty for the stand-in; shared with the atlases that bake again from it.
+    std::shared_ptr<const std::vector<uint8_t>> data_;
     mutable std::map<int, std::unique_ptr<FontAtlas>> atlases_;
 };
 

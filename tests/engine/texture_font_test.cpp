@@ -104,6 +104,28 @@ TEST_F(AssetTest, PixelsThatDoNotMatchTheirSizeGiveThePlaceholder) {
     EXPECT_FALSE(Texture2D::FromAlpha("coverage", 1, 2, std::vector<uint8_t>(2))->isPlaceholder());
 }
 
+TEST_F(AssetTest, PixelsLetGoAfterUploadAreMadeAgainForTheNextReader) {
+    const auto kept = Texture2D::FromPixels("kept", 1, 1, {1, 2, 3, 4});
+    kept->ReleasePixels();
+    EXPECT_TRUE(kept->holdsPixels());  // nothing could make them again
+    int made = 0;
+    const auto remade = Texture2D::FromAlpha("remade", 2, 1, {7, 9}, [&] {
+        ++made;
+        return std::vector<uint8_t>{7, 9};
+    });
+    remade->ReleasePixels();
+    EXPECT_FALSE(remade->holdsPixels());
+    EXPECT_EQ(remade->pixels(), (std::vector<uint8_t>{7, 9}));
+    EXPECT_EQ(remade->pixels(), (std::vector<uint8_t>{7, 9}));
+    EXPECT_EQ(made, 1);
+    // A source that makes another size must not hand the renderer a short buffer.
+    const auto wrong =
+        Texture2D::FromAlpha("wrong", 2, 1, {7, 9}, [] { return std::vector<uint8_t>(1); });
+    wrong->ReleasePixels();
+    EXPECT_EQ(wrong->pixels(), std::vector<uint8_t>(2, 0));
+    EXPECT_EQ(Log::CountContaining("wrong"), 1u);
+}
+
 // ---- Fonts
 
 class FontTest : public AssetTest {
@@ -157,6 +179,9 @@ TEST_F(FontTest, AtlasHoldsTheGameSymbolsAndFallsBackForOthers) {
     const int y = static_cast<int>((a.v0 + a.v1) * 0.6f * texture.height());
     ASSERT_TRUE(texture.isAlphaOnly());
     EXPECT_GT(texture.pixels()[static_cast<size_t>(y) * texture.width() + x], 0);
+    const std::vector<uint8_t> baked = texture.pixels();
+    texture.ReleasePixels();
+    EXPECT_EQ(texture.pixels(), baked);  // baked again alike once the renderer let them go
 
     const Glyph& fallback = atlas.Find(0xFFFD);
     EXPECT_NE(&atlas.Find(U'\u221E'), &fallback);  // the knife's ammunition

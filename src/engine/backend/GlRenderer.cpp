@@ -486,6 +486,7 @@ struct GlRenderer::Resources {
         if (mipmapped) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
+        texture.ReleasePixels();  // the device holds them now
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
