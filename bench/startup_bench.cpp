@@ -141,9 +141,15 @@ BENCHMARK(BareProgram)
     ->UseManualTime()
     ->Iterations(kLaunches)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GamePlayScene_Engine)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// Fewer launches of a whole second of play; the baseline takes as many, so the names pair up
+// for the ratio lines.
+constexpr int kGamePlayLaunches = 3;
+BENCHMARK(BM_GamePlayScene_Engine)
+    ->UseManualTime()
+    ->Iterations(kGamePlayLaunches)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BareProgram)
     ->Name("BM_GamePlayScene_Baseline")
     ->UseManualTime()
-    ->Iterations(kLaunches)
+    ->Iterations(kGamePlayLaunches)
     ->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr int kMaxAtlasSide = 4096;  // pixels; 256 px glyphs of Latin-1 fit in 4096 x 4096
+constexpr int kMaxAtlasSide = 4096;  // pixels; glyphs of Latin-1 at the largest baked size fit
 
 // Latin-1 and the symbols game text uses beyond it.
 std::vector<char32_t> BakedCodepoints() {
@@ -82,6 +82,70 @@ bool PackRows(const std::vector<GlyphBitmap>& bitmaps, int side, std::vector<Pla
     return all;
 }
 
+// Whole pixels, so lines of text start on whole pixels.
+void SetLineMetrics(const FontFace& face, int pixelSize, FontAtlas& atlas) {
+    atlas.ascent = std::round(face.Ascent(pixelSize));
+    atlas.lineHeight = std::round(face.LineHeight(pixelSize));
+}
+
+// The glyphs at one size and the coverage of their atlas, `side` pixels square.
+struct BakedGlyphs {
+    FontAtlas atlas;
+    int side = 0;
+    std::vector<uint8_t> alpha;
+};
+
+BakedGlyphs BakeGlyphs(const std::vector<uint8_t>& data, int pixelSize) {
+    std::string error;
+    const std::unique_ptr<FontFace> face = FontFace::Open(data, error);  // read fine before
+    FontAtlas atlas;
+    atlas.pixelSize = pixelSize;
+    SetLineMetrics(*face, pixelSize, atlas);
+    atlas.codepoints = BakedCodepoints();
+    std::vector<GlyphBitmap> bitmaps(atlas.codepoints.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        if (!face->Render(atlas.codepoints[i], pixelSize, pixelSize * kMaxGlyphEms, bitmaps[i])) {
+            bitmaps[i] = GlyphBitmap{};  // a damaged glyph draws as blank
+        }
+    }
+
+    // Start from an estimate of the area the glyphs need and double until they fit.
+    const double cell = pixelSize * 1.2 + 2;
+    int side = 64;
+    while (side < kMaxAtlasSide && double(side) * side < bitmaps.size() * cell * cell * 0.6) {
+        side *= 2;
+    }
+    std::vector<Placed> places(bitmaps.size());
+    while (!PackRows(bitmaps, side, places) && side < kMaxAtlasSide) {
+        side *= 2;
+    }
+
+    std::vector<uint8_t> alpha(static_cast<size_t>(side) * side, 0);
+    const float texel = 1.0f / static_cast<float>(side);
+    atlas.glyphs.reserve(bitmaps.size());
+    for (size_t i = 0; i < bitmaps.size(); ++i) {
+        const GlyphBitmap& bitmap = bitmaps[i];
+        const Placed& place = places[i];
+        // A glyph that found no room draws as blank.
+        const int width = place.fits ? bitmap.width : 0;
+        const int height = place.fits ? bitmap.height : 0;
+        for (int row = 0; row < height; ++row) {
+            const auto from = bitmap.coverage.begin() + static_cast<ptrdiff_t>(row) * width;
+            std::copy(from, from + width,
+                      alpha.begin() + static_cast<ptrdiff_t>(place.y + row) * side + place.x);
+        }
+        const float left = static_cast<float>(bitmap.left);
+        const float top = -static_cast<float>(bitmap.top);
+        atlas.glyphs.push_back(Glyph{left, top, left + width, top + height, place.x * texel,
+                                     place.y * texel, (place.x + width) * texel,
+                                     (place.y + height) * texel, bitmap.advance});
+    }
+    atlas.fallbackIndex = static_cast<size_t>(
+        std::lower_bound(atlas.codepoints.begin(), atlas.codepoints.end(), kReplacement) -
+        atlas.codepoints.begin());
+    return BakedGlyphs{std::move(atlas), side, std::move(alpha)};
+}
+
 }  // namespace
 
 const Glyph& FontAtlas::Find(char32_t codepoint) const {
@@ -93,7 +157,8 @@ const Glyph& FontAtlas::Find(char32_t codepoint) const {
 }
 
 Font::Font(std::string name, std::vector<uint8_t> data)
-    : name_(std::move(name)), data_(std::move(data)) {}
+    : name_(std::move(name)),
+      data_(std::make_shared<const std::vector<uint8_t>>(std::move(data))) {}
 
 std::shared_ptr<Font> Font::FromData(std::string name, std::vector<uint8_t> data,
                                      std::string& error) {
@@ -154,67 +219,40 @@ const FontAtlas& Font::Atlas(int pixelSize) const {
     pixelSize = ClampPixelSize(pixelSize);
     std::unique_ptr<FontAtlas>& slot = atlases_[pixelSize];
     if (!slot) {
-        slot = std::make_unique<FontAtlas>(hasOutlines() ? Bake(pixelSize) : BakeBoxes(pixelSize));
+        slot = std::make_unique<FontAtlas>(!hasOutlines() ? BakeBoxes(pixelSize)
+                                           : pixelSize > kMaxBakedPixelSize
+                                               ? Scaled(Atlas(kMaxBakedPixelSize), pixelSize)
+                                               : Bake(pixelSize));
     }
     return *slot;
 }
 
+// Title sizes share the largest baked atlas, its glyphs drawn larger: a bake of its own would
+// be up to four times the memory for text few screens show.
 FontAtlas Font::Bake(int pixelSize) const {
+    BakedGlyphs baked = BakeGlyphs(*data_, pixelSize);
+    // Baked again the same way when the pixels are needed after the renderer let them go.
+    baked.atlas.texture = Texture2D::FromAlpha(
+        name_ + " " + std::to_string(pixelSize) + "px", baked.side, baked.side,
+        std::move(baked.alpha),
+        [data = data_, pixelSize] { return BakeGlyphs(*data, pixelSize).alpha; });
+    return std::move(baked.atlas);
+}
+
+FontAtlas Font::Scaled(const FontAtlas& baked, int pixelSize) const {
     std::string error;
-    const std::unique_ptr<FontFace> face = FontFace::Open(data_, error);  // read fine before
-    FontAtlas atlas;
+    const std::unique_ptr<FontFace> face = FontFace::Open(*data_, error);  // read fine before
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(baked.pixelSize);
+    FontAtlas atlas = baked;
     atlas.pixelSize = pixelSize;
-    atlas.ascent = std::round(face->Ascent(pixelSize));
-    atlas.lineHeight = std::round(face->LineHeight(pixelSize));
-    atlas.codepoints = BakedCodepoints();
-    std::vector<GlyphBitmap> bitmaps(atlas.codepoints.size());
-    for (size_t i = 0; i < bitmaps.size(); ++i) {
-        if (!face->Render(atlas.codepoints[i], pixelSize, pixelSize * kMaxGlyphEms, bitmaps[i])) {
-            bitmaps[i] = GlyphBitmap{};  // a damaged glyph draws as blank
-        }
+    SetLineMetrics(*face, pixelSize, atlas);
+    for (Glyph& glyph : atlas.glyphs) {
+        glyph.left *= scale;
+        glyph.top *= scale;
+        glyph.right *= scale;
+        glyph.bottom *= scale;
+        glyph.advance *= scale;
     }
-
-    // Start from an estimate of the area the glyphs need and double until they fit.
-    const double cell = pixelSize * 1.2 + 2;
-    int side = 64;
-    while (side < kMaxAtlasSide && double(side) * side < bitmaps.size() * cell * cell * 0.6) {
-        side *= 2;
-    }
-    std::vector<Placed> places(bitmaps.size());
-    while (!PackRows(bitmaps, side, places) && side < kMaxAtlasSide) {
-        side *= 2;
-    }
-
-    std::vector<uint8_t> rgba(static_cast<size_t>(side) * side * 4, 255);
-    for (size_t alpha = 3; alpha < rgba.size(); alpha += 4) {
-        rgba[alpha] = 0;
-    }
-    const float texel = 1.0f / static_cast<float>(side);
-    atlas.glyphs.reserve(bitmaps.size());
-    for (size_t i = 0; i < bitmaps.size(); ++i) {
-        const GlyphBitmap& bitmap = bitmaps[i];
-        const Placed& place = places[i];
-        // A glyph that found no room draws as blank.
-        const int width = place.fits ? bitmap.width : 0;
-        const int height = place.fits ? bitmap.height : 0;
-        for (int row = 0; row < height; ++row) {
-            const uint8_t* from = bitmap.coverage.data() + static_cast<size_t>(row) * width;
-            uint8_t* to = rgba.data() + (static_cast<size_t>(place.y + row) * side + place.x) * 4;
-            for (int column = 0; column < width; ++column) {
-                to[column * 4 + 3] = from[column];
-            }
-        }
-        const float left = static_cast<float>(bitmap.left);
-        const float top = -static_cast<float>(bitmap.top);
-        atlas.glyphs.push_back(Glyph{left, top, left + width, top + height, place.x * texel,
-                                     place.y * texel, (place.x + width) * texel,
-                                     (place.y + height) * texel, bitmap.advance});
-    }
-    atlas.texture = Texture2D::FromPixels(name_ + " " + std::to_string(pixelSize) + "px", side,
-                                          side, std::move(rgba));
-    atlas.fallbackIndex = static_cast<size_t>(
-        std::lower_bound(atlas.codepoints.begin(), atlas.codepoints.end(), kReplacement) -
-        atlas.codepoints.begin());
     return atlas;
 }
 

@@ -26,7 +26,7 @@ struct Glyph {
     float advance = 0;  // pixels
 };
 
-// One font at one pixel size: its glyphs baked into a texture (white, coverage in alpha).
+// One font at one pixel size: its glyphs baked into a one-channel texture of coverage.
 struct FontAtlas {
     int pixelSize = 0;     // em size in pixels
     float ascent = 0;      // pixels above the baseline
@@ -49,6 +49,8 @@ public:
     // Sizes: values below 1 mean the default; larger than kMaxPixelSize are drawn at it.
     static constexpr int kDefaultPixelSize = 16;
     static constexpr int kMaxPixelSize = 256;
+    // Larger sizes draw the glyphs baked at this size, scaled: its atlas still fits 2048 x 2048.
+    static constexpr int kMaxBakedPixelSize = 144;
     static constexpr std::string_view kDefaultPath = "fonts/DejaVuSans.ttf";
 
     // A .ttf under the assets folder. A missing or broken file logs one line naming it and
@@ -63,7 +65,7 @@ public:
 
     const std::string& name() const { return name_; }
     // False for the stand-in that draws boxes.
-    bool hasOutlines() const { return !data_.empty(); }
+    bool hasOutlines() const { return !data_->empty(); }
 
     const FontAtlas& Atlas(int pixelSize) const;
     // Width of the widest line (lines split at '\n'), pixels.
@@ -77,9 +79,11 @@ private:
     Font(std::string name, std::vector<uint8_t> data);
     FontAtlas Bake(int pixelSize) const;
     FontAtlas BakeBoxes(int pixelSize) const;
+    FontAtlas Scaled(const FontAtlas& baked, int pixelSize) const;
 
     std::string name_;
-    std::vector<uint8_t> data_;  // the whole file; empty for the stand-in
+    // The whole file, empty for the stand-in; shared with the atlases that bake again from it.
+    std::shared_ptr<const std::vector<uint8_t>> data_;
     mutable std::map<int, std::unique_ptr<FontAtlas>> atlases_;
 };
 

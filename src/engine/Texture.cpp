@@ -18,9 +18,9 @@ constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr int kPlaceholderSide = 64;  // pixels
 constexpr int kPlaceholderCheck = 8;  // pixels per check
 
-bool SizeFits(int width, int height, size_t bytes) {
+bool SizeFits(int width, int height, size_t bytes, size_t bytesPerPixel = 4) {
     return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
-           bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+           bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * bytesPerPixel;
 }
 
 std::vector<uint8_t> Checks() {
@@ -67,14 +67,52 @@ std::shared_ptr<Texture2D> Texture2D::White() {
 
 std::shared_ptr<Texture2D> Texture2D::FromPixels(std::string name, int width, int height,
                                                  std::vector<uint8_t> rgba) {
-    if (!SizeFits(width, height, rgba.size())) {
-        Log::Error("texture '", name, "': ", width, " x ", height, " pixels with ", rgba.size(),
-                   " bytes refused (it needs 1..", kMaxSide,
-                   " pixels a side and 4 bytes a pixel); showing the placeholder");
+    return Made(std::move(name), width, height, std::move(rgba), false, {});
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromAlpha(std::string name, int width, int height,
+                                                std::vector<uint8_t> alpha, PixelSource source) {
+    return Made(std::move(name), width, height, std::move(alpha), true, std::move(source));
+}
+
+std::shared_ptr<Texture2D> Texture2D::Made(std::string name, int width, int height,
+                                           std::vector<uint8_t> bytes, bool alphaOnly,
+                                           PixelSource source) {
+    const size_t bytesPerPixel = alphaOnly ? 1 : 4;
+    if (!SizeFits(width, height, bytes.size(), bytesPerPixel)) {
+        Log::Error("texture '", name, "': ", width, " x ", height, " pixels with ", bytes.size(),
+                   " bytes refused (it needs 1..", kMaxSide, " pixels a side and ", bytesPerPixel,
+                   alphaOnly ? " byte" : " bytes", " a pixel); showing the placeholder");
         return Placeholder();
     }
-    return std::shared_ptr<Texture2D>(
-        new Texture2D(std::move(name), width, height, std::move(rgba)));
+    std::shared_ptr<Texture2D> texture(
+        new Texture2D(std::move(name), width, height, std::move(bytes)));
+    texture->isAlphaOnly_ = alphaOnly;
+    texture->source_ = std::move(source);
+    return texture;
+}
+
+size_t Texture2D::byteCount() const {
+    return static_cast<size_t>(width_) * static_cast<size_t>(height_) * (isAlphaOnly_ ? 1 : 4);
+}
+
+const std::vector<uint8_t>& Texture2D::pixels() const {
+    if (pixels_.empty() && source_) {
+        pixels_ = source_();
+        // The renderer reads width * height pixels: a source that makes another size gives blank.
+        if (pixels_.size() != byteCount()) {
+            Log::Error("texture '", name_, "': its pixels made again came out ", pixels_.size(),
+                       " bytes, not ", byteCount(), "; showing it blank");
+            pixels_.assign(byteCount(), 0);
+        }
+    }
+    return pixels_;
+}
+
+void Texture2D::ReleasePixels() const {
+    if (source_) {
+        pixels_ = std::vector<uint8_t>();  // frees the memory, as clear() would not
+    }
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::string& /*error*/) {

@@ -188,4 +188,37 @@ TEST_F(RenderScreenshotTest, AFreshDeviceUploadsPicturesAnEarlierOneHad) {
     }
 }
 
+// Font atlases hold one byte a pixel: drawn in the colour of the draw, their byte the alpha,
+// with rows of an odd width read where they start. Their pixels leave memory once uploaded
+// and are made again for a fresh device.
+TEST_F(RenderScreenshotTest, OneChannelPicturesDrawTheirCoverageInTheDrawColour) {
+    const std::vector<uint8_t> rows = {255, 255, 255, 0, 0, 0};
+    const auto coverage =
+        engine::Texture2D::FromAlpha("coverage", 3, 2, rows, [&] { return rows; });
+    engine::GuiDrawList gui;
+    gui.AddQuad(*engine::Texture2D::White(), {0, 0, 120, 80}, {0, 0, 1, 1}, Color::black(),
+                {0, 0, 10000, 10000});
+    gui.AddQuad(*coverage, {0, 0, 120, 80}, {0, 0, 1, 1}, Color(1, 1, 0, 1), {0, 0, 10000, 10000});
+    gui.Finish();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            std::string error;
+            device.reset();
+            device = engine::GlRenderer::Create(error);
+            ASSERT_NE(device, nullptr) << error;
+        }
+        const engine::GuiDrawList* overlays[] = {&gui};
+        device->Draw(engine::RenderFrame{}, overlays, engine::Screen::width(),
+                     engine::Screen::height());
+        EXPECT_FALSE(coverage->holdsPixels()) << "round " << round;
+        device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
+        const Pixel covered = At(60, 5);
+        EXPECT_GT(covered.r, 240) << "round " << round;
+        EXPECT_GT(covered.g, 240) << "round " << round;
+        EXPECT_LT(covered.b, 15) << "round " << round;
+        EXPECT_LT(At(60, 75).brightness(), 15) << "round " << round;
+    }
+    EXPECT_EQ(coverage->pixels(), rows);
+}
+
 }  // namespace

@@ -99,6 +99,31 @@ TEST_F(AssetTest, PixelsThatDoNotMatchTheirSizeGiveThePlaceholder) {
     EXPECT_TRUE(Texture2D::FromPixels("empty", 0, 5, {})->isPlaceholder());
     EXPECT_EQ(Log::CountContaining("short"), 1u);
     EXPECT_FALSE(Texture2D::FromPixels("fine", 1, 2, std::vector<uint8_t>(8))->isPlaceholder());
+    // One byte a pixel for coverage.
+    EXPECT_TRUE(Texture2D::FromAlpha("rgba", 1, 2, std::vector<uint8_t>(8))->isPlaceholder());
+    EXPECT_FALSE(Texture2D::FromAlpha("coverage", 1, 2, std::vector<uint8_t>(2))->isPlaceholder());
+}
+
+TEST_F(AssetTest, PixelsLetGoAfterUploadAreMadeAgainForTheNextReader) {
+    const auto kept = Texture2D::FromPixels("kept", 1, 1, {1, 2, 3, 4});
+    kept->ReleasePixels();
+    EXPECT_TRUE(kept->holdsPixels());  // nothing could make them again
+    int made = 0;
+    const auto remade = Texture2D::FromAlpha("remade", 2, 1, {7, 9}, [&] {
+        ++made;
+        return std::vector<uint8_t>{7, 9};
+    });
+    remade->ReleasePixels();
+    EXPECT_FALSE(remade->holdsPixels());
+    EXPECT_EQ(remade->pixels(), (std::vector<uint8_t>{7, 9}));
+    EXPECT_EQ(remade->pixels(), (std::vector<uint8_t>{7, 9}));
+    EXPECT_EQ(made, 1);
+    // A source that makes another size must not hand the renderer a short buffer.
+    const auto wrong =
+        Texture2D::FromAlpha("wrong", 2, 1, {7, 9}, [] { return std::vector<uint8_t>(1); });
+    wrong->ReleasePixels();
+    EXPECT_EQ(wrong->pixels(), std::vector<uint8_t>(2, 0));
+    EXPECT_EQ(Log::CountContaining("wrong"), 1u);
 }
 
 // ---- Fonts
@@ -152,13 +177,33 @@ TEST_F(FontTest, AtlasHoldsTheGameSymbolsAndFallsBackForOthers) {
     const Texture2D& texture = *atlas.texture;
     const int x = static_cast<int>((a.u0 + a.u1) * 0.5f * texture.width());
     const int y = static_cast<int>((a.v0 + a.v1) * 0.6f * texture.height());
-    EXPECT_GT(texture.pixels()[(static_cast<size_t>(y) * texture.width() + x) * 4 + 3], 0);
+    ASSERT_TRUE(texture.isAlphaOnly());
+    EXPECT_GT(texture.pixels()[static_cast<size_t>(y) * texture.width() + x], 0);
+    const std::vector<uint8_t> baked = texture.pixels();
+    texture.ReleasePixels();
+    EXPECT_EQ(texture.pixels(), baked);  // baked again alike once the renderer let them go
 
     const Glyph& fallback = atlas.Find(0xFFFD);
     EXPECT_NE(&atlas.Find(U'\u221E'), &fallback);  // the knife's ammunition
     EXPECT_NE(&atlas.Find(U'\u00B4'), &fallback);  // the accent in "Press ´F´"
     EXPECT_EQ(&atlas.Find(U'\u4E00'), &fallback);
     EXPECT_EQ(&Font::Default()->Atlas(24), &atlas);  // baked once per size
+}
+
+TEST_F(FontTest, TitleSizesDrawTheLargestBakedGlyphsScaled) {
+    const auto font = Font::Default();
+    const FontAtlas& baked = font->Atlas(Font::kMaxBakedPixelSize);
+    const FontAtlas& title = font->Atlas(Font::kMaxPixelSize);
+    const float scale = float(Font::kMaxPixelSize) / Font::kMaxBakedPixelSize;
+    EXPECT_EQ(title.pixelSize, Font::kMaxPixelSize);
+    EXPECT_EQ(title.texture, baked.texture);  // no atlas of its own
+    const Glyph& a = title.Find(U'A');
+    const Glyph& bakedA = baked.Find(U'A');
+    EXPECT_FLOAT_EQ(a.advance, scale * bakedA.advance);
+    EXPECT_FLOAT_EQ(a.right - a.left, scale * (bakedA.right - bakedA.left));
+    EXPECT_FLOAT_EQ(a.u1, bakedA.u1);
+    EXPECT_NEAR(title.lineHeight, scale * baked.lineHeight, 2);
+    EXPECT_NE(font->Atlas(Font::kMaxBakedPixelSize - 1).texture, baked.texture);
 }
 
 TEST(Utf8, DecodesCharactersAndReplacesBrokenBytes) {

@@ -198,9 +198,11 @@ precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uAlphaOnly;  // a font atlas: coverage in red, drawn as white with that alpha
 out vec4 fragColor;
 void main() {
-    fragColor = vColor * texture(uTexture, vUv);
+    vec4 texel = texture(uTexture, vUv);
+    fragColor = vColor * (uAlphaOnly ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
 }
 )";
 
@@ -373,6 +375,7 @@ struct GlRenderer::Resources {
     GLuint guiProgram = 0;
     GLint guiScreenSize = -1;
     GLint guiTexture = -1;
+    GLint guiAlphaOnly = -1;
     GLuint emptyVertexArray = 0;  // the sky draws from gl_VertexID alone
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;  // bytes
@@ -470,11 +473,20 @@ struct GlRenderer::Resources {
         GlTexture made{&texture};
         glGenTextures(1, &made.name);
         glBindTexture(GL_TEXTURE_2D, made.name);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture.pixels().data());
+        if (texture.isAlphaOnly()) {
+            // Rows of one byte a pixel need not start on four-byte boundaries.
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width(), texture.height(), 0, GL_RED,
+                         GL_UNSIGNED_BYTE, texture.pixels().data());
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, texture.pixels().data());
+        }
         if (mipmapped) {
             glGenerateMipmap(GL_TEXTURE_2D);
         }
+        texture.ReleasePixels();  // the device holds them now
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
@@ -714,8 +726,9 @@ struct GlRenderer::Resources {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         for (const GuiBatch& batch : gui.batches()) {
-            glBindTexture(GL_TEXTURE_2D,
-                          TextureFor(batch.texture ? *batch.texture : *Texture2D::White(), false));
+            const Texture2D& texture = batch.texture ? *batch.texture : *Texture2D::White();
+            glBindTexture(GL_TEXTURE_2D, TextureFor(texture, false));
+            glUniform1i(guiAlphaOnly, texture.isAlphaOnly() ? 1 : 0);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(batch.firstQuad * 6 * sizeof(uint32_t)));
         }
@@ -760,6 +773,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
     gl.shadowViewProjection = glGetUniformLocation(gl.shadowProgram, "uViewProjection");
     gl.sky.Find();
     gl.guiScreenSize = glGetUniformLocation(gl.guiProgram, "uScreenSize");
+    gl.guiAlphaOnly = glGetUniformLocation(gl.guiProgram, "uAlphaOnly");
     glUseProgram(gl.guiProgram);
     glUniform1i(glGetUniformLocation(gl.guiProgram, "uTexture"), 0);
     glUseProgram(0);
