@@ -61,6 +61,25 @@ protected:
         shape->color = color;
     }
 
+    // Draws `gui` alone and reads the frame back, then does the same on a device made afresh;
+    // `check` looks at each frame (round 0, then 1) while the device that drew it is live.
+    template <class Check>
+    void DrawOnThisDeviceThenAFreshOne(const engine::GuiDrawList& gui, Check&& check) {
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) {
+                std::string error;
+                device.reset();
+                device = engine::GlRenderer::Create(error);
+                ASSERT_NE(device, nullptr) << error;
+            }
+            const engine::GuiDrawList* overlays[] = {&gui};
+            device->Draw(engine::RenderFrame{}, overlays, engine::Screen::width(),
+                         engine::Screen::height());
+            device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
+            check(round);
+        }
+    }
+
     // The pixel where a world point shows, read from the last drawn frame.
     Pixel At(Vector3 world) const {
         const Vector3 screen = camera->WorldToScreenPoint(world);
@@ -171,21 +190,11 @@ TEST_F(RenderScreenshotTest, AFreshDeviceUploadsPicturesAnEarlierOneHad) {
     engine::GuiDrawList gui;
     gui.AddQuad(*green, {0, 0, 64, 64}, {0, 0, 1, 1}, Color::white(), {0, 0, 10000, 10000});
     gui.Finish();
-    const engine::RenderFrame empty;
-    for (int round = 0; round < 2; ++round) {
-        if (round == 1) {
-            std::string error;
-            device.reset();
-            device = engine::GlRenderer::Create(error);
-            ASSERT_NE(device, nullptr) << error;
-        }
-        const engine::GuiDrawList* overlays[] = {&gui};
-        device->Draw(empty, overlays, engine::Screen::width(), engine::Screen::height());
-        device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
+    DrawOnThisDeviceThenAFreshOne(gui, [&](int round) {
         const Pixel drawn = At(10, 10);
         EXPECT_GT(drawn.g, 200) << "round " << round;
         EXPECT_LT(drawn.r, 40) << "round " << round;
-    }
+    });
 }
 
 // Font atlases hold one byte a pixel: drawn in the colour of the draw, their byte the alpha,
@@ -200,24 +209,14 @@ TEST_F(RenderScreenshotTest, OneChannelPicturesDrawTheirCoverageInTheDrawColour)
                 {0, 0, 10000, 10000});
     gui.AddQuad(*coverage, {0, 0, 120, 80}, {0, 0, 1, 1}, Color(1, 1, 0, 1), {0, 0, 10000, 10000});
     gui.Finish();
-    for (int round = 0; round < 2; ++round) {
-        if (round == 1) {
-            std::string error;
-            device.reset();
-            device = engine::GlRenderer::Create(error);
-            ASSERT_NE(device, nullptr) << error;
-        }
-        const engine::GuiDrawList* overlays[] = {&gui};
-        device->Draw(engine::RenderFrame{}, overlays, engine::Screen::width(),
-                     engine::Screen::height());
+    DrawOnThisDeviceThenAFreshOne(gui, [&](int round) {
         EXPECT_FALSE(coverage->holdsPixels()) << "round " << round;
-        device->ReadPixels(engine::Screen::width(), engine::Screen::height(), pixels);
         const Pixel covered = At(60, 5);
         EXPECT_GT(covered.r, 240) << "round " << round;
         EXPECT_GT(covered.g, 240) << "round " << round;
         EXPECT_LT(covered.b, 15) << "round " << round;
         EXPECT_LT(At(60, 75).brightness(), 15) << "round " << round;
-    }
+    });
     EXPECT_EQ(coverage->pixels(), rows);
 }
 
