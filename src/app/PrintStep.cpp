@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/FieldJson.h"
+#include "engine/ScenarioAddress.h"
 #include "engine/ScenarioRunner.h"
 
 namespace app {

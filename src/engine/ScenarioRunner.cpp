@@ -9,6 +9,7 @@
 #include "engine/FieldJson.h"
 #include "engine/JsonDocument.h"
 #include "engine/Random.h"
+#include "engine/ScenarioAddress.h"
 
 namespace engine {
 namespace {

@@ -4,18 +4,18 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/ScenarioAddress.h"
-
 namespace engine {
 
 class Engine;
+class PreferenceStore;
+struct AddressTarget;
 
 // Steps ----------------------------------------------------------------------------------------
 

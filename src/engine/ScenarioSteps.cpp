@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/Input.h"
 #include "engine/KeyCode.h"
 #include "engine/Log.h"
+#include "engine/ScenarioAddress.h"
 #include "engine/ScenarioRunner.h"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/SceneSnapshot.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldJson.h"
 #include "engine/Fields.h"

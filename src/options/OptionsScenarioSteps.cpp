@@ -1,6 +1,7 @@
 #include "options/OptionsScenarioSteps.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/FieldJson.h"
 #include "engine/ScenarioRunner.h"

@@ -1,6 +1,7 @@
 #include "sniper/SniperScenarioSteps.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/Camera.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Game.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

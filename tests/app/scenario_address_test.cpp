@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/ScenarioAddress.h"
 #include "engine/ScenarioRunner.h"
 #include "engine/Time.h"
 

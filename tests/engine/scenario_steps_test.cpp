@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/ScenarioAddress.h"
 #include "engine/ScenarioRunner.h"
 #include "engine/Transform.h"
 

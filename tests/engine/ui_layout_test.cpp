@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/Preferences.h"
-#include "engine/ScenarioRunner.h"
+#include "engine/ScenarioAddress.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"

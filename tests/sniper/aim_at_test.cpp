@@ -3,6 +3,7 @@
 #include "SniperFixture.h"
 #include "engine/Camera.h"
 #include "engine/Preferences.h"
+#include "engine/ScenarioAddress.h"
 #include "engine/ScenarioRunner.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,5 +1,7 @@
 #include "engine/gui/GuiScenarioSteps.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/FieldJson.h"
