@@ -6,13 +6,18 @@
 namespace app {
 
 void RegisterGeneratedContent() {
-    const auto textures = MakeGeneratedTextures();
-    for (const auto& [path, texture] : textures) {
-        engine::AssetCache::Register(path, texture);
+    const auto textures = GeneratedTextures();
+    for (const auto& [path, make] : textures) {
+        engine::AssetCache::RegisterMaker<engine::Texture2D>(path, [path, make] {
+            std::shared_ptr<engine::Texture2D> texture = make(path);
+            texture->SetPixelSource([path, make] { return make(path)->pixels(); });
+            return texture;
+        });
     }
-    const auto sounds = MakeGeneratedSounds();
-    for (const auto& [path, clip] : sounds) {
-        engine::AssetCache::Register(path, clip);
+    const auto sounds = GeneratedSounds();
+    for (const auto& [path, make] : sounds) {
+        engine::AssetCache::RegisterMaker<engine::AudioClip>(path,
+                                                             [path, make] { return make(path); });
     }
     engine::Log::Info("Generated content: ", textures.size(), " textures, ", sounds.size(),
                       " sounds");
