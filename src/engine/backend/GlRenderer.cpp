@@ -208,6 +208,9 @@ void main() {
 
 constexpr GLsizei kShadowMapSize = 2048;  // texels per side
 constexpr GLuint kInstanceAttribute = 3;  // model columns 3..6, colour 7
+constexpr size_t kFramesInFlight = 2;     // handed over and not yet drawn, at most
+constexpr GLuint64 kLongestFrameWait =
+    1000000000;  // ns: a device that hangs does not hang the game
 
 // Handles given to meshes and textures carry the renderer's generation in the top bits, so
 // a handle left behind by an earlier renderer (another context) is never taken for one of ours.
@@ -391,8 +394,13 @@ struct GlRenderer::Resources {
     std::vector<GlTexture> textures;
     std::vector<uint32_t> freeTextureSlots;
     std::vector<uint32_t> guiIndices;
+    GLsync framesInFlight[kFramesInFlight] = {};  // each done once the device has drawn it
+    size_t frameCount = 0;
 
     ~Resources() {
+        for (GLsync frame : framesInFlight) {
+            glDeleteSync(frame);
+        }
         for (const GlMesh& mesh : meshes) {
             glDeleteVertexArrays(1, &mesh.vertexArray);
             glDeleteBuffers(1, &mesh.vertexBuffer);
@@ -414,7 +422,30 @@ struct GlRenderer::Resources {
         glDeleteTextures(1, &shadowMap);
     }
 
-    uint32_t Handle(uint32_t slot) const { return (generation << kSlotBits) | (slot + 1); }
+    // A new frame is handed over once the device has drawn the one two before it: frames made
+    // faster than the device draws them would otherwise pile up in the driver (a software one
+    // keeps each frame's sorted triangles), costing memory and adding lag. The browser's frames
+    // are paced by the page and may not wait on the device.
+    GLsync& OldestFrame() { return framesInFlight[frameCount % kFramesInFlight]; }
+    void WaitForOldestFrame() {
+#ifndef __EMSCRIPTEN__
+        if (GLsync& oldest = OldestFrame()) {
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestFrameWait);
+            glDeleteSync(oldest);
+            oldest = nullptr;
+        }
+#endif
+    }
+    void MarkFrameHandedOver() {
+#ifndef __EMSCRIPTEN__
+        OldestFrame() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        ++frameCount;
+#endif
+    }
+
+    uint32_t Handle(uint32_t slot) const {
+        return (generation << kSlotBits) | (slot + 1);
+    }
     // The slot of a handle this renderer gave out, or -1.
     int64_t SlotOf(uint32_t handle) const {
         if (handle == 0 || (handle >> kSlotBits) != (generation & ((1u << (32 - kSlotBits)) - 1))) {
@@ -809,6 +840,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width, int height) {
     Resources& gl = *gl_;
+    gl.WaitForOldestFrame();
     const GLuint white = gl.TextureFor(*Texture2D::White(), true);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -836,6 +868,7 @@ void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width,
             gl.DrawCamera(frame, pass, white, width, height);
         }
     }
+    gl.MarkFrameHandedOver();
 }
 
 void GlRenderer::Finish() const {
