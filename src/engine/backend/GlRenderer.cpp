@@ -209,8 +209,13 @@ void main() {
 constexpr GLsizei kShadowMapSize = 2048;  // texels per side
 constexpr GLuint kInstanceAttribute = 3;  // model columns 3..6, colour 7
 constexpr size_t kFramesInFlight = 2;     // handed over and not yet drawn, at most
-constexpr GLuint64 kLongestFrameWait =
-    1000000000;  // ns: a device that hangs does not hang the game
+// ns: a device that hangs does not hang the game
+constexpr GLuint64 kLongestFrameWait = 1000000000;
+#ifdef __EMSCRIPTEN__
+constexpr bool kFramesWaitOnDevice = false;  // the page paces the frames; WebGL may not wait
+#else
+constexpr bool kFramesWaitOnDevice = true;
+#endif
 
 // Handles given to meshes and textures carry the renderer's generation in the top bits, so
 // a handle left behind by an earlier renderer (another context) is never taken for one of ours.
@@ -424,28 +429,23 @@ struct GlRenderer::Resources {
 
     // A new frame is handed over once the device has drawn the one two before it: frames made
     // faster than the device draws them would otherwise pile up in the driver (a software one
-    // keeps each frame's sorted triangles), costing memory and adding lag. The browser's frames
-    // are paced by the page and may not wait on the device.
+    // keeps each frame's sorted triangles), costing memory and adding lag.
     GLsync& OldestFrame() { return framesInFlight[frameCount % kFramesInFlight]; }
     void WaitForOldestFrame() {
-#ifndef __EMSCRIPTEN__
-        if (GLsync& oldest = OldestFrame()) {
+        if (GLsync& oldest = OldestFrame(); kFramesWaitOnDevice && oldest) {
             glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestFrameWait);
             glDeleteSync(oldest);
             oldest = nullptr;
         }
-#endif
     }
     void MarkFrameHandedOver() {
-#ifndef __EMSCRIPTEN__
-        OldestFrame() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-        ++frameCount;
-#endif
+        if (kFramesWaitOnDevice) {
+            OldestFrame() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            ++frameCount;
+        }
     }
 
-    uint32_t Handle(uint32_t slot) const {
-        return (generation << kSlotBits) | (slot + 1);
-    }
+    uint32_t Handle(uint32_t slot) const { return (generation << kSlotBits) | (slot + 1); }
     // The slot of a handle this renderer gave out, or -1.
     int64_t SlotOf(uint32_t handle) const {
         if (handle == 0 || (handle >> kSlotBits) != (generation & ((1u << (32 - kSlotBits)) - 1))) {
