@@ -559,8 +559,10 @@ struct GlRenderer::Resources {
         glBindVertexArray(0);
     }
 
-    // The 2048² depth map (16 MB) exists only once a scene has a shadow-casting sun. A device
-    // that cannot draw into it draws without shadows and says so once.
+    // The 2048² depth map exists only once a scene has a shadow-casting sun. A device that
+    // cannot draw into it draws without shadows and says so once. Sixteen bits a texel (8 MB,
+    // half of what 24 take once padded to 32): over the sun's depth range at the default shadow
+    // distance (216 m) a step is 3 mm, far under the comparison's bias of 17 cm.
     bool EnsureShadowMap() {
         if (shadowMapTried) {
             return shadowMapReady;
@@ -568,8 +570,8 @@ struct GlRenderer::Resources {
         shadowMapTried = true;
         glGenTextures(1, &shadowMap);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
