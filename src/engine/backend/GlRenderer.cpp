@@ -206,7 +206,7 @@ void main() {
 }
 )";
 
-constexpr GLsizei kShadowMapSize = 2048;  // texels per side
+constexpr GLsizei kShadowMapSize = ShadowPass::kMapSize;
 constexpr GLuint kInstanceAttribute = 3;  // model columns 3..6, colour 7
 
 // Handles given to meshes and textures carry the renderer's generation in the top bits, so

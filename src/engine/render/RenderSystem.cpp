@@ -64,8 +64,6 @@ bool DrawsBackground(CameraClearFlags flags) {
     return flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor;
 }
 
-constexpr float kShadowMapTexels = 2048;  // side of the shadow map, as the device makes it
-
 }  // namespace
 
 void RenderFrame::Clear() {
@@ -281,7 +279,7 @@ void RenderSystem::AddShadowPass() {
     glm::vec3 center = ToGlm(eye.position() + eye.forward() * (distance * 0.5f));
     const glm::mat4 orientation = glm::lookAtLH(glm::vec3(0), sun, up);
     glm::vec3 local = glm::vec3(orientation * glm::vec4(center, 1));
-    const float texel = 2 * radius / kShadowMapTexels;
+    const float texel = 2 * radius / static_cast<float>(ShadowPass::kMapSize);
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
     center = glm::vec3(glm::inverse(orientation) * glm::vec4(local, 1));

@@ -56,6 +56,8 @@ struct CameraPass {
 
 // The sun's view for the shadow map: the casters near the first camera, seen along the sun.
 struct ShadowPass {
+    static constexpr int kMapSize = 2048;  // texels per side of the map the device draws
+
     bool enabled = false;  // false: no directional light, or shadows switched off
     Matrix4 viewProjection{};
     uint32_t firstBatch = 0;
