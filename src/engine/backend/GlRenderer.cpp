@@ -206,7 +206,7 @@ void main() {
 }
 )";
 
-constexpr GLsizei kShadowMapSize = 2048;  // texels per side
+constexpr GLsizei kShadowMapSize = ShadowPass::kMapSize;
 constexpr GLuint kInstanceAttribute = 3;  // model columns 3..6, colour 7
 constexpr size_t kFramesInFlight = 2;     // handed over and not yet drawn, at most
 // ns: a device that hangs does not hang the game
@@ -590,8 +590,10 @@ struct GlRenderer::Resources {
         glBindVertexArray(0);
     }
 
-    // The 2048² depth map (16 MB) exists only once a scene has a shadow-casting sun. A device
-    // that cannot draw into it draws without shadows and says so once.
+    // The 2048² depth map exists only once a scene has a shadow-casting sun. A device that
+    // cannot draw into it draws without shadows and says so once. Sixteen bits a texel (8 MB,
+    // half of what 24 take once padded to 32): over the sun's depth range at the default shadow
+    // distance (216 m) a step is 3 mm, far under the comparison's bias of 17 cm.
     bool EnsureShadowMap() {
         if (shadowMapTried) {
             return shadowMapReady;
@@ -599,8 +601,8 @@ struct GlRenderer::Resources {
         shadowMapTried = true;
         glGenTextures(1, &shadowMap);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
