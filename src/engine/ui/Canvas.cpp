@@ -4,6 +4,7 @@
 
 #include "engine/Fields.h"
 #include "engine/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -25,8 +26,13 @@ void Forget(Canvas* canvas) {
 
 }  // namespace
 
+Canvas::Canvas() {
+    RectTransform::StructureChanged();
+}
+
 Canvas::~Canvas() {
     Forget(this);  // a scene released without callbacks skips OnDisable
+    RectTransform::StructureChanged();
 }
 
 void Canvas::OnEnable() {

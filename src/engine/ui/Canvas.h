@@ -16,6 +16,7 @@ public:
     int sortingOrder = 0;                    // higher is drawn later, on top
     Vector2 referenceResolution{1280, 720};  // canvas units; a height below 1: no scaling
 
+    Canvas();
     ~Canvas() override;
     void Fields(FieldVisitor& visitor) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Quaternion.h"
 #include "engine/Vector2.h"
 #include "engine/gui/Rect.h"
 
@@ -21,6 +22,12 @@ float CardTurn(const Transform& transform);
 // its width (and its children's) shrinks by |cos| of the y angle about the pivot, and its
 // picture shows mirrored past 90 degrees. Units are canvas units (pixels at the canvas's
 // reference resolution), y up.
+//
+// The rectangle is worked out again only when something it comes from changed: its fields,
+// its transform's local position, scale or turn, its parent's rectangle, the screen, or which
+// objects carry rectangles and canvases. Fields are plain members that game code, the scene
+// loader and scenario `set` steps all write directly, so every read compares those inputs bit
+// for bit with the ones of the last working-out (a few floats) instead of trusting setters.
 class RectTransform : public Component {
 public:
     // Designer fields
@@ -30,6 +37,8 @@ public:
     Vector2 anchoredPosition;       // canvas units: the pivot from the anchors' reference point
     Vector2 sizeDelta{100, 100};    // canvas units: the size beyond the anchors' span
 
+    RectTransform();
+    ~RectTransform() override;
     void Fields(FieldVisitor& visitor) override;
 
     // The rectangle on screen in pixels from the top left, after the parents, the canvas's
@@ -53,6 +62,55 @@ public:
         Vector2 ownScale;  // parentScale()
     };
     Resolved Resolve() const;
+    // The same, for a walk down the tree that holds its parent's rectangle already: `parent`
+    // is the rectangle of the parent object (null when it has none), `parentResolved` its
+    // Resolve().
+    Resolved ResolveUnder(const RectTransform* parent, const Resolved& parentResolved) const;
+
+    // A rectangle or a canvas was made or removed: where each rectangle takes its parent's
+    // from may have changed. Their constructors and destructors call it.
+    static void StructureChanged() { ++structureGeneration_; }
+    static unsigned structureGeneration() { return structureGeneration_; }
+    // How many times a rectangle has been worked out again, since the program started.
+    static long layoutCount() { return layoutCount_; }
+
+private:
+    // Where the rectangle takes its parent's from, found again when the object's parent or the
+    // structure generation changes.
+    struct Placement {
+        const Transform* parentTransform = nullptr;
+        unsigned generation = 0;
+        bool known = false;
+        Canvas* root = nullptr;              // this object's canvas: the rectangle is the screen
+        RectTransform* parentRect = nullptr;  // the parent object's rectangle
+    };
+    // What a rectangle below a parent is worked out from, all floats so it compares bit for bit.
+    struct Inputs {
+        Vector2 anchorMin;
+        Vector2 anchorMax;
+        Vector2 pivot;
+        Vector2 anchoredPosition;
+        Vector2 sizeDelta;
+        Vector2 offset;   // the transform's local x, y
+        Vector2 stretch;  // the transform's local scale x, y
+        Quaternion turn;  // the transform's local rotation
+        Rect parentRect;
+        Vector2 parentScale;
+    };
+
+    const Placement& Placed() const;
+    Resolved ResolveWithin(const Resolved& parent) const;
+    static Resolved Lay(const Inputs& inputs);
+
+    // Runtime state
+    mutable Placement placement_;
+    mutable Inputs inputs_;
+    mutable Resolved resolved_;
+    mutable bool laidOut_ = false;
+
+    // Class-wide
+    static inline unsigned structureGeneration_ = 0;
+    static inline long layoutCount_ = 0;
 };
 
 }  // namespace engine

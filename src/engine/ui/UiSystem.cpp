@@ -118,7 +118,7 @@ void UiSystem::EndGuiPass(GuiPass pass) {
     list.Clear();
     over.Clear();
     for (Canvas* canvas : canvases_) {
-        Draw(*canvas->gameObject(), ScreenArea(), &list);
+        Draw(*canvas->gameObject(), {}, ScreenArea(), &list);
     }
     focus_.Draw(list);
     list.Finish();
@@ -156,22 +156,32 @@ void UiSystem::SyncWidgets() {
     }
 }
 
+UiSystem::Above UiSystem::Placed(const GameObject& object, const Above& above) {
+    const RectTransform* area = object.GetComponent<RectTransform>();
+    if (!area) {
+        return {};
+    }
+    return {area, area->ResolveUnder(above.area, above.resolved)};
+}
+
 GameObject* UiSystem::HitTest(Vector2 screenPoint) {
     HitFound found;
     for (Canvas* canvas : canvases_) {
-        Hit(*canvas->gameObject(), ScreenArea(), screenPoint, false, found);
+        Hit(*canvas->gameObject(), {}, ScreenArea(), screenPoint, false, found);
     }
     return found.object;
 }
 
-void UiSystem::Hit(GameObject& object, Rect clip, Vector2 point, bool overGui, HitFound& found) {
+void UiSystem::Hit(GameObject& object, const Above& above, Rect clip, Vector2 point, bool overGui,
+                   HitFound& found) {
     const GuiOverlay* overlay = OverlayOf(object);
     if (!object.activeInHierarchy() || (overlay && overlay->hidden)) {
         return;
     }
     overGui = overGui || overlay;
-    if (const RectTransform* area = object.GetComponent<RectTransform>()) {
-        const Rect rect = Rect::Intersect(area->screenRect(), clip);
+    const Above here = Placed(object, above);
+    if (here.area) {
+        const Rect rect = Rect::Intersect(here.resolved.rect, clip);
         ForEachLive<Graphic>(object, [&](Graphic& graphic) {
             // Later in the walk is drawn later, on top; over the GUI is on top of the rest.
             if (graphic.raycastTarget && rect.Contains(point) && (overGui || !found.overGui)) {
@@ -181,11 +191,11 @@ void UiSystem::Hit(GameObject& object, Rect clip, Vector2 point, bool overGui, H
     }
     const Rect inner = ChildClip(object, clip);
     for (Transform* child : object.transform()->children()) {
-        Hit(*child->gameObject(), inner, point, overGui, found);
+        Hit(*child->gameObject(), here, inner, point, overGui, found);
     }
 }
 
-void UiSystem::Draw(GameObject& object, Rect clip, GuiDrawList* list) {
+void UiSystem::Draw(GameObject& object, const Above& above, Rect clip, GuiDrawList* list) {
     const GuiOverlay* overlay = OverlayOf(object);
     if (!object.activeInHierarchy() || (overlay && overlay->hidden)) {
         return;
@@ -193,15 +203,15 @@ void UiSystem::Draw(GameObject& object, Rect clip, GuiDrawList* list) {
     if (overlay) {
         list = &overLists_[building_];
     }
-    if (const RectTransform* area = object.GetComponent<RectTransform>()) {
-        const RectTransform::Resolved resolved = area->Resolve();
+    const Above here = Placed(object, above);
+    if (here.area) {
         ForEachLive<Graphic>(object, [&](Graphic& graphic) {
-            graphic.Draw(*list, resolved.rect, clip, resolved.childScale.y);
+            graphic.Draw(*list, here.resolved.rect, clip, here.resolved.childScale.y);
         });
     }
     const Rect inner = ChildClip(object, clip);
     for (Transform* child : object.transform()->children()) {
-        Draw(*child->gameObject(), inner, list);
+        Draw(*child->gameObject(), here, inner, list);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/Rect.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFocus.h"
 
 namespace engine {
@@ -58,12 +59,20 @@ private:
     void PointerMoved(Pointer& pointer, Vector2 position);
     void PointerLifted(Pointer& pointer, Vector2 position, bool canceled);
     PointerEvent EventOf(const Pointer& pointer, Vector2 position) const;
-    void Draw(GameObject& object, Rect clip, GuiDrawList* list);
+    // The parent object's rectangle in a walk down a canvas; null area when it has none.
+    struct Above {
+        const RectTransform* area = nullptr;
+        RectTransform::Resolved resolved;
+    };
+    // The object's rectangle, worked out from its parent's, which the walk down holds.
+    static Above Placed(const GameObject& object, const Above& above);
+    void Draw(GameObject& object, const Above& above, Rect clip, GuiDrawList* list);
     struct HitFound {
         GameObject* object = nullptr;
         bool overGui = false;  // under a GuiOverlay: drawn over everything else
     };
-    void Hit(GameObject& object, Rect clip, Vector2 point, bool overGui, HitFound& found);
+    void Hit(GameObject& object, const Above& above, Rect clip, Vector2 point, bool overGui,
+             HitFound& found);
 
     std::vector<Canvas*> canvases_;  // root canvases of this frame, in drawing order
     std::vector<Pointer> pointers_;
