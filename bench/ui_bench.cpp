@@ -46,8 +46,8 @@ void BM_MenuUiFrame_Baseline(benchmark::State& state) {
     }
     int width = Screen::kHeadlessWidth;
     for (auto _ : state) {
-        width = width == Screen::kHeadlessWidth ? Screen::kHeadlessWidth + 1
-                                                : Screen::kHeadlessWidth;
+        width =
+            width == Screen::kHeadlessWidth ? Screen::kHeadlessWidth + 1 : Screen::kHeadlessWidth;
         Screen::SetSize(width, Screen::kHeadlessHeight);
         menu.UiFrame();
     }

@@ -130,8 +130,7 @@ RectTransform::Resolved RectTransform::Lay(const Inputs& in) {
         bottom - in.pivot.y * (bottom - top) - (in.anchoredPosition.y + in.offset.y) * scale.y;
     const float width = ((right - left) + in.sizeDelta.x * scale.x) * localScale.x;
     const float height = ((bottom - top) + in.sizeDelta.y * scale.y) * localScale.y;
-    const Rect rect(pivotX - in.pivot.x * width, pivotY - (1 - in.pivot.y) * height, width,
-                    height);
+    const Rect rect(pivotX - in.pivot.x * width, pivotY - (1 - in.pivot.y) * height, width, height);
     return {rect, {scale.x * localScale.x, scale.y * localScale.y}, scale};
 }
 

@@ -81,7 +81,7 @@ private:
         const Transform* parentTransform = nullptr;
         unsigned generation = 0;
         bool known = false;
-        Canvas* root = nullptr;              // this object's canvas: the rectangle is the screen
+        Canvas* root = nullptr;               // this object's canvas: the rectangle is the screen
         RectTransform* parentRect = nullptr;  // the parent object's rectangle
     };
     // What a rectangle below a parent is worked out from, all floats so it compares bit for bit.
