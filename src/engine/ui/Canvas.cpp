@@ -4,7 +4,6 @@
 
 #include "engine/Fields.h"
 #include "engine/Screen.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -26,13 +25,8 @@ void Forget(Canvas* canvas) {
 
 }  // namespace
 
-Canvas::Canvas() {
-    RectTransform::StructureChanged();
-}
-
 Canvas::~Canvas() {
     Forget(this);  // a scene released without callbacks skips OnDisable
-    RectTransform::StructureChanged();
 }
 
 void Canvas::OnEnable() {

@@ -60,7 +60,7 @@ GridLayoutGroup::Inputs GridLayoutGroup::CurrentInputs(const RectTransform& own)
             constraintCount,
             own.size(),
             own.pivot,
-            RectTransform::structureGeneration()};
+            UiPart::generation()};
 }
 
 // The same inputs, the same children in the same order and on/off states, and every cell

@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Vector2.h"
 #include "engine/gui/GUIStyle.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ struct EnumNames<GridConstraint> {
 // they come from changed: the fields, this object's size or pivot, which children are there
 // and switched on, which of them carry rectangles, a cell's pivot, or a cell moved away from
 // its place (the grid puts it back, as it always has).
-class GridLayoutGroup : public Behaviour {
+class GridLayoutGroup : public Behaviour, private UiPart {
 public:
     // Designer fields
     RectOffset padding;          // canvas units inside this object's edges
@@ -70,9 +71,9 @@ private:
         TextAnchor childAlignment = TextAnchor::UpperLeft;
         GridConstraint constraint = GridConstraint::Flexible;
         int constraintCount = 0;
-        Vector2 area;      // canvas units
-        Vector2 ownPivot;  // 0..1
-        unsigned structure = 0;
+        Vector2 area;        // canvas units
+        Vector2 ownPivot;    // 0..1
+        unsigned parts = 0;  // UiPart::generation()
         bool operator==(const Inputs&) const = default;
     };
     // One child as it was when the cells were last placed.

@@ -36,21 +36,13 @@ float CardTurn(const Transform& transform) {
     return TurnOf(transform.localRotation());
 }
 
-RectTransform::RectTransform() {
-    StructureChanged();
-}
-
-RectTransform::~RectTransform() {
-    StructureChanged();
-}
-
 const RectTransform::Placement& RectTransform::Placed() const {
     const Transform* parent = transform()->parent();
     if (!placement_.known || placement_.parentTransform != parent ||
-        placement_.generation != structureGeneration_) {
+        placement_.generation != UiPart::generation()) {
         placement_.known = true;
         placement_.parentTransform = parent;
-        placement_.generation = structureGeneration_;
+        placement_.generation = UiPart::generation();
         // A canvas is a root: its rectangle is the screen.
         placement_.root = gameObject()->GetComponent<Canvas>();
         placement_.parentRect = !placement_.root && parent

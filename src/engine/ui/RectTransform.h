@@ -4,6 +4,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector2.h"
 #include "engine/gui/Rect.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ float CardTurn(const Transform& transform);
 // objects carry rectangles and canvases. Fields are plain members that game code, the scene
 // loader and scenario `set` steps all write directly, so every read compares those inputs bit
 // for bit with the ones of the last working-out (a few floats) instead of trusting setters.
-class RectTransform : public Component {
+class RectTransform : public Component, private UiPart {
 public:
     // Designer fields
     Vector2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent's rectangle, (0, 0) its bottom left
@@ -37,8 +38,6 @@ public:
     Vector2 anchoredPosition;       // canvas units: the pivot from the anchors' reference point
     Vector2 sizeDelta{100, 100};    // canvas units: the size beyond the anchors' span
 
-    RectTransform();
-    ~RectTransform() override;
     void Fields(FieldVisitor& visitor) override;
 
     // The rectangle on screen in pixels from the top left, after the parents, the canvas's
@@ -67,16 +66,12 @@ public:
     // Resolve().
     Resolved ResolveUnder(const RectTransform* parent, const Resolved& parentResolved) const;
 
-    // A rectangle or a canvas was made or removed: where each rectangle takes its parent's
-    // from may have changed. Their constructors and destructors call it.
-    static void StructureChanged() { ++structureGeneration_; }
-    static unsigned structureGeneration() { return structureGeneration_; }
     // How many times a rectangle has been worked out again, since the program started.
     static long layoutCount() { return layoutCount_; }
 
 private:
     // Where the rectangle takes its parent's from, found again when the object's parent or the
-    // structure generation changes.
+    // UI parts' generation changes.
     struct Placement {
         const Transform* parentTransform = nullptr;
         unsigned generation = 0;
@@ -109,7 +104,6 @@ private:
     mutable bool laidOut_ = false;
 
     // Class-wide
-    static inline unsigned structureGeneration_ = 0;
     static inline long layoutCount_ = 0;
 };
 
