@@ -142,6 +142,8 @@ TEST_F(UiRelayoutTest, TheFrameAfterAChangeShowsWhatAFreshLayoutShows) {
         {"a cell added", [](Scene& scene, Menu& m) { MakeImage(scene, "Cell5", m.cells, {}); }},
         {"a widget reparented",
          [](Scene&, Menu& m) { m.side->transform()->SetParent(m.panel->transform(), false); }},
+        {"a picture added to the grid's object",
+         [](Scene&, Menu& m) { m.cells->AddComponent<Image>()->color = Color::red(); }},
         {"a widget made a canvas of its own",
          [](Scene&, Menu& m) { m.side->AddComponent<Canvas>(); }},
         {"grid spacing through a scenario set",
@@ -203,4 +205,28 @@ TEST_F(UiRelayoutTest, FramesWithNothingChangedDoNoLayoutWork) {
     Frames(3);
     EXPECT_EQ(GridLayoutGroup::layoutCount(), grids + 1);
     EXPECT_EQ(RectTransform::layoutCount(), rects + 2 + 3);
+}
+
+// What the UI keeps of each object's parts goes with a removed part or object; new objects
+// without pictures, which may take the old ones' place in memory, show and take nothing.
+TEST_F(UiRelayoutTest, RemovedPartsAndObjectsAreNeitherDrawnNorHit) {
+    Menu menu;
+    Scene& scene = Load([&](Scene& built) { menu = Build(built); });
+    Frames(2);
+    ASSERT_EQ(ui.HitTest({700, 150})->name, "Badge");
+
+    scene.Destroy(*menu.side->transform()->GetChild(0)->gameObject()->GetComponent<Image>());
+    Frames(2);
+    EXPECT_EQ(ui.HitTest({700, 150})->name, "Side");
+    EXPECT_EQ(ui.LastFrame().vertices().size(), 8u * 4u - 4u);
+
+    scene.Destroy(*menu.side);
+    Frames(2);
+    EXPECT_EQ(ui.HitTest({700, 150}), nullptr);
+    for (int i = 0; i < 4; ++i) {
+        MakeWidget(scene, "Plain" + std::to_string(i), menu.canvas, {600, 100, 200, 100});
+    }
+    Frames(2);
+    EXPECT_EQ(ui.HitTest({700, 150}), nullptr);
+    EXPECT_EQ(ui.LastFrame().vertices().size(), 6u * 4u);
 }
