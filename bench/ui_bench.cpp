@@ -1,6 +1,6 @@
 // The UI's share of a main-menu frame (its pass after Update and its drawing pass) with nothing
-// changed since the frame before, against the same frame after a resize, which lays out every
-// widget again: what the UI cost on every frame when it laid everything out each time.
+// changed since the frame before, against the same frame after a one-pixel resize, which works
+// out every rectangle and places every grid again.
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
