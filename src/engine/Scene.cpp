@@ -105,7 +105,7 @@ void Scene::BecameLive(Behaviour& behaviour) {
 void Scene::ObjectActivated(GameObject& object) {
     // By index: an Awake may add components, which then wake inside AddComponent.
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+        auto* behaviour = ComponentCast<Behaviour>(object.components_[i].get());
         if (behaviour && !Wake(*behaviour)) {
             return;
         }
@@ -114,7 +114,7 @@ void Scene::ObjectActivated(GameObject& object) {
 
 void Scene::ObjectDeactivated(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+        auto* behaviour = ComponentCast<Behaviour>(object.components_[i].get());
         if (!behaviour) {
             continue;
         }
@@ -162,8 +162,8 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
         }
         std::unique_ptr<Component> clone = type->create();
         CopyDesignerFields(*clone, *component);
-        if (auto* behaviour = dynamic_cast<Behaviour*>(clone.get())) {
-            behaviour->enabled_ = static_cast<Behaviour&>(*component).enabled();
+        if (auto* from = ComponentCast<Behaviour>(component.get())) {
+            static_cast<Behaviour&>(*clone).enabled_ = from->enabled();  // the same class
         }
         map.copies[component.get()] = clone.get();
         map.clonedComponents.push_back(clone.get());
@@ -250,7 +250,7 @@ void Scene::RemoveFromDispatch(Behaviour& behaviour) {
 
 void Scene::DestroyNow(Component& component) {
     GameObject& object = *component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = ComponentCast<Behaviour>(&component)) {
         if (behaviour->callbacksLive_) {
             behaviour->callbacksLive_ = false;
             behaviour->OnDisable();
@@ -274,7 +274,7 @@ void Scene::DestroyNow(GameObject& object) {
     });
     for (GameObject* node : tree) {
         for (const auto& component : node->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = ComponentCast<Behaviour>(component.get())) {
                 if (behaviour->awoken_) {
                     behaviour->OnDestroy();
                 }

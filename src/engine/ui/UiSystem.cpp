@@ -28,7 +28,7 @@ Rect ScreenArea() {
 }
 
 bool IsLive(const Component& component) {
-    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
+    const auto* behaviour = ComponentCast<Behaviour>(&component);
     return behaviour ? behaviour->isActiveAndEnabled() : true;
 }
 
@@ -36,7 +36,7 @@ bool IsLive(const Component& component) {
 template <class T, class Each>
 void ForEachLive(const GameObject& object, Each&& each) {
     for (const auto& component : object.components()) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && IsLive(*component)) {
+        if (auto* typed = ComponentCast<T>(component.get()); typed && IsLive(*component)) {
             each(*typed);
         }
     }
