@@ -111,4 +111,37 @@ TEST_F(DispatchTest, LookupsByExactClassBaseAndInterfaceFindWhatACastFinds) {
     EXPECT_EQ(object->GetComponents<Behaviour>().back(), raw);
 }
 
+TEST_F(DispatchTest, EachPassCallsTheBehavioursThatDefineItInCreationOrder) {
+    Every* first = nullptr;
+    Load([&](Scene& scene) {
+        first = scene.CreateHeldObject("A")->AddComponent<Every>();
+        scene.CreateHeldObject("B")->AddComponent<OnlyLate>();
+        scene.CreateHeldObject("C")->AddComponent<Hidden>();
+        scene.CreateHeldObject("D")->AddComponent<FromBase>();
+        scene.CreateHeldObject("E")->Attach(std::make_unique<Unseen>());
+        scene.CreateHeldObject("F")->AddComponent<Every>();
+    });
+    Frames(2);  // starts everything; the second frame has a fixed step
+    Take();
+    // A adds a behaviour and destroys D: the newcomer joins the next frame, D goes at its end.
+    first->onUpdate = [] {
+        GameObject::Find("A")->AddComponent<OnlyLate>();
+        Destroy(GameObject::Find("D"));
+    };
+    Frames(1);
+    EXPECT_EQ(Take(), (Calls{"A.FixedUpdate", "F.FixedUpdate", "A.Update", "C.Update", "F.Update",
+                             "A.LateUpdate", "B.LateUpdate", "D.LateUpdate", "F.LateUpdate",
+                             "A.OnGUI", "E.OnGUI", "F.OnGUI", "A.OnGUI", "E.OnGUI", "F.OnGUI"}));
+    // F's places moved up as D left; it must leave from where it is now.
+    GameObject::Find("B")->SetActive(false);
+    first->onUpdate = [] { Destroy(GameObject::Find("F")); };
+    Frames(2);
+    EXPECT_EQ(Take(), (Calls{"A.FixedUpdate", "F.FixedUpdate", "A.Update",      "C.Update",
+                             "F.Update",      "A.LateUpdate",  "F.LateUpdate",  "A.LateUpdate",
+                             "A.OnGUI",       "E.OnGUI",       "F.OnGUI",       "A.OnGUI",
+                             "E.OnGUI",       "F.OnGUI",       "A.FixedUpdate", "A.Update",
+                             "C.Update",      "A.LateUpdate",  "A.LateUpdate",  "A.OnGUI",
+                             "E.OnGUI",       "A.OnGUI",       "E.OnGUI"}));
+}
+
 }  // namespace
