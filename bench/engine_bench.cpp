@@ -22,21 +22,32 @@ public:
     int ticks = 0;
 };
 
-// A loaded scene of `count` objects, each with one Ticker.
+// Leaves every frame callback empty, as most of a level's behaviours do.
+class Quiet : public Behaviour {};
+
+// A loaded scene of `count` objects, each with one behaviour: a Ticker on every
+// `tickerEvery`-th, a Quiet on the others.
 struct TickerScene {
-    explicit TickerScene(int count) {
+    explicit TickerScene(int count, int tickerEvery = 1) {
         Log::SetEcho(false);
         ComponentRegistry::Instance().Register<Ticker>("Ticker");
-        engine.AddScene({"Bench", 0, [count](Scene& scene, std::string&) {
+        engine.AddScene({"Bench", 0, [count, tickerEvery](Scene& scene, std::string&) {
                              for (int i = 0; i < count; ++i) {
-                                 scene.CreateHeldObject("T")->AddComponent<Ticker>();
+                                 GameObject* object = scene.CreateHeldObject("T");
+                                 if (i % tickerEvery == 0) {
+                                     object->AddComponent<Ticker>();
+                                 } else {
+                                     object->AddComponent<Quiet>();
+                                 }
                              }
                              return true;
                          }});
         engine.LoadNow(0);
         engine.RunFrame(1.0 / 60.0);  // runs Start
         for (GameObject* object : engine.activeScene().objects()) {
-            tickers.push_back(object->GetComponent<Ticker>());
+            if (auto* ticker = object->GetComponent<Ticker>()) {
+                tickers.push_back(ticker);
+            }
         }
     }
     Engine engine;
@@ -65,6 +76,37 @@ void BM_UpdateDispatch_Baseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UpdateDispatch_Baseline)->Arg(10000);
+
+// A frame's five callback passes over a scene where one behaviour in ten has a callback (an
+// Update); the baseline calls just those Updates. Passes that walk only the behaviours with the
+// callback keep the ratio near 1 however many quiet ones there are.
+constexpr int kTickerEvery = 10;
+
+void BM_FramePasses_Engine(benchmark::State& state) {
+    TickerScene world(static_cast<int>(state.range(0)), kTickerEvery);
+    Scene& scene = world.engine.activeScene();
+    for (auto _ : state) {
+        scene.FixedUpdate();
+        scene.Update();
+        scene.LateUpdate();
+        scene.OnGUI();
+        scene.OnGUI();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FramePasses_Engine)->Arg(10000);
+
+void BM_FramePasses_Baseline(benchmark::State& state) {
+    TickerScene world(static_cast<int>(state.range(0)), kTickerEvery);
+    for (auto _ : state) {
+        for (Behaviour* ticker : world.tickers) {
+            ticker->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FramePasses_Baseline)->Arg(10000);
 
 // One timed call scheduled and cancelled among n pending ones: O(log n) per operation.
 void BM_InvokeSchedule(benchmark::State& state) {

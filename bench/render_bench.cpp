@@ -17,10 +17,12 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/backend/GlApi.h"
 #include "engine/backend/GlRenderer.h"
 #include "engine/backend/SdlWindow.h"
 #include "engine/gui/GuiSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "menus/MainMenuManager.h"
@@ -98,6 +100,32 @@ void ReportCounts(benchmark::State& state, const engine::RenderSystem& renderer)
     state.counters["prepare_ms"] = renderer.prepareSeconds() * 1000;
 }
 
+// Pixels that pass the depth test in one frame of the views, the sky and the GUI: what llvmpipe
+// shades, so a draw order that shades hidden pixels shows here however noisy the timings are.
+// The frame is counted without the shadow map, whose texels would swamp the figure.
+void ReportShadedPixels(benchmark::State& state, DrawnScene& drawn) {
+    engine::Scene& scene = drawn.engine.activeScene();
+    auto* look = scene.FindObjectOfType<engine::RenderSettings>(true);
+    const float shadowStrength = look ? look->shadowStrength : 0;
+    if (look) {
+        look->shadowStrength = 0;
+    }
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    drawn.renderer.Render(scene);
+    drawn.renderer.Present({&drawn.gui.LastFrame()});
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint64 pixels = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &pixels);
+    glDeleteQueries(1, &query);
+    drawn.window->Swap();
+    if (look) {
+        look->shadowStrength = shadowStrength;
+    }
+    state.counters["shaded_kpx"] = static_cast<double>(pixels) / 1000;
+}
+
 // Culling, batching and the GL calls of one frame of `drawn` (the device finishes drawing
 // outside the timing, at the swap).
 // Opens `drawn` on the Showcase, or on GamePlay let go at the chosen level; without a GL
@@ -139,7 +167,8 @@ void BM_Render_ShowcaseSubmit(benchmark::State& state) {
 BENCHMARK(BM_Render_ShowcaseSubmit)->Unit(benchmark::kMillisecond);
 
 // A level of GamePlay let go, seen from the post without zoom: the town round the street, its
-// walkers and the post. Level 1 is the nearest street, level 15 the farthest.
+// walkers and the post. Level 1 is the nearest street, level 15 the farthest. The pixels shaded
+// in a frame after the timing show how much the near houses hide of what is behind them.
 void BM_Render_GamePlaySubmit(benchmark::State& state) {
     MainMenuManager::LevelSelected = static_cast<int>(state.range(0));
     MainMenuManager::GunSelected = 1;
@@ -148,6 +177,7 @@ void BM_Render_GamePlaySubmit(benchmark::State& state) {
         return;
     }
     SubmitFrames(state, game);
+    ReportShadedPixels(state, game);
 }
 BENCHMARK(BM_Render_GamePlaySubmit)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
 

@@ -10,6 +10,7 @@
 #include "app/WindowedRun.h"
 #include "app/content/GeneratedContent.h"
 #include "app/content/GeneratedModel.h"
+#include "engine/AssetRef.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -84,6 +85,8 @@ int Game::Run() {
     }
     RegisterAllComponents(engine::ComponentRegistry::Instance());
     RegisterGeneratedContent();  // textures and sounds that scene files name by path
+    contentAhead_ = std::make_unique<engine::AssetMakersAhead>(
+        engine::AssetCache::Pending(), engine::AssetMakersAhead::WorkersForThisMachine());
     platform::OnScreenControl::SetShown(
         options_.touch);  // and a touch screen, once the window opens
     AddScenes(engine_);

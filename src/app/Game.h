@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
 #include "app/CommandLine.h"
+#include "engine/AssetMaking.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/animation/AnimationSystem.h"
@@ -40,6 +42,8 @@ private:
     int RunScenario(const std::filesystem::path& file);
 
     Options options_;
+    // Makes the generated textures and sounds while the window opens and the first scene loads.
+    std::unique_ptr<engine::AssetMakersAhead> contentAhead_;
     // The engine systems beside the scene, added to the engine in this order. They outlive
     // the engine, which is destroyed first.
     engine::AnimationSystem animation_;

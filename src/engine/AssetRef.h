@@ -1,43 +1,75 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
+
+#include "engine/AssetMaking.h"
 
 namespace engine {
 
 // Shared, loaded-once assets (animation clips, sounds, textures) by their path under assets/.
-// Code can also register an asset it made under a path ("sounds/shot"), which files then name
-// like any other. An asset type T provides
+// Code can also register an asset it made under a path ("sounds/shot"), or the way to make
+// it, which files then name like any other. An asset type T provides
 //   static std::shared_ptr<T> LoadAsset(std::string_view path, std::string& error);
 class AssetCache {
 public:
     template <class T>
     static std::shared_ptr<T> Get(std::string_view path, std::string& error) {
-        auto& slot = Slots()[{typeid(T), std::string(path)}];
-        if (auto cached = std::static_pointer_cast<T>(slot)) {
+        Slot& slot = Slots()[{typeid(T), std::string(path)}];
+        if (slot.pending) {
+            slot.asset = slot.pending->Made();
+            slot.pending = nullptr;
+        }
+        if (auto cached = std::static_pointer_cast<T>(slot.asset)) {
             return cached;
         }
         std::shared_ptr<T> loaded = T::LoadAsset(path, error);
-        slot = loaded;
+        slot.asset = loaded;
         return loaded;
     }
 
     template <class T>
     static void Register(std::string_view path, std::shared_ptr<T> asset) {
-        Slots()[{typeid(T), std::string(path)}] = std::move(asset);
+        Slots()[{typeid(T), std::string(path)}] = {std::move(asset), nullptr};
     }
 
-    static void Clear() { Slots().clear(); }
+    // The asset of `path` is made by `make` when first asked for, or before by the workers of
+    // an AssetMakersAhead given Pending().
+    template <class T>
+    static void RegisterMaker(std::string_view path, std::function<std::shared_ptr<T>()> make) {
+        auto pending = std::make_shared<PendingAsset>(
+            [make = std::move(make)]() -> std::shared_ptr<void> { return make(); });
+        Slots()[{typeid(T), std::string(path)}] = {nullptr, pending};
+        PendingList().push_back(std::move(pending));
+    }
+
+    // The assets registered with makers, in the order they were registered.
+    static const std::vector<std::shared_ptr<PendingAsset>>& Pending() { return PendingList(); }
+
+    static void Clear() {
+        Slots().clear();
+        PendingList().clear();
+    }
 
 private:
     using Key = std::pair<std::type_index, std::string>;
-    static std::map<Key, std::shared_ptr<void>>& Slots() {
-        static std::map<Key, std::shared_ptr<void>> slots;
+    struct Slot {
+        std::shared_ptr<void> asset;
+        std::shared_ptr<PendingAsset> pending;  // until first asked for
+    };
+    static std::map<Key, Slot>& Slots() {
+        static std::map<Key, Slot> slots;
         return slots;
+    }
+    static std::vector<std::shared_ptr<PendingAsset>>& PendingList() {
+        static std::vector<std::shared_ptr<PendingAsset>> pending;
+        return pending;
     }
 };
 

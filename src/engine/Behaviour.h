@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/Coroutine.h"
 #include "engine/Scheduler.h"
 #include "engine/Value.h"
@@ -71,7 +73,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool callbacksLive_ = false;  // enabled, active in hierarchy and OnEnable has run
-    size_t dispatchIndex_ = 0;    // place in the scene's dispatch list
+    size_t dispatchIndex_ = 0;    // place in the scene's list of behaviours
+    std::array<size_t, kPassCount> passIndex_{};  // place in each pass the class defines
     std::vector<TaskId> tasks_;   // this behaviour's timed calls and routines
 
     Scheduler* scheduler() const;

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class ComponentClass;
 class FieldVisitor;
 class GameObject;
 class Transform;
@@ -37,9 +38,13 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+    // The record of this component's class, which lookups by type compare; null until attached.
+    ComponentClass* componentClass() const { return class_; }
+
 private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    ComponentClass* class_ = nullptr;
 };
 
 }  // namespace engine

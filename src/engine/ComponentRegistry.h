@@ -148,6 +148,7 @@ public:
 
     template <class T>
     void Register(std::string name) {
+        ComponentClass::Of<T>();  // learns T's passes before the loader makes any
         ComponentType entry;
         entry.name = name;
         entry.type = typeid(T);

@@ -14,6 +14,7 @@ GameObject::GameObject(Scene* scene, std::string name) : name(std::move(name)), 
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     transform->gameObject_ = this;
+    transform->class_ = &ComponentClass::Of<Transform>();
     components_.push_back(std::move(transform));
 }
 
@@ -67,9 +68,12 @@ void GameObject::RefreshHierarchyState() {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    if (!component->class_) {
+        component->class_ = &ComponentClass::Of(*component);
+    }
     Component* raw = component.get();
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* behaviour = ComponentCast<Behaviour>(raw)) {
         scene_->Register(*behaviour);
     }
 }
@@ -100,7 +104,7 @@ int GameObject::DeliverMessage(std::string_view message, const Value& argument) 
     // Handlers may add components; take the receivers first.
     std::vector<Ref<Behaviour>> receivers;
     for (const auto& component : components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+        if (auto* behaviour = ComponentCast<Behaviour>(component.get())) {
             const ComponentType* type = registry.TypeOf(*behaviour);
             const Operation* operation = type ? type->FindOperation(message) : nullptr;
             if (operation && Answers(*operation, argument)) {

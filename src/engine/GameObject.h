@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentClass.h"
 #include "engine/Object.h"
 #include "engine/Value.h"
 
@@ -48,6 +49,7 @@ public:
     template <class T>
     T* AddComponent() {
         auto component = std::make_unique<T>();
+        component->class_ = &ComponentClass::Of<T>();
         T* raw = component.get();
         Attach(std::move(component));
         return raw;
@@ -114,7 +116,7 @@ namespace engine {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (T* typed = ComponentCast<T>(component.get())) {
             return typed;
         }
     }
@@ -125,7 +127,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (T* typed = ComponentCast<T>(component.get())) {
             found.push_back(typed);
         }
     }

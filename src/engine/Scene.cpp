@@ -9,6 +9,27 @@
 #include "engine/Log.h"
 
 namespace engine {
+namespace {
+
+// Marks a behaviour's place in a list that a pass may be walking as empty; the list closes up
+// at the end of the frame.
+bool MarkGone(std::vector<Behaviour*>& list, size_t index, const Behaviour& behaviour) {
+    if (index < list.size() && list[index] == &behaviour) {
+        list[index] = nullptr;
+        return true;
+    }
+    return false;
+}
+
+template <class PlaceOf>
+void CloseUp(std::vector<Behaviour*>& list, PlaceOf&& placeOf) {
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) {
+        placeOf(*list[i]) = i;
+    }
+}
+
+}  // namespace
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
     scheduler_.scene = this;
@@ -17,7 +38,7 @@ Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIn
 Scene::~Scene() {
     // No callbacks here: routines and references die with their objects.
     scheduler_.Clear();
-    behaviours_.clear();
+    ForgetBehaviours();
     objects_.clear();
     templates_.clear();
 }
@@ -73,6 +94,13 @@ void Scene::ReleaseAll() {
 void Scene::Register(Behaviour& behaviour) {
     behaviour.dispatchIndex_ = behaviours_.size();
     behaviours_.push_back(&behaviour);
+    const ComponentClass& type = *behaviour.componentClass();
+    for (size_t pass = 0; pass < kPassCount; ++pass) {
+        if (type.Defines(static_cast<Pass>(pass))) {
+            behaviour.passIndex_[pass] = passes_[pass].size();
+            passes_[pass].push_back(&behaviour);
+        }
+    }
     GameObject& object = *behaviour.gameObject();
     if (object.activeInHierarchy()) {
         Wake(behaviour);
@@ -105,7 +133,7 @@ void Scene::BecameLive(Behaviour& behaviour) {
 void Scene::ObjectActivated(GameObject& object) {
     // By index: an Awake may add components, which then wake inside AddComponent.
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+        auto* behaviour = ComponentCast<Behaviour>(object.components_[i].get());
         if (behaviour && !Wake(*behaviour)) {
             return;
         }
@@ -114,7 +142,7 @@ void Scene::ObjectActivated(GameObject& object) {
 
 void Scene::ObjectDeactivated(GameObject& object) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components_[i].get());
+        auto* behaviour = ComponentCast<Behaviour>(object.components_[i].get());
         if (!behaviour) {
             continue;
         }
@@ -162,8 +190,8 @@ GameObject* Scene::CloneTree(const GameObject& original, Transform* parent, Clon
         }
         std::unique_ptr<Component> clone = type->create();
         CopyDesignerFields(*clone, *component);
-        if (auto* behaviour = dynamic_cast<Behaviour*>(clone.get())) {
-            behaviour->enabled_ = static_cast<Behaviour&>(*component).enabled();
+        if (auto* from = ComponentCast<Behaviour>(component.get())) {
+            static_cast<Behaviour&>(*clone).enabled_ = from->enabled();  // the same class
         }
         map.copies[component.get()] = clone.get();
         map.clonedComponents.push_back(clone.get());
@@ -237,10 +265,11 @@ void Scene::DestroyAtEndOfFrame(Object& target) {
 }
 
 void Scene::RemoveFromDispatch(Behaviour& behaviour) {
-    if (behaviour.dispatchIndex_ < behaviours_.size() &&
-        behaviours_[behaviour.dispatchIndex_] == &behaviour) {
-        behaviours_[behaviour.dispatchIndex_] = nullptr;
+    if (MarkGone(behaviours_, behaviour.dispatchIndex_, behaviour)) {
         removedBehaviours_ = true;
+    }
+    for (size_t pass = 0; pass < kPassCount; ++pass) {
+        MarkGone(passes_[pass], behaviour.passIndex_[pass], behaviour);
     }
     for (const TaskId id : behaviour.tasks_) {
         scheduler_.Cancel(id);
@@ -250,7 +279,7 @@ void Scene::RemoveFromDispatch(Behaviour& behaviour) {
 
 void Scene::DestroyNow(Component& component) {
     GameObject& object = *component.gameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = ComponentCast<Behaviour>(&component)) {
         if (behaviour->callbacksLive_) {
             behaviour->callbacksLive_ = false;
             behaviour->OnDisable();
@@ -274,7 +303,7 @@ void Scene::DestroyNow(GameObject& object) {
     });
     for (GameObject* node : tree) {
         for (const auto& component : node->components_) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = ComponentCast<Behaviour>(component.get())) {
                 if (behaviour->awoken_) {
                     behaviour->OnDestroy();
                 }
@@ -309,9 +338,11 @@ void Scene::FlushDestroyed() {
         }
     }
     if (removedBehaviours_) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) {
-            behaviours_[i]->dispatchIndex_ = i;
+        CloseUp(behaviours_,
+                [](Behaviour& behaviour) -> size_t& { return behaviour.dispatchIndex_; });
+        for (size_t pass = 0; pass < kPassCount; ++pass) {
+            CloseUp(passes_[pass],
+                    [pass](Behaviour& behaviour) -> size_t& { return behaviour.passIndex_[pass]; });
         }
         removedBehaviours_ = false;
     }
@@ -331,7 +362,7 @@ void Scene::Unload() {
     destroyObjects_.clear();
     destroyComponents_.clear();
     pendingStarts_.clear();
-    behaviours_.clear();
+    ForgetBehaviours();
     objects_.clear();
     templates_.clear();
 }
@@ -339,14 +370,22 @@ void Scene::Unload() {
 // Dispatch -------------------------------------------------------------------------------------
 
 template <class Call>
-void Scene::Dispatch(Call&& call) {
+void Scene::Dispatch(Pass pass, Call&& call) {
     // Behaviours added during the pass join the next one; removed ones are only marked.
-    const size_t count = behaviours_.size();
+    std::vector<Behaviour*>& members = passes_[static_cast<size_t>(pass)];
+    const size_t count = members.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* behaviour = behaviours_[i];
+        Behaviour* behaviour = members[i];
         if (behaviour && behaviour->callbacksLive_ && behaviour->started_) {
             call(*behaviour);
         }
+    }
+}
+
+void Scene::ForgetBehaviours() {
+    behaviours_.clear();
+    for (std::vector<Behaviour*>& members : passes_) {
+        members.clear();
     }
 }
 
@@ -362,19 +401,19 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::FixedUpdate() {
-    Dispatch([](Behaviour& b) { b.FixedUpdate(); });
+    Dispatch(Pass::FixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
 }
 
 void Scene::Update() {
-    Dispatch([](Behaviour& b) { b.Update(); });
+    Dispatch(Pass::Update, [](Behaviour& b) { b.Update(); });
 }
 
 void Scene::LateUpdate() {
-    Dispatch([](Behaviour& b) { b.LateUpdate(); });
+    Dispatch(Pass::LateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 }
 
 void Scene::OnGUI() {
-    Dispatch([](Behaviour& b) {
+    Dispatch(Pass::OnGUI, [](Behaviour& b) {
         onGuiBehaviour_ = &b;
         b.OnGUI();
     });

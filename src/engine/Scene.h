@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -90,16 +91,19 @@ private:
     GameObject* NewObject(std::string name, bool held, bool isTemplate);
     GameObject* CloneTree(const GameObject& original, Transform* parent, CloneMap& map);
     template <class Call>
-    void Dispatch(Call&& call);
+    void Dispatch(Pass pass, Call&& call);
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& component);
     void RemoveFromDispatch(Behaviour& behaviour);
+    void ForgetBehaviours();
 
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> templates_;
-    std::vector<Behaviour*> behaviours_;         // dispatch order: creation order; null when gone
+    std::vector<Behaviour*> behaviours_;  // creation order; null when gone
+    // Per pass, the behaviours whose class defines its callback, in creation order; null when gone.
+    std::array<std::vector<Behaviour*>, kPassCount> passes_;
     std::vector<Ref<Behaviour>> pendingStarts_;  // live but not yet started
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

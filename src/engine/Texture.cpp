@@ -115,6 +115,12 @@ void Texture2D::ReleasePixels() const {
     }
 }
 
+void Texture2D::SetPixelSource(PixelSource source) {
+    if (!isPlaceholder_) {
+        source_ = std::move(source);
+    }
+}
+
 std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::string& /*error*/) {
     const std::string shown = AssetDisplayPath(AssetPath(path));
     std::string bytes;
@@ -149,7 +155,13 @@ std::shared_ptr<Texture2D> Texture2D::LoadAsset(std::string_view path, std::stri
     const size_t pixelBytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     std::vector<uint8_t> rgba(decoded, decoded + pixelBytes);
     stbi_image_free(decoded);
-    return FromPixels(std::string(path), width, height, std::move(rgba));
+    std::shared_ptr<Texture2D> texture =
+        FromPixels(std::string(path), width, height, std::move(rgba));
+    texture->SetPixelSource([file = std::string(path)] {
+        std::string unused;
+        return LoadAsset(file, unused)->pixels();
+    });
+    return texture;
 }
 
 }  // namespace engine

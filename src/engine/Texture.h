@@ -9,10 +9,11 @@
 
 namespace engine {
 
-// A picture for the GUI and for materials: RGBA8 pixels kept in memory, row 0 the top row,
-// so the uv (0, 0) is the top-left pixel. Font atlases hold one byte a pixel, coverage only,
-// drawn as white with that alpha. The renderer uploads it on first use and keeps its own
-// handle in the texture.
+// A picture for the GUI and for materials: RGBA8 pixels, row 0 the top row, so the uv (0, 0)
+// is the top-left pixel. A picture that can be made again (read again from its file, made
+// again by its code) lets its pixels go once the renderer has them. Font atlases hold one byte a
+// pixel, coverage only, drawn as white with that alpha. The renderer uploads it on first use and
+// keeps its own handle in the texture.
 class Texture2D {
 public:
     ~Texture2D();
@@ -57,6 +58,9 @@ public:
     void SetGpuHandle(uint32_t handle) const { gpuHandle_ = handle; }
     // After upload: lets the pixels go when the source can make them again.
     void ReleasePixels() const;
+    // Gives a texture made elsewhere the way to make its pixels again, so they too are let go
+    // after upload. The shared placeholder keeps its own.
+    void SetPixelSource(PixelSource source);
     static inline void (*releaseGpuHandle)(uint32_t handle) = nullptr;
 
 private:

@@ -29,8 +29,8 @@ namespace {
 const std::map<std::string, std::shared_ptr<Texture2D>>& Textures() {
     static const auto textures = [] {
         std::map<std::string, std::shared_ptr<Texture2D>> byPath;
-        for (auto& [path, texture] : app::MakeGeneratedTextures()) {
-            byPath[path] = texture;
+        for (auto& [path, make] : app::GeneratedTextures()) {
+            byPath[path] = make(path);
         }
         return byPath;
     }();
@@ -40,8 +40,8 @@ const std::map<std::string, std::shared_ptr<Texture2D>>& Textures() {
 const std::map<std::string, std::shared_ptr<AudioClip>>& Sounds() {
     static const auto sounds = [] {
         std::map<std::string, std::shared_ptr<AudioClip>> byPath;
-        for (auto& [path, clip] : app::MakeGeneratedSounds()) {
-            byPath[path] = clip;
+        for (auto& [path, make] : app::GeneratedSounds()) {
+            byPath[path] = make(path);
         }
         return byPath;
     }();
@@ -208,20 +208,26 @@ TEST(GeneratedContent, MenuMusicLoopsWithoutASeam) {
     EXPECT_LT(std::abs(s.front() - s.back()), meanStep * 6);
 }
 
-TEST(GeneratedContent, SameContentOnEveryRun) {
-    EXPECT_EQ(app::MakeGeneratedTextures()[1].asset->pixels(),
-              Textures().at("textures/scope")->pixels());
-    EXPECT_EQ(app::MakeGeneratedSounds()[0].asset->samples(),
-              Sounds().at("sounds/rifle_shot")->samples());
-}
-
-TEST(GeneratedContent, RegisteredByPath) {
+// Made through the asset cache, on a worker or on the spot, each asset comes out as its maker
+// makes it on its own, and a made texture's pixels let go after upload come back the same.
+TEST(GeneratedContent, RegisteredByPathSameOnEveryRun) {
     engine::Log::SetEcho(false);
     engine::AssetCache::Clear();
     app::RegisterGeneratedContent();
     std::string error;
-    EXPECT_FALSE(engine::AssetCache::Get<Texture2D>("textures/scope", error)->isPlaceholder());
-    EXPECT_NE(engine::AssetCache::Get<AudioClip>("sounds/menu_music", error), nullptr);
+    {
+        engine::AssetMakersAhead ahead(engine::AssetCache::Pending(), 3);
+        const auto scope = engine::AssetCache::Get<Texture2D>("textures/scope", error);
+        ASSERT_FALSE(scope->isPlaceholder());
+        EXPECT_EQ(scope->pixels(), Textures().at("textures/scope")->pixels());
+        scope->ReleasePixels();
+        EXPECT_FALSE(scope->holdsPixels());
+        EXPECT_EQ(scope->pixels(), Textures().at("textures/scope")->pixels());
+        EXPECT_EQ(engine::AssetCache::Get<AudioClip>("sounds/rifle_shot", error)->samples(),
+                  Sounds().at("sounds/rifle_shot")->samples());
+    }
+    EXPECT_EQ(engine::AssetCache::Get<Texture2D>("textures/field", error)->pixels(),
+              Textures().at("textures/field")->pixels());
     EXPECT_TRUE(error.empty()) << error;
     engine::AssetCache::Clear();
 }

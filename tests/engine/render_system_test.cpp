@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/Camera.h"
@@ -165,6 +167,35 @@ TEST_F(RenderSystemTest, BatchesByMeshAndPictureAndCountsDrawCallsAndTriangles) 
     EXPECT_EQ(backend.lastWidth, engine::Screen::width());
     EXPECT_EQ(renderer.stats().drawCalls, 3 + 1 + 2);
     EXPECT_EQ(renderer.stats().triangles, 23 * boxTriangles + 5 * sphereTriangles + 1 + 4);
+}
+
+// Nearest first saves shading what nearer houses hide: a camera's batches go by their nearest
+// copy, and the copies of a batch by distance.
+TEST_F(RenderSystemTest, ACameraDrawsItsNearestBatchesAndCopiesFirst) {
+    Load([&](Scene& scene) {
+        AddCamera(scene, "Eye", {0, 0, -20});
+        for (const float z : {30.0f, 0.0f}) {
+            AddShape(scene, "box", {0, 0, z});
+        }
+        for (const float z : {10.0f, -5.0f, 20.0f}) {
+            AddShape(scene, "sphere", {2, 0, z});
+        }
+    });
+    Frames(1);
+    const engine::RenderFrame& frame = renderer.frame();
+    const engine::CameraPass& view = frame.cameras.at(0);
+    std::vector<std::string> meshes;
+    std::vector<float> depths;
+    for (uint32_t b = view.firstBatch; b < view.firstBatch + view.batchCount; ++b) {
+        const engine::DrawBatch& batch = frame.batches[b];
+        meshes.push_back(batch.mesh->name());
+        for (uint32_t i = batch.firstInstance; i < batch.firstInstance + batch.instanceCount; ++i) {
+            depths.push_back(frame.instances[i].model[14]);  // the copy's z
+        }
+    }
+    EXPECT_EQ(meshes, (std::vector<std::string>{"sphere", "box"}));
+    EXPECT_EQ(depths, (std::vector<float>{-5, 10, 20, 0, 30}));
+    EXPECT_EQ(renderer.stats().drawCalls, 2 + 1);  // still one batch per mesh, and the sky
 }
 
 TEST_F(RenderSystemTest, CamerasDrawLowestDepthFirstWithTheirOwnLayers) {

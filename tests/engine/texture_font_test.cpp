@@ -68,6 +68,10 @@ TEST_F(AssetTest, PngLoadsWithItsSizeAndPixelsTopRowFirst) {
     EXPECT_EQ(texture->width(), 2);
     EXPECT_EQ(texture->height(), 3);
     EXPECT_EQ(texture->pixels(), rgba);
+    // Uploaded, its pixels are let go and read again from the file for a later reader.
+    texture->ReleasePixels();
+    EXPECT_FALSE(texture->holdsPixels());
+    EXPECT_EQ(texture->pixels(), rgba);
     EXPECT_TRUE(Log::Lines().empty());
 }
 
@@ -90,6 +94,8 @@ TEST_F(AssetTest, MissingOrBrokenPictureGivesThePlaceholderAndOneLogLine) {
         EXPECT_EQ(Log::CountContaining(path), 1u) << path;
     }
     const auto placeholder = Texture2D::Placeholder();
+    placeholder->SetPixelSource([] { return std::vector<uint8_t>(); });
+    placeholder->ReleasePixels();  // shared by every missing picture: keeps its pixels
     EXPECT_EQ(placeholder->pixels()[0], 255);  // magenta in the top left
     EXPECT_EQ(placeholder->pixels()[1], 0);
 }

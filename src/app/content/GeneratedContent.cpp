@@ -6,13 +6,18 @@
 namespace app {
 
 void RegisterGeneratedContent() {
-    const auto textures = MakeGeneratedTextures();
-    for (const auto& [path, texture] : textures) {
-        engine::AssetCache::Register(path, texture);
+    const auto textures = GeneratedTextures();
+    for (const GeneratedMaker<engine::Texture2D>& maker : textures) {
+        engine::AssetCache::RegisterMaker<engine::Texture2D>(maker.path, [maker] {
+            std::shared_ptr<engine::Texture2D> texture = maker.make(maker.path);
+            texture->SetPixelSource([maker] { return maker.make(maker.path)->pixels(); });
+            return texture;
+        });
     }
-    const auto sounds = MakeGeneratedSounds();
-    for (const auto& [path, clip] : sounds) {
-        engine::AssetCache::Register(path, clip);
+    const auto sounds = GeneratedSounds();
+    for (const GeneratedMaker<engine::AudioClip>& maker : sounds) {
+        engine::AssetCache::RegisterMaker<engine::AudioClip>(
+            maker.path, [maker] { return maker.make(maker.path); });
     }
     engine::Log::Info("Generated content: ", textures.size(), " textures, ", sounds.size(),
                       " sounds");

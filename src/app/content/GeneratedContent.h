@@ -1,11 +1,8 @@
 #pragma once
 
-#include <algorithm>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/Texture.h"
@@ -16,56 +13,27 @@ namespace app {
 // The game's pictures and sounds, made by code so the build ships no media files. Everything
 // is deterministic: the same pixels and samples on every run.
 
-// A made asset and the path that scene files name it by.
+// One asset's maker and the path that scene files name it by; the maker names the asset so.
 template <class T>
-struct GeneratedAsset {
+struct GeneratedMaker {
     std::string path;
-    std::shared_ptr<T> asset;
+    std::function<std::shared_ptr<T>(const std::string& path)> make;
 };
 
-// Runs the makers, each a pure function of its own inputs, on up to one thread per core, and
-// returns what they made in the makers' order: start-up waits for the slowest maker instead
-// of all of them in turn, and the content is the same on every run.
-template <class T>
-std::vector<GeneratedAsset<T>> MakeAll(
-    const std::vector<std::function<std::shared_ptr<T>()>>& makers) {
-    std::vector<GeneratedAsset<T>> made(makers.size());
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < makers.size(); i = next++) {
-            std::shared_ptr<T> asset = makers[i]();
-            made[i] = {asset->name(), std::move(asset)};
-        }
-    };
-#ifdef __EMSCRIPTEN__
-    const size_t threads = 1;  // the page runs the game on its one thread
-#else
-    const size_t threads =
-        std::min<size_t>(makers.size(), std::max(1u, std::thread::hardware_concurrency()));
-#endif
-    std::vector<std::thread> helpers;
-    for (size_t i = 1; i < threads; ++i) {
-        helpers.emplace_back(work);
-    }
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    return made;
-}
-
-// Textures under "textures/...": crosshair, scope, padlock, rifle_barret, rifle_blast,
-// ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload, touch_knob,
-// touch_zoom, the soldier's touch_jump, touch_crouch and touch_prone, and the menu's menu_button,
-// menu_button_dark, mission_card, level_target, level_timed, glow, menu_background and splash.
-std::vector<GeneratedAsset<engine::Texture2D>> MakeGeneratedTextures();
+// Textures under "textures/...": the splash, crosshair, scope, padlock, rifle_barret,
+// rifle_blast, ui_panel, ui_button, banner, touch_look, touch_fire, touch_pause, touch_reload,
+// touch_knob, touch_zoom, the soldier's touch_jump, touch_crouch and touch_prone, the menu's
+// menu_button, menu_button_dark, mission_card, level_target, level_timed, glow and
+// menu_background, and the town's road, pavement, field, stonework and facades.
+std::vector<GeneratedMaker<engine::Texture2D>> GeneratedTextures();
 // Sounds under "sounds/...": rifle_shot, bolt_start, bolt_end, reload_start, reload_end,
 // click, hit_flesh, hit_concrete, blood_splat, bullet_whizz, footstep, menu_music (a seamless
 // loop), and the soldier's soldier_step_1 to soldier_step_4, take_in and flashlight_click.
-std::vector<GeneratedAsset<engine::AudioClip>> MakeGeneratedSounds();
+std::vector<GeneratedMaker<engine::AudioClip>> GeneratedSounds();
 
-// Makes all of the above and registers them in the asset cache; called once at start, before
-// the first scene loads.
+// Registers the makers of all of the above in the asset cache, before the first scene loads:
+// each asset is made when first asked for, or before by an engine::AssetMakersAhead. Made
+// textures let their pixels go once uploaded and are made again if wanted.
 void RegisterGeneratedContent();
 
 }  // namespace app

@@ -168,7 +168,7 @@ void Rumble(Track& track, float at, float seconds, float loudness, float cutoff,
 
 // The rifle: a supersonic crack, the muzzle blast's boom, and the report rolling off the
 // landscape in a long, darkening tail with two echoes.
-std::shared_ptr<AudioClip> RifleShot() {
+std::shared_ptr<AudioClip> RifleShot(const std::string& path) {
     Track track(1.6f);
     Noise noise(11);
     float previous = 0;
@@ -184,65 +184,65 @@ std::shared_ptr<AudioClip> RifleShot() {
         Rumble(track, delay, 0.8f, loudness, 500, 14 + static_cast<uint32_t>(delay * 100),
                [](float t) { return Hit(t, 0.004f, 0.12f); });
     }
-    return track.Make("sounds/rifle_shot", 0.9f);
+    return track.Make(path, 0.9f);
 }
 
 // The bolt opened and drawn back; then pushed home and locked.
-std::shared_ptr<AudioClip> BoltStart() {
+std::shared_ptr<AudioClip> BoltStart(const std::string& path) {
     Track track(0.34f);
     MetalClick(track, 0.005f, 0.9f, 2600, 21);
     Slide(track, 0.04f, 0.22f, 0.22f, 3400, 22);
     MetalClick(track, 0.24f, 0.7f, 3100, 23);
-    return track.Make("sounds/bolt_start", 0.75f);
+    return track.Make(path, 0.75f);
 }
 
-std::shared_ptr<AudioClip> BoltEnd() {
+std::shared_ptr<AudioClip> BoltEnd(const std::string& path) {
     Track track(0.34f);
     Slide(track, 0.0f, 0.15f, 0.22f, 3000, 31);
     MetalClick(track, 0.16f, 1.0f, 2200, 32);
     Thump(track, 0.16f, 0.35f, 240, 140, 0.02f);
     MetalClick(track, 0.24f, 0.6f, 3300, 33);
-    return track.Make("sounds/bolt_end", 0.75f);
+    return track.Make(path, 0.75f);
 }
 
 // The magazine released and pulled out; a fresh one slid in and seated.
-std::shared_ptr<AudioClip> ReloadStart() {
+std::shared_ptr<AudioClip> ReloadStart(const std::string& path) {
     Track track(0.45f);
     MetalClick(track, 0.01f, 0.8f, 1900, 41);
     Slide(track, 0.06f, 0.28f, 0.2f, 1600, 42);
     Thump(track, 0.3f, 0.3f, 180, 110, 0.02f);
-    return track.Make("sounds/reload_start", 0.7f);
+    return track.Make(path, 0.7f);
 }
 
-std::shared_ptr<AudioClip> ReloadEnd() {
+std::shared_ptr<AudioClip> ReloadEnd(const std::string& path) {
     Track track(0.5f);
     Slide(track, 0.0f, 0.16f, 0.2f, 1500, 51);
     Thump(track, 0.17f, 0.6f, 220, 120, 0.025f);
     MetalClick(track, 0.17f, 1.0f, 1700, 52);
     MetalClick(track, 0.34f, 0.55f, 2900, 53);
-    return track.Make("sounds/reload_end", 0.75f);
+    return track.Make(path, 0.75f);
 }
 
 // A short, soft button tick.
-std::shared_ptr<AudioClip> Click() {
+std::shared_ptr<AudioClip> Click(const std::string& path) {
     Track track(0.06f);
     for (size_t i = 0; i < track.samples.size(); ++i) {
         const float t = track.Time(i);
         const float tone = std::sin(kTwoPi * 1500 * t) + 0.4f * std::sin(kTwoPi * 3100 * t);
         track.Add(i, tone * Hit(t, 0.0005f, 0.008f));
     }
-    return track.Make("sounds/click", 0.6f);
+    return track.Make(path, 0.6f);
 }
 
-std::shared_ptr<AudioClip> HitFlesh() {
+std::shared_ptr<AudioClip> HitFlesh(const std::string& path) {
     Track track(0.3f);
     Thump(track, 0, 0.9f, 170, 60, 0.045f);
     Rumble(track, 0, 0.25f, 0.8f, 700, 61, [](float t) { return Hit(t, 0.001f, 0.035f); });
-    return track.Make("sounds/hit_flesh", 0.85f);
+    return track.Make(path, 0.85f);
 }
 
 // A sharp crack off stone, its short ring, then grit falling.
-std::shared_ptr<AudioClip> HitConcrete() {
+std::shared_ptr<AudioClip> HitConcrete(const std::string& path) {
     Track track(0.5f);
     Noise noise(71);
     BandPass ring(1250, 6, track.rate), ring2(2300, 8, track.rate);
@@ -260,11 +260,11 @@ std::shared_ptr<AudioClip> HitConcrete() {
         const float loudness = 0.25f * Decay(at, 0.12f) * (0.5f + 0.5f * std::abs(grains.Next()));
         MetalClick(track, at, loudness, 3000 + 2500 * std::abs(grains.Next()), 100 + grain);
     }
-    return track.Make("sounds/hit_concrete", 0.85f);
+    return track.Make(path, 0.85f);
 }
 
 // Wet bursts: low-passed noise in a few quick lumps.
-std::shared_ptr<AudioClip> BloodSplat() {
+std::shared_ptr<AudioClip> BloodSplat(const std::string& path) {
     Track track(0.42f);
     const float lumps[][3] = {
         {0, 1.0f, 0.05f}, {0.05f, 0.6f, 0.04f}, {0.11f, 0.45f, 0.05f}, {0.19f, 0.25f, 0.06f}};
@@ -275,11 +275,11 @@ std::shared_ptr<AudioClip> BloodSplat() {
                [decay](float t) { return Hit(t, 0.003f, decay) * (1 + 0.5f * std::sin(t * 260)); });
     }
     Thump(track, 0, 0.4f, 120, 70, 0.04f);
-    return track.Make("sounds/blood_splat", 0.8f);
+    return track.Make(path, 0.8f);
 }
 
 // A bullet tearing away from the post: a hiss whose band falls from high to low as it fades.
-std::shared_ptr<AudioClip> BulletWhizz() {
+std::shared_ptr<AudioClip> BulletWhizz(const std::string& path) {
     constexpr float kSeconds = 0.4f;
     Track track(kSeconds);
     Noise noise(101);
@@ -292,16 +292,16 @@ std::shared_ptr<AudioClip> BulletWhizz() {
             upper.Step(n, centre * 1.5f, track.rate) - lower.Step(n, centre * 0.6f, track.rate);
         track.Add(i, band * Hit(t, 0.008f, 0.07f));
     }
-    return track.Make("sounds/bullet_whizz", 0.6f);
+    return track.Make(path, 0.6f);
 }
 
 // A boot on gravel: a soft heel thud and a crunch.
-std::shared_ptr<AudioClip> Footstep() {
+std::shared_ptr<AudioClip> Footstep(const std::string& path) {
     Track track(0.24f);
     Thump(track, 0, 0.7f, 110, 70, 0.025f);
     Rumble(track, 0.005f, 0.22f, 0.6f, 2600, 91,
            [](float t) { return Hit(t, 0.006f, 0.05f) * (0.7f + 0.3f * std::sin(t * 900)); });
-    return track.Make("sounds/footstep", 0.6f);
+    return track.Make(path, 0.6f);
 }
 
 // The menu loop: four bars of a minor progression at 120 beats a minute, a soft pad, a
@@ -361,7 +361,7 @@ void Snare(LoopTrack& loop, size_t start, uint32_t seed) {
     }
 }
 
-std::shared_ptr<AudioClip> MenuMusic() {
+std::shared_ptr<AudioClip> MenuMusic(const std::string& path) {
     constexpr size_t beat = kMusicRate / 2;  // 120 beats a minute
     constexpr size_t bar = beat * 4;
     LoopTrack loop(bar * 4);
@@ -397,50 +397,64 @@ std::shared_ptr<AudioClip> MenuMusic() {
     }
     Track track(0, kMusicRate);
     track.samples = std::move(loop.samples);
-    return track.Make("sounds/menu_music", 0.7f);
+    return track.Make(path, 0.7f);
 }
 
 // The soldier's boots on the training ground: four steps, each with its own heel pitch and
 // grit, so a walk does not tick like a clock.
 constexpr int kSoldierSteps = 4;
 
-std::shared_ptr<AudioClip> SoldierStep(int variant) {
+std::shared_ptr<AudioClip> SoldierStep(const std::string& path, int variant) {
     Track track(0.22f);
     const float heel = 90 + 14.0f * variant;
     Thump(track, 0, 0.75f, heel * 1.5f, heel, 0.022f);
     Rumble(track, 0.008f, 0.2f, 0.5f, 1800 + 300.0f * variant, 201 + variant,
            [](float t) { return Hit(t, 0.005f, 0.04f); });
-    return track.Make("sounds/soldier_step_" + std::to_string(variant + 1), 0.55f);
+    return track.Make(path + std::to_string(variant + 1), 0.55f);
 }
 
 // A weapon taken in hand: a rustle of the sling, the weapon knocked against the gear, a latch.
-std::shared_ptr<AudioClip> TakeIn() {
+std::shared_ptr<AudioClip> TakeIn(const std::string& path) {
     Track track(0.42f);
     Rumble(track, 0, 0.25f, 0.3f, 2400, 211, [](float t) { return Hit(t, 0.06f, 0.06f); });
     Thump(track, 0.2f, 0.4f, 260, 150, 0.02f);
     MetalClick(track, 0.22f, 0.8f, 2400, 212);
     MetalClick(track, 0.33f, 0.5f, 3200, 213);
-    return track.Make("sounds/take_in", 0.7f);
+    return track.Make(path, 0.7f);
 }
 
 // The flashlight's switch: a hard plastic snap and its release.
-std::shared_ptr<AudioClip> FlashlightClick() {
+std::shared_ptr<AudioClip> FlashlightClick(const std::string& path) {
     Track track(0.09f);
     MetalClick(track, 0, 0.6f, 4200, 221);
     MetalClick(track, 0.035f, 0.35f, 5200, 222);
-    return track.Make("sounds/flashlight_click", 0.55f);
+    return track.Make(path, 0.55f);
 }
 
 }  // namespace
 
-std::vector<GeneratedAsset<AudioClip>> MakeGeneratedSounds() {
-    std::vector<std::function<std::shared_ptr<AudioClip>()>> makers{
-        RifleShot,   BoltStart,  BoltEnd,     ReloadStart, ReloadEnd, Click,  HitFlesh,
-        HitConcrete, BloodSplat, BulletWhizz, Footstep,    MenuMusic, TakeIn, FlashlightClick};
+std::vector<GeneratedMaker<AudioClip>> GeneratedSounds() {
+    std::vector<GeneratedMaker<AudioClip>> makers{
+        {"sounds/rifle_shot", RifleShot},
+        {"sounds/bolt_start", BoltStart},
+        {"sounds/bolt_end", BoltEnd},
+        {"sounds/reload_start", ReloadStart},
+        {"sounds/reload_end", ReloadEnd},
+        {"sounds/click", Click},
+        {"sounds/hit_flesh", HitFlesh},
+        {"sounds/hit_concrete", HitConcrete},
+        {"sounds/blood_splat", BloodSplat},
+        {"sounds/bullet_whizz", BulletWhizz},
+        {"sounds/footstep", Footstep},
+        {"sounds/menu_music", MenuMusic},
+        {"sounds/take_in", TakeIn},
+        {"sounds/flashlight_click", FlashlightClick},
+    };
     for (int variant = 0; variant < kSoldierSteps; ++variant) {
-        makers.emplace_back([variant] { return SoldierStep(variant); });
+        makers.push_back({"sounds/soldier_step_" + std::to_string(variant + 1),
+                          [variant](const std::string& path) { return SoldierStep(path, variant); }});
     }
-    return MakeAll(makers);
+    return makers;
 }
 
 }  // namespace app

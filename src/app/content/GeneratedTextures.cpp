@@ -224,7 +224,7 @@ constexpr Color kInk{0.04f, 0.04f, 0.05f, 1};
 
 // Four ticks around a gap with a centre dot, white on a dark rim so it reads on sky and on
 // walls alike. 64 px: the scope read-out is placed by a fifth of this size.
-std::shared_ptr<Texture2D> Crosshair() {
+std::shared_ptr<Texture2D> Crosshair(const std::string& path) {
     constexpr float size = 64, c = size / 2, gap = 8, reach = 26;
     Canvas canvas(64, 64);
     const Shape ticks = Union(
@@ -232,13 +232,13 @@ std::shared_ptr<Texture2D> Crosshair() {
         Union(Segment({c - reach, c}, {c - gap, c}, 3), Segment({c + gap, c}, {c + reach, c}, 3)));
     const Shape marks = Union(ticks, Circle({c, c}, 1.6f));
     canvas.Outlined(marks, Flat(Color::white()), Color(0, 0, 0, 0.7f), 1.5f);
-    return canvas.Make("textures/crosshair");
+    return canvas.Make(path);
 }
 
 // The view through the scope, drawn over the full screen height at 1.8:1: black outside the
 // round lens, clear inside it but for a darkened rim and a mil-dot reticle (fine cross, thick
 // posts towards the edge, dots one mil apart).
-std::shared_ptr<Texture2D> Scope() {
+std::shared_ptr<Texture2D> Scope(const std::string& path) {
     constexpr int width = 1152, height = 640;
     constexpr Point c{width / 2.0f, height / 2.0f};
     constexpr float lens = height * 0.47f;
@@ -275,11 +275,11 @@ std::shared_ptr<Texture2D> Scope() {
             canvas.Fill(Circle(dot, 2.6f), line, {x - 5, y - 5, x + 6, y + 6});
         }
     }
-    return canvas.Make("textures/scope");
+    return canvas.Make(path);
 }
 
 // A gold padlock for levels not yet unlocked.
-std::shared_ptr<Texture2D> Padlock() {
+std::shared_ptr<Texture2D> Padlock(const std::string& path) {
     Canvas canvas(128, 128);
     const Shape shackle =
         Cut(Union(Ring({64, 48}, 26, 12), Box(32, 48, 44, 70)), Box(0, 52, 31, 80));
@@ -292,7 +292,7 @@ std::shared_ptr<Texture2D> Padlock() {
     canvas.Fill(RoundBox(24, 62, 104, 70, 4), Color(1, 1, 1, 0.25f));
     canvas.Fill(Union(Circle({64, 84}, 8), Polygon({{60, 86}, {68, 86}, {71, 106}, {57, 106}})),
                 Color(0.18f, 0.1f, 0.02f, 1));
-    return canvas.Make("textures/padlock");
+    return canvas.Make(path);
 }
 
 // The menu's rifle pictures: side views, muzzle to the right, 512 x 192.
@@ -315,7 +315,7 @@ void RifleScope(Canvas& canvas, float left, float right, float y, Color body) {
 }
 
 // "Barret": a long bolt-action rifle, gunmetal with a walnut stock, bolt knob and bipod.
-std::shared_ptr<Texture2D> RifleBarret() {
+std::shared_ptr<Texture2D> RifleBarret(const std::string& path) {
     Canvas canvas(kRifleWidth, kRifleHeight);
     const Color metal{0.26f, 0.28f, 0.31f, 1};
     const Color wood{0.5f, 0.28f, 0.13f, 1};
@@ -350,11 +350,11 @@ std::shared_ptr<Texture2D> RifleBarret() {
     canvas.Outlined(Cut(Ring({232, 120}, 13, 4), Box(210, 96, 256, 114)), Flat(metal), kInk, 1.5f);
     canvas.Fill(Polygon({{20, 88}, {60, 86}, {118, 94}, {60, 92}}), Color(1, 1, 1, 0.18f));
     RifleScope(canvas, 170, 300, 62, {0.16f, 0.17f, 0.19f, 1});
-    return canvas.Make("textures/rifle_barret");
+    return canvas.Make(path);
 }
 
 // "Blast": a compact semi-automatic, desert tan with a box magazine and a muzzle brake.
-std::shared_ptr<Texture2D> RifleBlast() {
+std::shared_ptr<Texture2D> RifleBlast(const std::string& path) {
     Canvas canvas(kRifleWidth, kRifleHeight);
     const Color tan{0.72f, 0.6f, 0.4f, 1};
     const Color dark{0.2f, 0.2f, 0.21f, 1};
@@ -386,7 +386,7 @@ std::shared_ptr<Texture2D> RifleBlast() {
     canvas.Outlined(Cut(Ring({172, 116}, 13, 4), Box(150, 96, 196, 108)), Flat(dark), kInk, 1.5f);
     canvas.Fill(RoundBox(120, 80, 338, 84, 2), Color(1, 1, 1, 0.22f));
     RifleScope(canvas, 150, 290, 56, dark);
-    return canvas.Make("textures/rifle_blast");
+    return canvas.Make(path);
 }
 
 // A rounded plate: a rim of `frame` colour `rim` pixels wide around a vertical gradient from
@@ -400,27 +400,27 @@ void FramedPlate(Canvas& canvas, float width, float height, float radius, Color 
 
 // 9-slice pictures for the GUI skin, drawn with a 12 px border: dark glass panel, raised
 // button with a light edge, and the house banner's strip with an accent bar.
-std::shared_ptr<Texture2D> UiPanel() {
+std::shared_ptr<Texture2D> UiPanel(const std::string& path) {
     Canvas canvas(48, 48);
     FramedPlate(canvas, 48, 48, 10, Color(0.55f, 0.62f, 0.7f, 0.55f), {0.1f, 0.13f, 0.17f, 0.88f},
                 {0.05f, 0.06f, 0.08f, 0.92f});
-    return canvas.Make("textures/ui_panel");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> UiButton() {
+std::shared_ptr<Texture2D> UiButton(const std::string& path) {
     Canvas canvas(48, 48);
     FramedPlate(canvas, 48, 48, 10, Color(0.02f, 0.03f, 0.03f, 0.9f), {0.98f, 0.66f, 0.2f, 1},
                 {0.78f, 0.38f, 0.06f, 1});
     canvas.Fill(RoundBox(5, 4, 43, 14, 5), Color(1, 1, 1, 0.22f));
-    return canvas.Make("textures/ui_button");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> Banner() {
+std::shared_ptr<Texture2D> Banner(const std::string& path) {
     Canvas canvas(48, 48);
     FramedPlate(canvas, 48, 48, 8, Color(0.95f, 0.62f, 0.15f, 1), {0.16f, 0.22f, 0.18f, 0.97f},
                 {0.07f, 0.1f, 0.08f, 0.97f});
     canvas.Fill(Box(2, 38, 46, 41), Color(0.95f, 0.62f, 0.15f, 0.8f));
-    return canvas.Make("textures/banner");
+    return canvas.Make(path);
 }
 
 // On-screen control icons, 128 px: a translucent disc the thumb sits on, the symbol on top.
@@ -433,7 +433,7 @@ Canvas IconDisc(Color rim) {
     return canvas;
 }
 
-std::shared_ptr<Texture2D> TouchLook() {
+std::shared_ptr<Texture2D> TouchLook(const std::string& path) {
     Canvas canvas(128, 128);
     canvas.Fill(Circle({kMid, kMid}, 62), Color(0.05f, 0.06f, 0.07f, 0.3f));
     canvas.Fill(Ring({kMid, kMid}, 59, 3), Color(1, 1, 1, 0.55f));
@@ -443,10 +443,10 @@ std::shared_ptr<Texture2D> TouchLook() {
     canvas.Fill(Polygon({{kMid, 116}, {kMid - 12, 100}, {kMid + 12, 100}}), arrow);
     canvas.Fill(Polygon({{12, kMid}, {28, kMid - 12}, {28, kMid + 12}}), arrow);
     canvas.Fill(Polygon({{116, kMid}, {100, kMid + 12}, {100, kMid - 12}}), arrow);
-    return canvas.Make("textures/touch_look");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> TouchFire() {
+std::shared_ptr<Texture2D> TouchFire(const std::string& path) {
     Canvas canvas(128, 128);
     canvas.Fill(Circle({kMid, kMid}, 62),
                 Vertical({0.9f, 0.2f, 0.14f, 0.75f}, {0.55f, 0.06f, 0.04f, 0.8f}, 2, 126));
@@ -458,18 +458,18 @@ std::shared_ptr<Texture2D> TouchFire() {
               Union(Box(24, kMid - 2.5f, 50, kMid + 2.5f), Box(78, kMid - 2.5f, 104, kMid + 2.5f))),
         white);
     canvas.Fill(Circle({kMid, kMid}, 4), white);
-    return canvas.Make("textures/touch_fire");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> TouchPause() {
+std::shared_ptr<Texture2D> TouchPause(const std::string& path) {
     Canvas canvas = IconDisc(Color(1, 1, 1, 0.7f));
     canvas.Fill(Union(RoundBox(42, 36, 58, 92, 3), RoundBox(70, 36, 86, 92, 3)),
                 Color(1, 1, 1, 0.9f));
-    return canvas.Make("textures/touch_pause");
+    return canvas.Make(path);
 }
 
 // A circular arrow.
-std::shared_ptr<Texture2D> TouchReload() {
+std::shared_ptr<Texture2D> TouchReload(const std::string& path) {
     Canvas canvas = IconDisc(Color(1, 0.8f, 0.35f, 0.8f));
     const Color white{1, 1, 1, 0.92f};
     canvas.Fill(
@@ -480,19 +480,19 @@ std::shared_ptr<Texture2D> TouchReload() {
     canvas.Fill(
         Polygon({{tip.x + 16, tip.y - 10}, {tip.x + 8, tip.y + 20}, {tip.x - 14, tip.y - 2}}),
         white);
-    return canvas.Make("textures/touch_reload");
+    return canvas.Make(path);
 }
 
 // The knob of the walking stick: a pale disc with a soft rim.
-std::shared_ptr<Texture2D> TouchKnob() {
+std::shared_ptr<Texture2D> TouchKnob(const std::string& path) {
     Canvas canvas(128, 128);
     canvas.Fill(Circle({kMid, kMid}, 60), Color(1, 1, 1, 0.35f));
     canvas.Fill(Ring({kMid, kMid}, 57, 5), Color(1, 1, 1, 0.8f));
-    return canvas.Make("textures/touch_knob");
+    return canvas.Make(path);
 }
 
 // A scope seen from the side of the lens: a ring with a cross, a plus beside it.
-std::shared_ptr<Texture2D> TouchZoom() {
+std::shared_ptr<Texture2D> TouchZoom(const std::string& path) {
     Canvas canvas = IconDisc(Color(0.55f, 0.8f, 1, 0.8f));
     const Color white{1, 1, 1, 0.92f};
     canvas.Fill(Ring({kMid - 6, kMid + 6}, 28, 6), white);
@@ -500,36 +500,36 @@ std::shared_ptr<Texture2D> TouchZoom() {
                       Box(kMid - 28, kMid + 4.5f, kMid + 16, kMid + 7.5f)),
                 white);
     canvas.Fill(Union(Box(kMid + 26, 26, kMid + 32, 50), Box(kMid + 17, 35, kMid + 41, 41)), white);
-    return canvas.Make("textures/touch_zoom");
+    return canvas.Make(path);
 }
 
 // The soldier's stance buttons beside the walking stick: an arrow up for jump, one down onto
 // a bar for crouch, a figure lying flat for prone.
-std::shared_ptr<Texture2D> TouchJump() {
+std::shared_ptr<Texture2D> TouchJump(const std::string& path) {
     Canvas canvas = IconDisc(Color(0.6f, 1, 0.6f, 0.8f));
     const Color white{1, 1, 1, 0.92f};
     canvas.Fill(Union(Polygon({{kMid, 26}, {kMid + 28, 58}, {kMid - 28, 58}}),
                       Box(kMid - 9, 56, kMid + 9, 100)),
                 white);
-    return canvas.Make("textures/touch_jump");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> TouchCrouch() {
+std::shared_ptr<Texture2D> TouchCrouch(const std::string& path) {
     Canvas canvas = IconDisc(Color(1, 0.8f, 0.35f, 0.8f));
     const Color white{1, 1, 1, 0.92f};
     canvas.Fill(Union(Polygon({{kMid, 84}, {kMid + 26, 56}, {kMid - 26, 56}}),
                       Box(kMid - 8, 26, kMid + 8, 58)),
                 white);
     canvas.Fill(RoundBox(30, 92, 98, 101, 3), white);
-    return canvas.Make("textures/touch_crouch");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> TouchProne() {
+std::shared_ptr<Texture2D> TouchProne(const std::string& path) {
     Canvas canvas = IconDisc(Color(0.55f, 0.8f, 1, 0.8f));
     const Color white{1, 1, 1, 0.92f};
     canvas.Fill(Union(Circle({34, 70}, 10), RoundBox(46, 64, 100, 78, 5)), white);
     canvas.Fill(RoundBox(26, 88, 102, 95, 3), white);
-    return canvas.Make("textures/touch_prone");
+    return canvas.Make(path);
 }
 
 // ---- menu pictures ---------------------------------------------------------------------------
@@ -539,23 +539,23 @@ const Color kOrangeBottom{0.84f, 0.42f, 0.07f, 1};
 
 // Menu buttons, 256 x 72, stretched over buttons of about that shape: orange for the way
 // forward, dark glass with a light rim for the rest.
-std::shared_ptr<Texture2D> MenuButton() {
+std::shared_ptr<Texture2D> MenuButton(const std::string& path) {
     Canvas canvas(256, 72);
     FramedPlate(canvas, 256, 72, 14, Color(0.03f, 0.03f, 0.03f, 0.85f), kOrangeTop, kOrangeBottom);
     canvas.Fill(RoundBox(8, 5, 248, 26, 9), Color(1, 1, 1, 0.2f));
-    return canvas.Make("textures/menu_button");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> MenuButtonDark() {
+std::shared_ptr<Texture2D> MenuButtonDark(const std::string& path) {
     Canvas canvas(256, 72);
     FramedPlate(canvas, 256, 72, 14, Color(0.75f, 0.82f, 0.9f, 0.55f), {0.14f, 0.18f, 0.23f, 0.92f},
                 {0.06f, 0.08f, 0.11f, 0.94f});
     canvas.Fill(RoundBox(8, 5, 248, 22, 8), Color(1, 1, 1, 0.07f));
-    return canvas.Make("textures/menu_button_dark");
+    return canvas.Make(path);
 }
 
 // The mission choice cards, 340 x 300: a dark card with a scope ring in its upper half.
-std::shared_ptr<Texture2D> MissionCard() {
+std::shared_ptr<Texture2D> MissionCard(const std::string& path) {
     Canvas canvas(340, 300);
     FramedPlate(canvas, 340, 300, 18, Color(0.75f, 0.82f, 0.9f, 0.5f), {0.12f, 0.16f, 0.21f, 0.97f},
                 {0.04f, 0.05f, 0.07f, 0.98f});
@@ -569,7 +569,7 @@ std::shared_ptr<Texture2D> MissionCard() {
                 ring);
     canvas.Fill(Circle(c, 5), ring);
     canvas.Fill(Box(30, 166, 310, 168), Color(1, 1, 1, 0.12f));
-    return canvas.Make("textures/mission_card");
+    return canvas.Make(path);
 }
 
 // Level buttons, 128 px: a target on a tile; the timed levels' tile carries a clock face.
@@ -580,22 +580,22 @@ Canvas LevelTile(Color top, Color bottom) {
     return canvas;
 }
 
-std::shared_ptr<Texture2D> LevelTarget() {
+std::shared_ptr<Texture2D> LevelTarget(const std::string& path) {
     Canvas canvas = LevelTile(kOrangeTop, kOrangeBottom);
     const Point c{64, 64};
     canvas.Fill(Ring(c, 38, 7), kInk);
     canvas.Fill(Ring(c, 20, 6), kInk);
     canvas.Fill(Circle(c, 6), Color(0.75f, 0.08f, 0.05f, 1));
-    return canvas.Make("textures/level_target");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> LevelTimed() {
+std::shared_ptr<Texture2D> LevelTimed(const std::string& path) {
     Canvas canvas = LevelTile({0.42f, 0.75f, 0.95f, 1}, {0.12f, 0.38f, 0.7f, 1});
     const Point c{64, 66};
     canvas.Fill(Ring(c, 36, 7), kInk);
     canvas.Fill(Union(Segment(c, {64, 42}, 7), Segment(c, {82, 74}, 6)), kInk);
     canvas.Fill(RoundBox(56, 18, 72, 28, 3), kInk);
-    return canvas.Make("textures/level_timed");
+    return canvas.Make(path);
 }
 
 // A city at dusk seen from a rooftop: sky from night blue to a low orange glow, two rows of
@@ -656,21 +656,21 @@ Canvas DuskCity(float darkness, bool reticle) {
 }
 
 // A soft round light, white fading to clear at the edge; tinted where it is drawn. 128 px.
-std::shared_ptr<Texture2D> Glow() {
+std::shared_ptr<Texture2D> Glow(const std::string& path) {
     Canvas canvas(128, 128);
     canvas.Fill(Box(0, 0, 128, 128), [](float x, float y) {
         const float d = std::clamp(Length(x - 64, y - 64) / 64, 0.0f, 1.0f);
         return Color(1, 1, 1, (1 - d) * (1 - d));
     });
-    return canvas.Make("textures/glow");
+    return canvas.Make(path);
 }
 
-std::shared_ptr<Texture2D> MenuBackground() {
-    return DuskCity(0.18f, true).Make("textures/menu_background");
+std::shared_ptr<Texture2D> MenuBackground(const std::string& path) {
+    return DuskCity(0.18f, true).Make(path);
 }
 
 // The city through a rifle scope: dark outside the lens, a fine cross with thick posts.
-std::shared_ptr<Texture2D> Splash() {
+std::shared_ptr<Texture2D> Splash(const std::string& path) {
     Canvas canvas = DuskCity(0.05f, false);
     constexpr Point c{320, 180};
     constexpr float lens = 150;
@@ -690,7 +690,7 @@ std::shared_ptr<Texture2D> Splash() {
                       Box(c.x - 2.5f, c.y + 60, c.x + 2.5f, c.y + lens)),
                 line);
     canvas.Fill(Circle(c, 2), Color(0.9f, 0.15f, 0.1f, 0.9f));
-    return canvas.Make("textures/splash");
+    return canvas.Make(path);
 }
 
 // ---- the town ---------------------------------------------------------------------------------
@@ -733,7 +733,7 @@ void FacadeWindow(Canvas& canvas, float left, float top, float width, float heig
                 around);
 }
 
-std::shared_ptr<Texture2D> Facade(int floors) {
+std::shared_ptr<Texture2D> Facade(const std::string& path, int floors) {
     const int height = floors * kStorey;
     Canvas canvas(kFacadeWidth, height);
     canvas.Fill(Box(0, 0, kFacadeWidth, height), [](float x, float y) {
@@ -766,12 +766,12 @@ std::shared_ptr<Texture2D> Facade(int floors) {
     canvas.Fill(Box(0, 0, kFacadeWidth, 9), Grey(0.3f));
     canvas.Fill(Box(0, 9, kFacadeWidth, 14), Grey(1));
     canvas.Fill(Box(0, 14, kFacadeWidth, 16), Grey(0.6f));
-    return canvas.Make("textures/facade_" + std::to_string(floors) + "floors");
+    return canvas.Make(path + std::to_string(floors) + "floors");
 }
 
 // The carriageway, 1024 px along an 80 m street and 64 px across its 6 m: grainy asphalt,
 // solid edge lines and twelve dashes down the middle.
-std::shared_ptr<Texture2D> Road() {
+std::shared_ptr<Texture2D> Road(const std::string& path) {
     constexpr int width = 1024, height = 64;
     Canvas canvas(width, height);
     canvas.Fill(Box(0, 0, width, height), [](float x, float y) {
@@ -785,12 +785,12 @@ std::shared_ptr<Texture2D> Road() {
         canvas.Fill(Box(left, height / 2.0f - 1.2f, left + 42, height / 2.0f + 1.2f), paint,
                     {static_cast<int>(left) - 1, 0, static_cast<int>(left) + 44, height});
     }
-    return canvas.Make("textures/road");
+    return canvas.Make(path);
 }
 
 // Paving along the street, 1024 x 64: stone slabs in three rows with dark joints, a kerb
 // along both long edges.
-std::shared_ptr<Texture2D> Pavement() {
+std::shared_ptr<Texture2D> Pavement(const std::string& path) {
     constexpr int width = 1024, height = 64;
     Canvas canvas(width, height);
     canvas.Fill(Box(0, 0, width, height), [](float x, float y) {
@@ -802,12 +802,12 @@ std::shared_ptr<Texture2D> Pavement() {
         return Grey(joint ? tone * 0.7f : tone);
     });
     canvas.Fill(Union(Box(0, 0, width, 3), Box(0, height - 3, width, height)), Grey(0.62f));
-    return canvas.Make("textures/pavement");
+    return canvas.Make(path);
 }
 
 // The low cover walls, 192 x 160 over a 3 m by 2.5 m face: courses of stone blocks laid half
 // a block over from the course below, under a darker coping.
-std::shared_ptr<Texture2D> Stonework() {
+std::shared_ptr<Texture2D> Stonework(const std::string& path) {
     constexpr int width = 192, height = 160, course = 16, block = 32, coping = 10;
     Canvas canvas(width, height);
     canvas.Fill(Box(0, 0, width, height), [](float x, float y) {
@@ -820,12 +820,12 @@ std::shared_ptr<Texture2D> Stonework() {
         return Grey(joint ? 0.55f : tone);
     });
     canvas.Fill(Box(0, 0, width, coping), Grey(0.6f));
-    return canvas.Make("textures/stonework");
+    return canvas.Make(path);
 }
 
 // Fields round the town, 256 px over 400 m: patches of lighter and darker grass and a few
 // field strips, soft enough that the stretch hides the pixels.
-std::shared_ptr<Texture2D> Field() {
+std::shared_ptr<Texture2D> Field(const std::string& path) {
     constexpr int size = 256;
     Canvas canvas(size, size);
     const auto smooth = [](float x, float y, int cell, unsigned seed) {
@@ -846,22 +846,49 @@ std::shared_ptr<Texture2D> Field() {
         const float level = 0.62f + 0.38f * patches - (strip ? 0.08f : 0);
         return Color(level, level * 0.98f, level * 0.9f, 1);
     });
-    return canvas.Make("textures/field");
+    return canvas.Make(path);
 }
 
 }  // namespace
 
-std::vector<GeneratedAsset<Texture2D>> MakeGeneratedTextures() {
-    std::vector<std::function<std::shared_ptr<Texture2D>()>> makers{
-        Crosshair,      Scope,          Padlock,     RifleBarret, RifleBlast, UiPanel,
-        UiButton,       Banner,         TouchLook,   TouchFire,   TouchPause, TouchReload,
-        MenuButton,     MenuButtonDark, MissionCard, LevelTarget, LevelTimed, Glow,
-        MenuBackground, Splash,         TouchKnob,   TouchZoom,   Road,       Pavement,
-        Field,          Stonework,      TouchJump,   TouchCrouch, TouchProne};
+// The splash first: the first scene shows it.
+std::vector<GeneratedMaker<Texture2D>> GeneratedTextures() {
+    std::vector<GeneratedMaker<Texture2D>> makers{
+        {"textures/splash", Splash},
+        {"textures/crosshair", Crosshair},
+        {"textures/scope", Scope},
+        {"textures/padlock", Padlock},
+        {"textures/rifle_barret", RifleBarret},
+        {"textures/rifle_blast", RifleBlast},
+        {"textures/ui_panel", UiPanel},
+        {"textures/ui_button", UiButton},
+        {"textures/banner", Banner},
+        {"textures/touch_look", TouchLook},
+        {"textures/touch_fire", TouchFire},
+        {"textures/touch_pause", TouchPause},
+        {"textures/touch_reload", TouchReload},
+        {"textures/menu_button", MenuButton},
+        {"textures/menu_button_dark", MenuButtonDark},
+        {"textures/mission_card", MissionCard},
+        {"textures/level_target", LevelTarget},
+        {"textures/level_timed", LevelTimed},
+        {"textures/glow", Glow},
+        {"textures/menu_background", MenuBackground},
+        {"textures/touch_knob", TouchKnob},
+        {"textures/touch_zoom", TouchZoom},
+        {"textures/road", Road},
+        {"textures/pavement", Pavement},
+        {"textures/field", Field},
+        {"textures/stonework", Stonework},
+        {"textures/touch_jump", TouchJump},
+        {"textures/touch_crouch", TouchCrouch},
+        {"textures/touch_prone", TouchProne},
+    };
     for (int floors = 1; floors <= kFacadeFloors; ++floors) {
-        makers.emplace_back([floors] { return Facade(floors); });
+        makers.push_back({"textures/facade_" + std::to_string(floors) + "floors",
+                          [floors](const std::string& path) { return Facade(path, floors); }});
     }
-    return MakeAll(makers);
+    return makers;
 }
 
 }  // namespace app

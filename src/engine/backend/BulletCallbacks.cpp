@@ -99,7 +99,7 @@ void SendToBehaviours(const Collider& collider, const std::function<void(Behavio
         const ScratchLists<Ref<Behaviour>>::Lease lease(lists);
         std::vector<Ref<Behaviour>>& receivers = *lease;
         for (const auto& component : object->components()) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = ComponentCast<Behaviour>(component.get())) {
                 receivers.emplace_back(behaviour);
             }
         }

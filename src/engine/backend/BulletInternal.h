@@ -175,12 +175,22 @@ struct BulletWorld::Impl {
                        Vector3 normal, float distance) const;
     bool IsIgnored(const Collider& a, const Collider& b) const;
 
+    // Room made up front for contacts and the algorithms that find them: a quarter of Bullet's
+    // own default, more than a level's crowd touches at once; beyond it Bullet takes more from the
+    // heap as it goes.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo sizes;
+        sizes.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        sizes.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return sizes;
+    }
+
     // Character capsule
     CollisionFlags Move(CharacterController& controller, Vector3 motion);
     PhysicsEntry* ControllerEntry(CharacterController& controller);
 
     Scene& scene;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -206,8 +206,16 @@ void main() {
 }
 )";
 
-constexpr GLsizei kShadowMapSize = 2048;  // texels per side
+constexpr GLsizei kShadowMapSize = ShadowPass::kMapSize;
 constexpr GLuint kInstanceAttribute = 3;  // model columns 3..6, colour 7
+constexpr size_t kFramesInFlight = 2;     // handed over and not yet drawn, at most
+// ns: a device that hangs does not hang the game
+constexpr GLuint64 kLongestFrameWait = 1000000000;
+#ifdef __EMSCRIPTEN__
+constexpr bool kFramesWaitOnDevice = false;  // the page paces the frames; WebGL may not wait
+#else
+constexpr bool kFramesWaitOnDevice = true;
+#endif
 
 // Handles given to meshes and textures carry the renderer's generation in the top bits, so
 // a handle left behind by an earlier renderer (another context) is never taken for one of ours.
@@ -391,8 +399,13 @@ struct GlRenderer::Resources {
     std::vector<GlTexture> textures;
     std::vector<uint32_t> freeTextureSlots;
     std::vector<uint32_t> guiIndices;
+    GLsync framesInFlight[kFramesInFlight] = {};  // each done once the device has drawn it
+    size_t frameCount = 0;
 
     ~Resources() {
+        for (GLsync frame : framesInFlight) {
+            glDeleteSync(frame);
+        }
         for (const GlMesh& mesh : meshes) {
             glDeleteVertexArrays(1, &mesh.vertexArray);
             glDeleteBuffers(1, &mesh.vertexBuffer);
@@ -412,6 +425,24 @@ struct GlRenderer::Resources {
         glDeleteBuffers(1, &guiIndexBuffer);
         glDeleteFramebuffers(1, &shadowFramebuffer);
         glDeleteTextures(1, &shadowMap);
+    }
+
+    // A new frame is handed over once the device has drawn the one two before it: frames made
+    // faster than the device draws them would otherwise pile up in the driver (a software one
+    // keeps each frame's sorted triangles), costing memory and adding lag.
+    GLsync& OldestFrame() { return framesInFlight[frameCount % kFramesInFlight]; }
+    void WaitForOldestFrame() {
+        if (GLsync& oldest = OldestFrame(); kFramesWaitOnDevice && oldest) {
+            glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestFrameWait);
+            glDeleteSync(oldest);
+            oldest = nullptr;
+        }
+    }
+    void MarkFrameHandedOver() {
+        if (kFramesWaitOnDevice) {
+            OldestFrame() = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            ++frameCount;
+        }
     }
 
     uint32_t Handle(uint32_t slot) const { return (generation << kSlotBits) | (slot + 1); }
@@ -559,8 +590,10 @@ struct GlRenderer::Resources {
         glBindVertexArray(0);
     }
 
-    // The 2048² depth map (16 MB) exists only once a scene has a shadow-casting sun. A device
-    // that cannot draw into it draws without shadows and says so once.
+    // The 2048² depth map exists only once a scene has a shadow-casting sun. A device that
+    // cannot draw into it draws without shadows and says so once. Sixteen bits a texel (8 MB,
+    // half of what 24 take once padded to 32): over the sun's depth range at the default shadow
+    // distance (216 m) a step is 3 mm, far under the comparison's bias of 17 cm.
     bool EnsureShadowMap() {
         if (shadowMapTried) {
             return shadowMapReady;
@@ -568,8 +601,8 @@ struct GlRenderer::Resources {
         shadowMapTried = true;
         glGenTextures(1, &shadowMap);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                     GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                     GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -809,6 +842,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error) {
 
 void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width, int height) {
     Resources& gl = *gl_;
+    gl.WaitForOldestFrame();
     const GLuint white = gl.TextureFor(*Texture2D::White(), true);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -836,6 +870,7 @@ void GlRenderer::Draw(const RenderFrame& frame, GuiOverlays overlays, int width,
             gl.DrawCamera(frame, pass, white, width, height);
         }
     }
+    gl.MarkFrameHandedOver();
 }
 
 void GlRenderer::Finish() const {

@@ -64,8 +64,6 @@ bool DrawsBackground(CameraClearFlags flags) {
     return flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor;
 }
 
-constexpr float kShadowMapTexels = 2048;  // side of the shadow map, as the device makes it
-
 }  // namespace
 
 void RenderFrame::Clear() {
@@ -249,9 +247,11 @@ void RenderSystem::AddCameraPass(Camera& camera) {
 
     candidates_.clear();
     for (uint32_t i = 0; i < items_.size(); ++i) {
-        if (ShowsLayer(camera.cullingMask, items_[i].layer) &&
-            BoxInView(viewProjection, items_[i].worldBounds)) {
-            candidates_.push_back({items_[i].mesh, items_[i].texture, i});
+        const SceneItem& item = items_[i];
+        if (ShowsLayer(camera.cullingMask, item.layer) &&
+            BoxInView(viewProjection, item.worldBounds)) {
+            const float distance = (item.worldBounds.center() - pose.position()).sqrMagnitude();
+            candidates_.push_back({item.mesh, item.texture, distance, i});
         }
     }
     const uint32_t firstBatch = AddBatches();
@@ -279,7 +279,7 @@ void RenderSystem::AddShadowPass() {
     glm::vec3 center = ToGlm(eye.position() + eye.forward() * (distance * 0.5f));
     const glm::mat4 orientation = glm::lookAtLH(glm::vec3(0), sun, up);
     glm::vec3 local = glm::vec3(orientation * glm::vec4(center, 1));
-    const float texel = 2 * radius / kShadowMapTexels;
+    const float texel = 2 * radius / static_cast<float>(ShadowPass::kMapSize);
     local.x = std::floor(local.x / texel) * texel;
     local.y = std::floor(local.y / texel) * texel;
     center = glm::vec3(glm::inverse(orientation) * glm::vec4(local, 1));
@@ -291,7 +291,7 @@ void RenderSystem::AddShadowPass() {
     candidates_.clear();
     for (uint32_t i = 0; i < items_.size(); ++i) {
         if (items_[i].castShadows && BoxInView(viewProjection, items_[i].worldBounds)) {
-            candidates_.push_back({items_[i].mesh, items_[i].texture, i});
+            candidates_.push_back({items_[i].mesh, items_[i].texture, 0, i});
         }
     }
     frame_.shadow.enabled = true;
@@ -301,22 +301,35 @@ void RenderSystem::AddShadowPass() {
         static_cast<uint32_t>(frame_.batches.size()) - frame_.shadow.firstBatch;
 }
 
+// Mesh and picture stay the grouping, so a view costs one draw call per pair; the order of the
+// batches and of the copies within each is what keeps hidden pixels from being shaded.
 uint32_t RenderSystem::AddBatches() {
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.mesh, a.texture, a.item) < std::tie(b.mesh, b.texture, b.item);
+        return std::tie(a.mesh, a.texture, a.distance, a.item) <
+               std::tie(b.mesh, b.texture, b.distance, b.item);
     });
-    const auto first = static_cast<uint32_t>(frame_.batches.size());
+    nearBatches_.clear();
     for (const Candidate& candidate : candidates_) {
-        const bool sameBatch = frame_.batches.size() > first &&
-                               frame_.batches.back().mesh == candidate.mesh &&
-                               frame_.batches.back().texture == candidate.texture;
+        const bool sameBatch = !nearBatches_.empty() &&
+                               nearBatches_.back().batch.mesh == candidate.mesh &&
+                               nearBatches_.back().batch.texture == candidate.texture;
         if (sameBatch) {
-            ++frame_.batches.back().instanceCount;
+            ++nearBatches_.back().batch.instanceCount;
         } else {
-            frame_.batches.push_back(DrawBatch{candidate.mesh, candidate.texture,
-                                               static_cast<uint32_t>(frame_.instances.size()), 1});
+            nearBatches_.push_back(
+                {candidate.distance, DrawBatch{candidate.mesh, candidate.texture,
+                                               static_cast<uint32_t>(frame_.instances.size()), 1}});
         }
         frame_.instances.push_back(items_[candidate.item].instance);
+    }
+    // Equally near batches keep their mesh order, so the same scene draws the same way.
+    std::sort(nearBatches_.begin(), nearBatches_.end(), [](const NearBatch& a, const NearBatch& b) {
+        return std::tie(a.distance, a.batch.firstInstance) <
+               std::tie(b.distance, b.batch.firstInstance);
+    });
+    const auto first = static_cast<uint32_t>(frame_.batches.size());
+    for (const NearBatch& near : nearBatches_) {
+        frame_.batches.push_back(near.batch);
     }
     return first;
 }

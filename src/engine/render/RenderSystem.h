@@ -56,6 +56,8 @@ struct CameraPass {
 
 // The sun's view for the shadow map: the casters near the first camera, seen along the sun.
 struct ShadowPass {
+    static constexpr int kMapSize = 2048;  // texels per side of the map the device draws
+
     bool enabled = false;  // false: no directional light, or shadows switched off
     Matrix4 viewProjection{};
     uint32_t firstBatch = 0;
@@ -108,6 +110,8 @@ public:
 
 // Draws the scene through every enabled camera, lowest depth first: each collects the enabled
 // mesh renderers on its layers that lie in its view, grouped into batches by mesh and picture.
+// A camera's batches go nearest first, and so do the copies within a batch, so the near houses
+// fill the depth buffer before the ones they hide are shaded; the sky follows them all.
 // The sun (the first enabled directional Light) casts shadows around the first camera; the
 // point and spot lights of the scene file nearest that camera light what they reach, unshadowed.
 // A camera whose picture a later camera's sky or colour clear paints over is named once in the
@@ -143,7 +147,16 @@ private:
     struct Candidate {
         const Mesh* mesh;
         const Texture2D* texture;
+        // Squared, m², from the camera to the centre of the item's bounds (their nearest point
+        // would put the ground, under everything, first); 0 in the sun's view.
+        float distance;
         uint32_t item;  // into items_
+    };
+    // A batch of one view with the distance of its nearest copy, while the view's batches are
+    // put in order.
+    struct NearBatch {
+        float distance;
+        DrawBatch batch;
     };
 
     void FindSun(Scene& scene);
@@ -153,7 +166,8 @@ private:
     void CollectInstances();
     void AddCameraPass(Camera& camera);
     void AddShadowPass();
-    // Turns the visible candidates into batches; returns the index of the first.
+    // Turns the visible candidates into batches, nearest first for a camera; returns the index
+    // of the first.
     uint32_t AddBatches();
     void CountStats(GuiOverlays overlays);
 
@@ -164,6 +178,7 @@ private:
     std::vector<Camera*> cameras_;  // this frame's, lowest depth first
     std::vector<SceneItem> items_;
     std::vector<Candidate> candidates_;
+    std::vector<NearBatch> nearBatches_;
     // Found once per scene: the sun and the scene's look.
     Scene* searchedIn_ = nullptr;
     Ref<Light> sun_;

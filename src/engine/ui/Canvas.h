@@ -4,13 +4,14 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Vector2.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
 // The root of a tree of widgets drawn over the game's view (screen-space overlay). Its
 // rectangle is the whole screen; widgets under it are laid out at the reference resolution
 // and scaled with the screen height, so a 1280 x 720 layout fills any screen.
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, private UiPart {
 public:
     // Designer fields
     int sortingOrder = 0;                    // higher is drawn later, on top

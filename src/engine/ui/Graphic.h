@@ -3,6 +3,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
 #include "engine/gui/Rect.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -11,7 +12,7 @@ class RectTransform;
 
 // A widget that draws something in its rectangle (Text, Image). The topmost graphic under a
 // pointer decides which widgets the press reaches.
-class Graphic : public Behaviour {
+class Graphic : public Behaviour, private UiPart {
 public:
     // Designer fields
     Color color = Color::white();  // multiplies the picture or is the text's colour

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Fields.h"
+#include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 
@@ -48,24 +49,74 @@ int CellsFitting(float length, int paddingSum, float cell, float gap) {
 
 }  // namespace
 
+GridLayoutGroup::Inputs GridLayoutGroup::CurrentInputs(const RectTransform& own) const {
+    return {{padding.left, padding.right, padding.top, padding.bottom},
+            cellSize,
+            spacing,
+            startCorner,
+            startAxis,
+            childAlignment,
+            constraint,
+            constraintCount,
+            own.size(),
+            own.pivot,
+            UiPart::generation()};
+}
+
+// The same inputs, the same children in the same order and on/off states, and every cell
+// still where it was put.
+bool GridLayoutGroup::Unchanged(const Inputs& now) const {
+    const std::vector<Transform*>& children = transform()->children();
+    if (!placed_ || !(now == inputs_) || children.size() != children_.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Child& was = children_[i];
+        if (children[i] != was.transform || children[i]->gameObject()->activeSelf() != was.active) {
+            return false;
+        }
+        const RectTransform* cell = was.cell;
+        if (!cell || !was.active) {
+            continue;
+        }
+        const Vector3 at = cell->transform()->localPosition();
+        if (cell->pivot != was.pivot || cell->anchorMin != now.ownPivot ||
+            cell->anchorMax != now.ownPivot || cell->anchoredPosition != Vector2::zero() ||
+            cell->sizeDelta != cellSize || Vector2(at.x, at.y) != was.placed) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void GridLayoutGroup::SetLayout() {
     const RectTransform* own = GetComponent<RectTransform>();
     if (!own) {
         return;
     }
-    std::vector<RectTransform*>& cells = cells_;
-    cells.clear();
+    const Inputs now = CurrentInputs(*own);
+    if (Unchanged(now)) {
+        return;
+    }
+    inputs_ = now;
+    placed_ = true;
+    ++layoutCount_;
+    Place(*own);
+}
+
+void GridLayoutGroup::Place(const RectTransform& own) {
+    children_.clear();
+    int count = 0;
     for (Transform* child : transform()->children()) {
         RectTransform* cell = child->gameObject()->GetComponent<RectTransform>();
-        if (cell && child->gameObject()->activeSelf()) {
-            cells.push_back(cell);
-        }
+        const bool active = child->gameObject()->activeSelf();
+        children_.push_back({child, cell, active, {}, {}});
+        count += cell && active ? 1 : 0;
     }
-    const int count = static_cast<int>(cells.size());
     if (count == 0) {
         return;
     }
-    const Vector2 area = own->size();
+    const Vector2 area = inputs_.area;
     const int fixed = std::max(1, constraintCount);
     int columns = CellsFitting(area.x, padding.horizontal(), cellSize.x, spacing.x);
     int rows = CellsFitting(area.y, padding.vertical(), cellSize.y, spacing.y);
@@ -94,8 +145,12 @@ void GridLayoutGroup::SetLayout() {
         startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
     const bool fromBottom =
         startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
-    const Vector2 ownPivot(own->pivot.x * area.x, (1 - own->pivot.y) * area.y);
-    for (int i = 0; i < count; ++i) {
+    const Vector2 ownPivot(own.pivot.x * area.x, (1 - own.pivot.y) * area.y);
+    int i = 0;
+    for (Child& child : children_) {
+        if (!child.cell || !child.active) {
+            continue;
+        }
         int column = rowsFirst ? i % perLine : i / perLine;
         int row = rowsFirst ? i / perLine : i % perLine;
         if (fromRight) {
@@ -104,18 +159,22 @@ void GridLayoutGroup::SetLayout() {
         if (fromBottom) {
             row = usedRows - 1 - row;
         }
-        RectTransform& cell = *cells[static_cast<size_t>(i)];
+        RectTransform& cell = *child.cell;
         const float left = startX + column * (cellSize.x + spacing.x);
         const float top = startY + row * (cellSize.y + spacing.y);
         const Vector2 cellPivot(left + cell.pivot.x * cellSize.x,
                                 top + (1 - cell.pivot.y) * cellSize.y);
-        cell.anchorMin = own->pivot;
-        cell.anchorMax = own->pivot;
+        cell.anchorMin = own.pivot;
+        cell.anchorMax = own.pivot;
         cell.anchoredPosition = Vector2::zero();
         cell.sizeDelta = cellSize;
         Transform* moved = cell.transform();
         moved->SetLocalPosition(
             {cellPivot.x - ownPivot.x, ownPivot.y - cellPivot.y, moved->localPosition().z});
+        const Vector3 at = moved->localPosition();
+        child.pivot = cell.pivot;
+        child.placed = {at.x, at.y};
+        ++i;
     }
 }
 

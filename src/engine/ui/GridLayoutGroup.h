@@ -6,8 +6,12 @@
 #include "engine/Behaviour.h"
 #include "engine/Vector2.h"
 #include "engine/gui/GUIStyle.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
+
+class RectTransform;
+class Transform;
 
 enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
 enum class GridAxis { Horizontal, Vertical };
@@ -29,8 +33,11 @@ struct EnumNames<GridConstraint> {
 // Places the switched-on children of its object in cells of one size, row after row (or
 // column after column) from a start corner. Each child's pivot is put at its cell's pivot
 // point, by its transform's local position measured from this object's pivot (canvas units,
-// y up), and its size becomes the cell size.
-class GridLayoutGroup : public Behaviour {
+// y up), and its size becomes the cell size. The cells are placed again only when something
+// they come from changed: the fields, this object's size or pivot, which children are there
+// and switched on, which of them carry rectangles, a cell's pivot, or a cell moved away from
+// its place (the grid puts it back, as it always has).
+class GridLayoutGroup : public Behaviour, private UiPart {
 public:
     // Designer fields
     RectOffset padding;          // canvas units inside this object's edges
@@ -47,11 +54,48 @@ public:
     void OnEnable() override;
     void Start() override;
 
-    // Places the children now; the UI calls it every frame.
+    // Places the children if anything that places them changed; the UI calls it every frame.
     void SetLayout();
 
+    // How many times any grid has placed its cells, since the program started.
+    static long layoutCount() { return layoutCount_; }
+
 private:
-    std::vector<class RectTransform*> cells_;  // kept between frames: placing allocates nothing
+    // The grid's own values the places come from.
+    struct Inputs {
+        std::array<int, 4> padding{};  // left, right, top, bottom
+        Vector2 cellSize;
+        Vector2 spacing;
+        GridCorner startCorner = GridCorner::UpperLeft;
+        GridAxis startAxis = GridAxis::Horizontal;
+        TextAnchor childAlignment = TextAnchor::UpperLeft;
+        GridConstraint constraint = GridConstraint::Flexible;
+        int constraintCount = 0;
+        Vector2 area;        // canvas units
+        Vector2 ownPivot;    // 0..1
+        unsigned parts = 0;  // UiPart::generation()
+        bool operator==(const Inputs&) const = default;
+    };
+    // One child as it was when the cells were last placed.
+    struct Child {
+        const Transform* transform = nullptr;
+        RectTransform* cell = nullptr;  // null: no rectangle
+        bool active = false;
+        Vector2 pivot;
+        Vector2 placed;  // its transform's local x, y
+    };
+
+    Inputs CurrentInputs(const RectTransform& own) const;
+    bool Unchanged(const Inputs& now) const;
+    void Place(const RectTransform& own);
+
+    // Runtime state
+    Inputs inputs_;
+    std::vector<Child> children_;  // kept between frames: placing allocates nothing
+    bool placed_ = false;
+
+    // Class-wide
+    static inline long layoutCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Behaviour.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -9,7 +10,7 @@ namespace engine {
 // draws over the whole screen. `hidden` takes them off the screen and out of pointer hits
 // without switching their objects off, so a cinematic can clear the screen while the game
 // keeps its own on/off state of each widget.
-class GuiOverlay : public Behaviour {
+class GuiOverlay : public Behaviour, private UiPart {
 public:
     void Fields(FieldVisitor& visitor) override;
 

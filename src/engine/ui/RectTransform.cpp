@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/Fields.h"
 #include "engine/GameObject.h"
@@ -19,16 +20,40 @@ void RectTransform::Fields(FieldVisitor& visitor) {
     FIELD(sizeDelta);
 }
 
+namespace {
+
+float TurnOf(const Quaternion& localRotation) {
+    return std::cos(Math::Deg2Rad * localRotation.eulerAngles().y);
+}
+
+Rect ScreenArea() {
+    return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+}  // namespace
+
 float CardTurn(const Transform& transform) {
-    return std::cos(Math::Deg2Rad * transform.localEulerAngles().y);
+    return TurnOf(transform.localRotation());
+}
+
+const RectTransform::Placement& RectTransform::Placed() const {
+    const Transform* parent = transform()->parent();
+    if (!placement_.known || placement_.parentTransform != parent ||
+        placement_.generation != UiPart::generation()) {
+        placement_.known = true;
+        placement_.parentTransform = parent;
+        placement_.generation = UiPart::generation();
+        // A canvas is a root: its rectangle is the screen.
+        placement_.root = gameObject()->GetComponent<Canvas>();
+        placement_.parentRect = !placement_.root && parent
+                                    ? parent->gameObject()->GetComponent<RectTransform>()
+                                    : nullptr;
+    }
+    return placement_;
 }
 
 RectTransform* RectTransform::parentRect() const {
-    if (gameObject()->GetComponent<Canvas>()) {
-        return nullptr;  // a canvas is a root: its rectangle is the screen
-    }
-    Transform* parent = transform()->parent();
-    return parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return Placed().parentRect;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -36,37 +61,68 @@ Canvas* RectTransform::canvas() const {
 }
 
 RectTransform::Resolved RectTransform::Resolve() const {
-    if (Canvas* root = gameObject()->GetComponent<Canvas>()) {
-        const float scale = root->scaleFactor();
-        const Rect screen(0, 0, static_cast<float>(Screen::width()),
-                          static_cast<float>(Screen::height()));
-        return {screen, {scale, scale}, {scale, scale}};
+    const Placement& placed = Placed();
+    if (placed.root) {
+        const float scale = placed.root->scaleFactor();
+        return {ScreenArea(), {scale, scale}, {scale, scale}};
     }
-    Resolved parent;
-    if (RectTransform* above = parentRect()) {
-        parent = above->Resolve();
-    } else {
-        parent.rect =
-            Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-        parent.childScale = Vector2::one();
+    if (placed.parentRect) {
+        return ResolveWithin(placed.parentRect->Resolve());
     }
-    const Rect& box = parent.rect;
-    const Vector2 scale = parent.childScale;
+    return ResolveWithin({ScreenArea(), Vector2::one(), Vector2::one()});
+}
+
+RectTransform::Resolved RectTransform::ResolveUnder(const RectTransform* parent,
+                                                    const Resolved& parentResolved) const {
+    const Placement& placed = Placed();
+    if (!parent || placed.root || placed.parentRect != parent) {
+        return Resolve();
+    }
+    return ResolveWithin(parentResolved);
+}
+
+RectTransform::Resolved RectTransform::ResolveWithin(const Resolved& parent) const {
+    const Transform& own = *transform();
+    const Vector3 offset = own.localPosition();
+    const Vector3 stretch = own.localScale();
+    const Inputs now{anchorMin,
+                     anchorMax,
+                     pivot,
+                     anchoredPosition,
+                     sizeDelta,
+                     {offset.x, offset.y},
+                     {stretch.x, stretch.y},
+                     own.localRotation(),
+                     parent.rect,
+                     parent.childScale};
+    // Bit for bit: a NaN is never taken for an old value, nor -0 for 0.
+    static_assert(sizeof(Inputs) == 24 * sizeof(float), "no padding between the inputs");
+    if (!laidOut_ || std::memcmp(&now, &inputs_, sizeof(Inputs)) != 0) {
+        inputs_ = now;
+        resolved_ = Lay(now);
+        laidOut_ = true;
+        ++layoutCount_;
+    }
+    return resolved_;
+}
+
+RectTransform::Resolved RectTransform::Lay(const Inputs& in) {
+    const Rect& box = in.parentRect;
+    const Vector2 scale = in.parentScale;
     // The anchors' span in screen pixels; anchor y counts up from the parent's bottom.
-    const float left = box.x + anchorMin.x * box.width;
-    const float right = box.x + anchorMax.x * box.width;
-    const float bottom = box.yMax() - anchorMin.y * box.height;
-    const float top = box.yMax() - anchorMax.y * box.height;
-    const Vector3 offset = transform()->localPosition();
-    const Vector3 stretch = transform()->localScale();
-    const Vector2 localScale{stretch.x * std::abs(CardTurn(*transform())), stretch.y};
+    const float left = box.x + in.anchorMin.x * box.width;
+    const float right = box.x + in.anchorMax.x * box.width;
+    const float bottom = box.yMax() - in.anchorMin.y * box.height;
+    const float top = box.yMax() - in.anchorMax.y * box.height;
+    const float turn = TurnOf(in.turn);
+    const Vector2 localScale{in.stretch.x * std::abs(turn), in.stretch.y};
     const float pivotX =
-        left + pivot.x * (right - left) + (anchoredPosition.x + offset.x) * scale.x;
+        left + in.pivot.x * (right - left) + (in.anchoredPosition.x + in.offset.x) * scale.x;
     const float pivotY =
-        bottom - pivot.y * (bottom - top) - (anchoredPosition.y + offset.y) * scale.y;
-    const float width = ((right - left) + sizeDelta.x * scale.x) * localScale.x;
-    const float height = ((bottom - top) + sizeDelta.y * scale.y) * localScale.y;
-    const Rect rect(pivotX - pivot.x * width, pivotY - (1 - pivot.y) * height, width, height);
+        bottom - in.pivot.y * (bottom - top) - (in.anchoredPosition.y + in.offset.y) * scale.y;
+    const float width = ((right - left) + in.sizeDelta.x * scale.x) * localScale.x;
+    const float height = ((bottom - top) + in.sizeDelta.y * scale.y) * localScale.y;
+    const Rect rect(pivotX - in.pivot.x * width, pivotY - (1 - in.pivot.y) * height, width, height);
     return {rect, {scale.x * localScale.x, scale.y * localScale.y}, scale};
 }
 
@@ -80,13 +136,12 @@ Vector2 RectTransform::parentScale() const {
 
 Vector2 RectTransform::size() const {
     const Resolved resolved = Resolve();
-    const Vector3 stretch = transform()->localScale();
-    const Vector2 localScale{stretch.x * std::abs(CardTurn(*transform())), stretch.y};
     const auto unscale = [](float pixels, float pixelsPerUnit) {
         return pixelsPerUnit != 0 ? pixels / pixelsPerUnit : 0.0f;
     };
-    return {unscale(resolved.rect.width, resolved.ownScale.x * localScale.x),
-            unscale(resolved.rect.height, resolved.ownScale.y * localScale.y)};
+    // childScale is the parents' scale times the transform's own.
+    return {unscale(resolved.rect.width, resolved.childScale.x),
+            unscale(resolved.rect.height, resolved.childScale.y)};
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Quaternion.h"
 #include "engine/Vector2.h"
 #include "engine/gui/Rect.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -21,7 +23,13 @@ float CardTurn(const Transform& transform);
 // its width (and its children's) shrinks by |cos| of the y angle about the pivot, and its
 // picture shows mirrored past 90 degrees. Units are canvas units (pixels at the canvas's
 // reference resolution), y up.
-class RectTransform : public Component {
+//
+// The rectangle is worked out again only when something it comes from changed: its fields,
+// its transform's local position, scale or turn, its parent's rectangle, the screen, or which
+// objects carry rectangles and canvases. Fields are plain members that game code, the scene
+// loader and scenario `set` steps all write directly, so every read compares those inputs bit
+// for bit with the ones of the last working-out (a few floats) instead of trusting setters.
+class RectTransform : public Component, private UiPart {
 public:
     // Designer fields
     Vector2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent's rectangle, (0, 0) its bottom left
@@ -53,6 +61,50 @@ public:
         Vector2 ownScale;  // parentScale()
     };
     Resolved Resolve() const;
+    // The same, for a walk down the tree that holds its parent's rectangle already: `parent`
+    // is the rectangle of the parent object (null when it has none), `parentResolved` its
+    // Resolve().
+    Resolved ResolveUnder(const RectTransform* parent, const Resolved& parentResolved) const;
+
+    // How many times a rectangle has been worked out again, since the program started.
+    static long layoutCount() { return layoutCount_; }
+
+private:
+    // Where the rectangle takes its parent's from, found again when the object's parent or the
+    // UI parts' generation changes.
+    struct Placement {
+        const Transform* parentTransform = nullptr;
+        unsigned generation = 0;
+        bool known = false;
+        Canvas* root = nullptr;               // this object's canvas: the rectangle is the screen
+        RectTransform* parentRect = nullptr;  // the parent object's rectangle
+    };
+    // What a rectangle below a parent is worked out from, all floats so it compares bit for bit.
+    struct Inputs {
+        Vector2 anchorMin;
+        Vector2 anchorMax;
+        Vector2 pivot;
+        Vector2 anchoredPosition;
+        Vector2 sizeDelta;
+        Vector2 offset;   // the transform's local x, y
+        Vector2 stretch;  // the transform's local scale x, y
+        Quaternion turn;  // the transform's local rotation
+        Rect parentRect;
+        Vector2 parentScale;
+    };
+
+    const Placement& Placed() const;
+    Resolved ResolveWithin(const Resolved& parent) const;
+    static Resolved Lay(const Inputs& inputs);
+
+    // Runtime state
+    mutable Placement placement_;
+    mutable Inputs inputs_;
+    mutable Resolved resolved_;
+    mutable bool laidOut_ = false;
+
+    // Class-wide
+    static inline long layoutCount_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/gui/Rect.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ struct EnumNames<MovementType> {
 // on after a fling and slowing down. The content scrolls by its transform's local position, so
 // code that reads or moves the content's transform sees the scrolled place. Content outside
 // the viewport is neither drawn nor pressed.
-class ScrollRect : public Behaviour, public DragHandler {
+class ScrollRect : public Behaviour, public DragHandler, private UiPart {
 public:
     // Designer fields
     Ref<RectTransform> content;

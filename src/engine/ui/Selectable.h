@@ -5,12 +5,13 @@
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
 // The part that Button, Toggle and Slider share: whether it takes presses, and the tint its
 // target graphic shows while pressed or disabled.
-class Selectable : public Behaviour, public PressHandler {
+class Selectable : public Behaviour, public PressHandler, private UiPart {
 public:
     // Designer fields
     bool interactable = true;

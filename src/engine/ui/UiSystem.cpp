@@ -18,6 +18,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -27,26 +28,21 @@ Rect ScreenArea() {
     return {0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-bool IsLive(const Component& component) {
-    const auto* behaviour = dynamic_cast<const Behaviour*>(&component);
-    return behaviour ? behaviour->isActiveAndEnabled() : true;
-}
-
-// Calls `each` for every switched-on component of type T on the object.
+// Calls `each` for every switched-on component of the list.
 template <class T, class Each>
-void ForEachLive(const GameObject& object, Each&& each) {
-    for (const auto& component : object.components()) {
-        if (auto* typed = dynamic_cast<T*>(component.get()); typed && IsLive(*component)) {
-            each(*typed);
+void ForEachLive(const std::vector<T*>& parts, Each&& each) {
+    for (T* part : parts) {
+        if (part->isActiveAndEnabled()) {
+            each(*part);
         }
     }
 }
 
 // What children of the object are cut to: a scroll view cuts its inside to its viewport.
-Rect ChildClip(const GameObject& object, const Rect& clip) {
+Rect ChildClip(const UiObjectParts& parts, const Rect& clip) {
     Rect inner = clip;
-    ForEachLive<ScrollRect>(
-        object, [&](ScrollRect& scroll) { inner = Rect::Intersect(inner, scroll.viewRect()); });
+    ForEachLive(parts.scrolls,
+                [&](ScrollRect& scroll) { inner = Rect::Intersect(inner, scroll.viewRect()); });
     return inner;
 }
 
@@ -81,9 +77,37 @@ EventTrigger* TriggerAt(GameObject* hit) {
 }
 
 // The object's switched-on GuiOverlay, if it has one.
-const GuiOverlay* OverlayOf(const GameObject& object) {
-    const GuiOverlay* overlay = object.GetComponent<GuiOverlay>();
+const GuiOverlay* OverlayOf(const UiObjectParts& parts) {
+    const GuiOverlay* overlay = parts.overlay;
     return overlay && overlay->isActiveAndEnabled() ? overlay : nullptr;
+}
+
+template <class T>
+void AddIfOfType(Component* part, std::vector<T*>& list) {
+    if (auto* typed = dynamic_cast<T*>(part)) {
+        list.push_back(typed);
+    }
+}
+
+// Each component once, into the lists of every kind it is.
+UiObjectParts FindParts(const GameObject& object) {
+    UiObjectParts parts;
+    for (const auto& component : object.components()) {
+        Component* part = component.get();
+        if (auto* area = dynamic_cast<RectTransform*>(part); area && !parts.area) {
+            parts.area = area;
+        }
+        if (auto* overlay = dynamic_cast<GuiOverlay*>(part); overlay && !parts.overlay) {
+            parts.overlay = overlay;
+        }
+        AddIfOfType(part, parts.graphics);
+        AddIfOfType(part, parts.scrolls);
+        AddIfOfType(part, parts.grids);
+        AddIfOfType(part, parts.sliders);
+        AddIfOfType(part, parts.toggles);
+        AddIfOfType(part, parts.selectables);
+    }
+    return parts;
 }
 
 }  // namespace
@@ -91,6 +115,22 @@ const GuiOverlay* OverlayOf(const GameObject& object) {
 void UiSystem::SceneUnloading(Scene& /*scene*/) {
     pointers_.clear();
     focus_.Clear();
+    parts_.clear();
+}
+
+void UiSystem::RefreshParts() {
+    if (partsGeneration_ != UiPart::generation()) {
+        parts_.clear();
+        partsGeneration_ = UiPart::generation();
+    }
+}
+
+const UiObjectParts& UiSystem::PartsOf(const GameObject& object) {
+    auto found = parts_.find(&object);
+    if (found == parts_.end()) {
+        found = parts_.emplace(&object, FindParts(object)).first;
+    }
+    return found->second;
 }
 
 void UiSystem::AfterUpdate(Scene& /*scene*/) {
@@ -100,9 +140,11 @@ void UiSystem::AfterUpdate(Scene& /*scene*/) {
     const float deltaTime = Time::unscaledDeltaTime();
     focus_.Step(
         canvases_, [this](Vector2 point) { return HitTest(point); }, deltaTime);
+    RefreshParts();
     for (Canvas* canvas : canvases_) {
         ForEachActiveInTree(*canvas->gameObject(), [&](GameObject& object) {
-            ForEachLive<ScrollRect>(object, [&](ScrollRect& scroll) { scroll.Step(deltaTime); });
+            ForEachLive(PartsOf(object).scrolls,
+                        [&](ScrollRect& scroll) { scroll.Step(deltaTime); });
         });
     }
 }
@@ -117,8 +159,9 @@ void UiSystem::EndGuiPass(GuiPass pass) {
     GuiDrawList& over = overLists_[building_];
     list.Clear();
     over.Clear();
+    RefreshParts();
     for (Canvas* canvas : canvases_) {
-        Draw(*canvas->gameObject(), ScreenArea(), &list);
+        Draw(*canvas->gameObject(), {}, ScreenArea(), &list);
     }
     focus_.Draw(list);
     list.Finish();
@@ -146,62 +189,83 @@ void UiSystem::CollectCanvases() {
 }
 
 void UiSystem::SyncWidgets() {
+    RefreshParts();
     for (Canvas* canvas : canvases_) {
-        ForEachActiveInTree(*canvas->gameObject(), [](GameObject& object) {
-            ForEachLive<GridLayoutGroup>(object, [](GridLayoutGroup& grid) { grid.SetLayout(); });
-            ForEachLive<Slider>(object, [](Slider& slider) { slider.SyncVisuals(); });
-            ForEachLive<Toggle>(object, [](Toggle& toggle) { toggle.SyncGraphic(); });
-            ForEachLive<Selectable>(object, [](Selectable& widget) { widget.ApplyTint(); });
+        ForEachActiveInTree(*canvas->gameObject(), [this](GameObject& object) {
+            const UiObjectParts& parts = PartsOf(object);
+            ForEachLive(parts.grids, [](GridLayoutGroup& grid) { grid.SetLayout(); });
+            ForEachLive(parts.sliders, [](Slider& slider) { slider.SyncVisuals(); });
+            ForEachLive(parts.toggles, [](Toggle& toggle) { toggle.SyncGraphic(); });
+            ForEachLive(parts.selectables, [](Selectable& widget) { widget.ApplyTint(); });
         });
     }
 }
 
+UiSystem::Above UiSystem::Placed(const UiObjectParts& parts, const Above& above) {
+    const RectTransform* area = parts.area;
+    if (!area) {
+        return {};
+    }
+    return {area, area->ResolveUnder(above.area, above.resolved)};
+}
+
 GameObject* UiSystem::HitTest(Vector2 screenPoint) {
+    RefreshParts();
     HitFound found;
     for (Canvas* canvas : canvases_) {
-        Hit(*canvas->gameObject(), ScreenArea(), screenPoint, false, found);
+        Hit(*canvas->gameObject(), {}, ScreenArea(), screenPoint, false, found);
     }
     return found.object;
 }
 
-void UiSystem::Hit(GameObject& object, Rect clip, Vector2 point, bool overGui, HitFound& found) {
-    const GuiOverlay* overlay = OverlayOf(object);
-    if (!object.activeInHierarchy() || (overlay && overlay->hidden)) {
+void UiSystem::Hit(GameObject& object, const Above& above, Rect clip, Vector2 point, bool overGui,
+                   HitFound& found) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    const UiObjectParts& parts = PartsOf(object);
+    const GuiOverlay* overlay = OverlayOf(parts);
+    if (overlay && overlay->hidden) {
         return;
     }
     overGui = overGui || overlay;
-    if (const RectTransform* area = object.GetComponent<RectTransform>()) {
-        const Rect rect = Rect::Intersect(area->screenRect(), clip);
-        ForEachLive<Graphic>(object, [&](Graphic& graphic) {
+    const Above here = Placed(parts, above);
+    if (here.area) {
+        const Rect rect = Rect::Intersect(here.resolved.rect, clip);
+        ForEachLive(parts.graphics, [&](Graphic& graphic) {
             // Later in the walk is drawn later, on top; over the GUI is on top of the rest.
             if (graphic.raycastTarget && rect.Contains(point) && (overGui || !found.overGui)) {
                 found = {&object, overGui};
             }
         });
     }
-    const Rect inner = ChildClip(object, clip);
+    const Rect inner = ChildClip(parts, clip);
     for (Transform* child : object.transform()->children()) {
-        Hit(*child->gameObject(), inner, point, overGui, found);
+        Hit(*child->gameObject(), here, inner, point, overGui, found);
     }
 }
 
-void UiSystem::Draw(GameObject& object, Rect clip, GuiDrawList* list) {
-    const GuiOverlay* overlay = OverlayOf(object);
-    if (!object.activeInHierarchy() || (overlay && overlay->hidden)) {
+void UiSystem::Draw(GameObject& object, const Above& above, Rect clip, GuiDrawList* list) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    const UiObjectParts& parts = PartsOf(object);
+    const GuiOverlay* overlay = OverlayOf(parts);
+    if (overlay && overlay->hidden) {
         return;
     }
     if (overlay) {
         list = &overLists_[building_];
     }
-    if (const RectTransform* area = object.GetComponent<RectTransform>()) {
-        const RectTransform::Resolved resolved = area->Resolve();
-        ForEachLive<Graphic>(object, [&](Graphic& graphic) {
-            graphic.Draw(*list, resolved.rect, clip, resolved.childScale.y);
+    const Above here = Placed(parts, above);
+    if (here.area) {
+        ForEachLive(parts.graphics, [&](Graphic& graphic) {
+            graphic.Draw(*list, here.resolved.rect, clip, here.resolved.childScale.y);
         });
     }
-    const Rect inner = ChildClip(object, clip);
+    const Rect inner = ChildClip(parts, clip);
     for (Transform* child : object.transform()->children()) {
-        Draw(*child->gameObject(), inner, list);
+        Draw(*child->gameObject(), here, inner, list);
     }
 }
 

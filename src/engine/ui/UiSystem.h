@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -7,6 +8,7 @@
 #include "engine/gui/GuiDrawList.h"
 #include "engine/gui/Rect.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFocus.h"
 
 namespace engine {
@@ -15,6 +17,25 @@ class Behaviour;
 class Canvas;
 class EventTrigger;
 class GameObject;
+class Graphic;
+class GridLayoutGroup;
+class GuiOverlay;
+class ScrollRect;
+class Selectable;
+class Slider;
+class Toggle;
+
+// The UI components of one object, each list in component order, found once by type.
+struct UiObjectParts {
+    RectTransform* area = nullptr;  // the first
+    GuiOverlay* overlay = nullptr;  // the first
+    std::vector<Graphic*> graphics;
+    std::vector<ScrollRect*> scrolls;
+    std::vector<GridLayoutGroup*> grids;
+    std::vector<Slider*> sliders;
+    std::vector<Toggle*> toggles;
+    std::vector<Selectable*> selectables;
+};
 
 // Runs the menu widgets inside the engine's frame. After Update (before LateUpdate) it lays
 // out grids, hands this frame's pointers (Input's touches; the mouse is touch 0) to the
@@ -51,6 +72,12 @@ private:
         bool eligibleForClick = true;
     };
 
+    // What the walks know of each object's UI components, kept until a UI part is made or
+    // removed anywhere (UiPart::generation), so a frame looks them up instead of testing the
+    // type of every component of every widget. Refreshed before each walk.
+    void RefreshParts();
+    const UiObjectParts& PartsOf(const GameObject& object);
+
     void CollectCanvases();
     void SyncWidgets();
     void HandlePointers();
@@ -58,13 +85,23 @@ private:
     void PointerMoved(Pointer& pointer, Vector2 position);
     void PointerLifted(Pointer& pointer, Vector2 position, bool canceled);
     PointerEvent EventOf(const Pointer& pointer, Vector2 position) const;
-    void Draw(GameObject& object, Rect clip, GuiDrawList* list);
+    // The parent object's rectangle in a walk down a canvas; null area when it has none.
+    struct Above {
+        const RectTransform* area = nullptr;
+        RectTransform::Resolved resolved;
+    };
+    // The object's rectangle, worked out from its parent's, which the walk down holds.
+    static Above Placed(const UiObjectParts& parts, const Above& above);
+    void Draw(GameObject& object, const Above& above, Rect clip, GuiDrawList* list);
     struct HitFound {
         GameObject* object = nullptr;
         bool overGui = false;  // under a GuiOverlay: drawn over everything else
     };
-    void Hit(GameObject& object, Rect clip, Vector2 point, bool overGui, HitFound& found);
+    void Hit(GameObject& object, const Above& above, Rect clip, Vector2 point, bool overGui,
+             HitFound& found);
 
+    std::unordered_map<const GameObject*, UiObjectParts> parts_;
+    unsigned partsGeneration_ = 0;
     std::vector<Canvas*> canvases_;  // root canvases of this frame, in drawing order
     std::vector<Pointer> pointers_;
     UiFocus focus_;  // the gamepad's focus

@@ -1,6 +1,7 @@
 #include "infantry/level/MainMenu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -88,7 +89,7 @@ void MainMenu::Awake() {
         enablerObject.Reset(GameObject::FindWithTag(kEnablerTag));
     }
     bestTime = BestTimes::Current().Best(SceneManager::GetActiveScene().name()).value_or(0);
-    SetText(controlsText, kControls, "controlsText", kAwake);
+    SetText(controlsText, ControlsText(), "controlsText", kAwake);
     SetText(clockText, ClockText(0), "clockText", kAwake);
     OpenPanel(objectivePanel, "objectivePanel", kAwake);
     Scene& scene = SceneManager::GetActiveScene();
@@ -149,7 +150,27 @@ void MainMenu::Restart() {
     SceneManager::LoadScene(SceneManager::GetActiveScene().name());
 }
 
+std::string MainMenu::ControlsText() {
+    using game::Action;
+    const auto key = [](Action action) { return game::KeyCaption(game::KeyFor(action)); };
+    const std::array walk{Action::Forward, Action::Left, Action::Back, Action::Right};
+    const bool walkOnDefaults = std::all_of(walk.begin(), walk.end(), [](Action action) {
+        return game::KeyFor(action) == game::InfoOf(action).defaultKey;
+    });
+    return key(Action::Forward) + " " + key(Action::Left) + " " + key(Action::Back) + " " +
+           key(Action::Right) + (walkOnDefaults ? " or arrows" : "") + " - walk\n" +
+           key(Action::Run) + " - run\n" + key(Action::Jump) + " - jump\n" + key(Action::Crouch) +
+           " - crouch\n" + key(Action::Prone) + " - prone\n" + key(Action::Fire) + " - fire\n" +
+           key(Action::Aim) + " - aim\n" + key(Action::Reload) + " - reload\n" +
+           key(Action::PreviousWeapon) + " " + key(Action::NextWeapon) +
+           " or wheel - switch weapon\n" + key(Action::Flashlight) + " - flashlight\n" +
+           key(Action::View) + " - third-person view\n" + key(Action::Use) +
+           " - use, pick up\nESCAPE - pause";
+}
+
+// The list is written afresh each time: the player may have bound other keys in OPTIONS.
 void MainMenu::ShowControls() {
+    SetText(controlsText, ControlsText(), "controlsText", kShowControls);
     ClosePanel(pausePanel, "pausePanel", kShowControls);
     OpenPanel(controlsPanel, "controlsPanel", kShowControls);
 }

@@ -77,11 +77,8 @@ public:
     int shotsOnTarget = 0;      // rounds fired that struck a target
     float accuracy = 0;         // shotsOnTarget / shotsFired, 0..1
 
-    // The keys of the infantry soldier, as the controls panel lists them.
-    static constexpr const char* kControls =
-        "W A S D or arrows - walk\nLeft Shift - run\nSpace - jump\nC - crouch\nZ - prone\n"
-        "Left mouse - fire\nRight mouse - aim\nR - reload\n1 2 or wheel - switch weapon\n"
-        "G - flashlight\nV - third-person view\nF - use, pick up\nEscape - pause";
+    // The soldier's keys as the player bound them, as the controls panel lists them.
+    static std::string ControlsText();
 
 private:
     struct TargetWatch {

@@ -1,7 +1,9 @@
 #include <string>
 
 #include "MenuFixture.h"
+#include "engine/KeyCode.h"
 #include "engine/Log.h"
+#include "game/Options.h"
 #include "infantry/level/BestTimes.h"
 
 using namespace engine;
@@ -14,7 +16,10 @@ TEST_F(MenuTest, TheLevelOpensOnTheObjectiveWithTheSoldierFrozenAfterOneStep) {
     EXPECT_FALSE(enabler->activeSelf());
     EXPECT_FALSE(menu->hudObjects[0]->activeSelf());
     EXPECT_EQ(menu->clockText->text, "0:00.0");
-    EXPECT_EQ(menu->controlsText->text, MainMenu::kControls);
+    EXPECT_EQ(menu->controlsText->text,
+              "W A S D or arrows - walk\nLEFTSHIFT - run\nSPACE - jump\nC - crouch\nZ - prone\n"
+              "LEFT MOUSE - fire\nRIGHT MOUSE - aim\nR - reload\n1 2 or wheel - switch weapon\n"
+              "G - flashlight\nV - third-person view\nF - use, pick up\nESCAPE - pause");
     Frames(3);  // at least one physics step of 0.02 s
     EXPECT_EQ(Time::timeScale(), 0);
     PressEscape();
@@ -75,6 +80,17 @@ TEST_F(MenuTest, TheControlsPanelOpensFromThePauseAndEscapeGoesBackToIt) {
     EXPECT_FALSE(menu->controlsPanel->activeSelf());
     EXPECT_TRUE(menu->ispause);
     EXPECT_FALSE(enabler->activeSelf());
+    // Keys bound in OPTIONS meanwhile show the next time the panel opens.
+    game::Options options = game::CurrentOptions();
+    std::string refused;
+    ASSERT_TRUE(game::Bind(options, game::Action::Crouch, 'x', refused)) << refused;
+    ASSERT_TRUE(game::Bind(options, game::Action::Forward, engine::KeyCode::UpArrow, refused));
+    game::SetOptions(options);
+    menu->ShowControls();
+    const std::string& text = menu->controlsText->text;
+    EXPECT_NE(text.find("X - crouch"), std::string::npos) << text;
+    EXPECT_EQ(text.find("or arrows"), std::string::npos) << text;
+    game::SetOptions(game::Options{});
 }
 
 TEST_F(MenuTest, TheFinishStopsTheClockShowsTheTimeAndKeepsTheBest) {
