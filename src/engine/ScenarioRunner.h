@@ -15,6 +15,7 @@ namespace engine {
 
 class Engine;
 class PreferenceStore;
+// Handlers that resolve addresses or throw ScenarioError include engine/ScenarioAddress.h.
 struct AddressTarget;
 
 // Steps ----------------------------------------------------------------------------------------
