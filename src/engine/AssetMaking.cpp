@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/AssetRef.h"
+
 namespace engine {
 
 PendingAsset::PendingAsset(std::function<std::shared_ptr<void>()> make) : make_(std::move(make)) {}
@@ -12,6 +14,18 @@ const std::shared_ptr<void>& PendingAsset::Made() {
         make_ = nullptr;  // lets go of what the maker holds
     });
     return made_;
+}
+
+void AssetCache::TakeMade(Slot& slot) {
+    slot.asset = slot.pending->Made();
+    slot.pending = nullptr;
+}
+
+void AssetCache::AddMaker(std::type_index type, std::string_view path,
+                          std::function<std::shared_ptr<void>()> make) {
+    auto pending = std::make_shared<PendingAsset>(std::move(make));
+    Slots()[{type, std::string(path)}] = {nullptr, pending};
+    PendingList().push_back(std::move(pending));
 }
 
 AssetMakersAhead::AssetMakersAhead(std::vector<std::shared_ptr<PendingAsset>> pending,

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AssetMaking.h"
-
 namespace engine {
+
+class PendingAsset;  // engine/AssetMaking.h
 
 // Shared, loaded-once assets (animation clips, sounds, textures) by their path under assets/.
 // Code can also register an asset it made under a path ("sounds/shot"), or the way to make
@@ -23,8 +23,7 @@ public:
     static std::shared_ptr<T> Get(std::string_view path, std::string& error) {
         Slot& slot = Slots()[{typeid(T), std::string(path)}];
         if (slot.pending) {
-            slot.asset = slot.pending->Made();
-            slot.pending = nullptr;
+            TakeMade(slot);
         }
         if (auto cached = std::static_pointer_cast<T>(slot.asset)) {
             return cached;
@@ -43,10 +42,8 @@ public:
     // an AssetMakersAhead given Pending().
     template <class T>
     static void RegisterMaker(std::string_view path, std::function<std::shared_ptr<T>()> make) {
-        auto pending = std::make_shared<PendingAsset>(
-            [make = std::move(make)]() -> std::shared_ptr<void> { return make(); });
-        Slots()[{typeid(T), std::string(path)}] = {nullptr, pending};
-        PendingList().push_back(std::move(pending));
+        AddMaker(typeid(T), path,
+                 [make = std::move(make)]() -> std::shared_ptr<void> { return make(); });
     }
 
     // The assets registered with makers, in the order they were registered.
@@ -71,6 +68,10 @@ private:
         static std::vector<std::shared_ptr<PendingAsset>> pending;
         return pending;
     }
+    // Out of line (AssetMaking.cpp), so the many files that name assets read no threading.
+    static void TakeMade(Slot& slot);
+    static void AddMaker(std::type_index type, std::string_view path,
+                         std::function<std::shared_ptr<void>()> make);
 };
 
 // A designer field naming an asset by path.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/content/GeneratedContent.h"
+#include "engine/AssetMaking.h"
 #include "engine/AssetRef.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
