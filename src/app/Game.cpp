@@ -19,6 +19,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioMix.h"
+#include "engine/backend/SdlWindow.h"
 #include "engine/gui/GuiScenarioSteps.h"
 #include "engine/render/RenderSystem.h"
 #include "game/Options.h"
@@ -85,12 +86,11 @@ int Game::Run() {
     }
     RegisterAllComponents(engine::ComponentRegistry::Instance());
     RegisterGeneratedContent();  // textures and sounds that scene files name by path
-    contentAhead_ = std::make_unique<engine::AssetMakersAhead>(
-        engine::AssetCache::Pending(), engine::AssetMakersAhead::WorkersForThisMachine());
     platform::OnScreenControl::SetShown(
         options_.touch);  // and a touch screen, once the window opens
     AddScenes(engine_);
     audio_ = engine::AudioSystem::Open(options_.headless);
+    MakeContentAhead();
     engine_.AddSystem(physics_);
     engine_.AddSystem(animation_);
     engine_.AddSystem(*audio_);
@@ -139,6 +139,19 @@ int Game::RunHeadless() {
         scenario = engine::AssetPath(kDemoScenario);
     }
     return LoadStartScene() ? RunScenario(scenario) : 2;
+}
+
+// The sound and video systems' set-up may start helper processes (a sound server, the desktop's
+// message bus): they are up before the content workers start, as a process must not be forked
+// while its other threads allocate. A video system that fails to start says so when the window
+// opens.
+void Game::MakeContentAhead() {
+    std::string laterReported;
+    if (!options_.headless) {
+        engine::SdlWindow::StartVideo(laterReported);
+    }
+    contentAhead_ = std::make_unique<engine::AssetMakersAhead>(
+        engine::AssetCache::Pending(), engine::AssetMakersAhead::WorkersForThisMachine());
 }
 
 int Game::RunInWindow() {

@@ -36,6 +36,7 @@ public:
 private:
     std::filesystem::path PreferencesFile() const;
     std::filesystem::path OptionsFile() const;
+    void MakeContentAhead();
     int RunHeadless();
     int RunInWindow();
     bool LoadStartScene();

@@ -18,13 +18,20 @@ struct SdlWindow::Handles {
     }
 };
 
+// Video stays up for the life of the process once started.
+bool SdlWindow::StartVideo(std::string& error) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string& error) {
     std::unique_ptr<SdlWindow> window(new SdlWindow());
     window->handles_ = std::make_unique<Handles>();
     Handles& handles = *window->handles_;
-    // Video stays up for the life of the process once started.
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no video: ") + SDL_GetError();
+    if (!StartVideo(error)) {
         return nullptr;
     }
     // Holding one load of the GL library of our own keeps the driver loaded when a window

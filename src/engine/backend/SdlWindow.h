@@ -19,6 +19,9 @@ public:
     // Starts SDL's video when needed (and leaves it running). Null with `error` saying why when no
     // window or GL 3.3 context can be had (no display, no driver).
     static std::unique_ptr<SdlWindow> Open(const Settings& settings, std::string& error);
+    // Starts the video system, once per process (Open does it too). Its set-up may start a
+    // helper process (the desktop's message bus).
+    static bool StartVideo(std::string& error);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
