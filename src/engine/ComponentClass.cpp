@@ -23,4 +23,11 @@ ComponentClass& ComponentClass::Find(std::type_index type) {
     return *record;
 }
 
+int8_t& ComponentClass::AnswerFor(const ComponentClass& base) {
+    if (base.index_ >= isA_.size()) {
+        isA_.resize(base.index_ + 1, -1);
+    }
+    return isA_[base.index_];
+}
+
 }  // namespace engine

@@ -41,6 +41,8 @@ private:
     template <class T>
     static constexpr unsigned DefinedPasses();
     static ComponentClass& Find(std::type_index type);
+    // The kept answer to whether this class is a `base`: -1 not asked yet, 0 no, 1 yes.
+    int8_t& AnswerFor(const ComponentClass& base);
 
     explicit ComponentClass(size_t index) : index_(index) {}
 
@@ -83,14 +85,11 @@ bool ComponentClass::IsA([[maybe_unused]] const Component& instance) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return true;  // every component is a Component
     } else {
-        const size_t wanted = Of<T>().index_;
-        if (wanted >= isA_.size()) {
-            isA_.resize(wanted + 1, -1);
+        int8_t& answer = AnswerFor(Of<T>());
+        if (answer < 0) {
+            answer = dynamic_cast<const T*>(&instance) != nullptr ? 1 : 0;
         }
-        if (isA_[wanted] < 0) {
-            isA_[wanted] = dynamic_cast<const T*>(&instance) != nullptr ? 1 : 0;
-        }
-        return isA_[wanted] == 1;
+        return answer == 1;
     }
 }
 
